@@ -1,0 +1,86 @@
+#include "game/foundation/StringTable.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace {
+std::unique_ptr<StringTable>& sharedTable() {
+    static std::unique_ptr<StringTable> instance;
+    return instance;
+}
+} // namespace
+
+StringTable* StringTable::getInstance() {
+    auto& instance = sharedTable();
+    if (!instance) instance.reset(new StringTable());
+    return instance.get();
+}
+
+void StringTable::destroyInstance() {
+    sharedTable().reset();
+}
+
+void StringTable::init() {
+    auto rows = game::data::loadEmbeddedTable("StringTable");
+    if (rows) initWithRows(*rows);
+}
+
+void StringTable::initWithRows(const game::data::Table& rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        if (row.size() < 2) {
+            engine::log("StringTable: row %zu has no text; skipped", r);
+            continue;
+        }
+        int id = std::atoi(row[0].c_str());
+        _texts[id] = safeFormat(id, row[1]);
+    }
+}
+
+std::string StringTable::safeFormat(int id, const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool changed = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (next == 's' || next == '%') {
+            out += '%';
+            out += next;
+            ++i;
+        } else {
+            out += "%%";
+            changed = true;
+        }
+    }
+    if (changed) engine::log("StringTable: text %d has a conversion other than %%s; shown literally", id);
+    return out;
+}
+
+std::string StringTable::getString(int id, ...) {
+    auto& texts = getInstance()->_texts;
+    const std::string& format = texts[id];
+    if (format.empty()) return {};
+    va_list args;
+    va_start(args, id);
+    va_list sizing;
+    va_copy(sizing, args);
+    int n = std::vsnprintf(nullptr, 0, format.c_str(), sizing);
+    va_end(sizing);
+    std::string result;
+    if (n > 0) {
+        std::vector<char> buffer(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format.c_str(), args);
+        result.assign(buffer.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+    return result;
+}
