@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
-#include "game/profile/CatalogueText.h"
+#include "game/foundation/StringTable.h"
 
 namespace {
 
@@ -178,11 +178,11 @@ std::vector<std::string> EquipData::getTooltip(const Record& info) const {
     if (shows("hp", v)) line1 += "生命+" + v;
     if (shows("defense", v)) line1 += " 防御+" + v + "%";
     if (shows("damage", v)) line1 += " 攻击+" + v;
-    if (shows("repel", v)) line1 += catalogue::formatText(kTextRepel, v);
-    if (shows("sleep", v)) line1 += catalogue::formatText(kTextSleep, v);
-    if (shows("recoveryHP", v)) line1 += catalogue::formatText(kTextRecoveryHP, v);
-    if (shows("cd", v)) line1 += catalogue::formatText(kTextCd, v);
-    if (shows("damageP", v)) line1 += catalogue::formatText(kTextDamageP, v);
+    if (shows("repel", v)) line1 += StringTable::getString(kTextRepel, v.c_str());
+    if (shows("sleep", v)) line1 += StringTable::getString(kTextSleep, v.c_str());
+    if (shows("recoveryHP", v)) line1 += StringTable::getString(kTextRecoveryHP, v.c_str());
+    if (shows("cd", v)) line1 += StringTable::getString(kTextCd, v.c_str());
+    if (shows("damageP", v)) line1 += StringTable::getString(kTextDamageP, v.c_str());
     return {line0, line1};
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
-#include "game/profile/CatalogueText.h"
+#include "game/foundation/StringTable.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ int SkillData::getStrongMoney(int skill, int level) const {
 
 std::vector<std::string> SkillData::getSkillToolTip(int index, int level) const {
     if (index < 0 || index > 5) return {"", "", ""};
-    const std::string name = catalogue::formatText(kNameText[index]);
-    if (index >= 4) return {name, catalogue::formatText(kDescText[index]), name};
+    const std::string name = StringTable::getString(kNameText[index]);
+    if (index >= 4) return {name, StringTable::getString(kDescText[index]), name};
     std::string percent;
     auto damage = getSkillInfo(index);
     if (level >= 0 && level < static_cast<int>(damage.size())) {
@@ -73,5 +73,6 @@ std::vector<std::string> SkillData::getSkillToolTip(int index, int level) const 
     } else {
         engine::log("SkillData: skill %d has no level %d", index + 1, level);
     }
-    return {name + " LV" + std::to_string(level), catalogue::formatText(kDescText[index], percent), name};
+    return {name + " LV" + std::to_string(level), StringTable::getString(kDescText[index], percent.c_str()),
+            name};
 }
