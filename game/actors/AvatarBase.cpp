@@ -1,0 +1,217 @@
+#include "game/actors/AvatarBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/MoveTo.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Random.h"
+#include "game/foundation/SoundManager.h"
+
+namespace {
+// How many shown damage numbers a fighter remembers.
+constexpr size_t kShownNumbersKept = 32;
+} // namespace
+
+AvatarBase::~AvatarBase() {
+    releaseReferences();
+}
+
+void AvatarBase::onIdle() {
+    sendEvent("stop");
+}
+
+void AvatarBase::walkTo(const engine::Vec2& destination) {
+    _moveDestination = destination;
+    sendEvent("walk");
+}
+
+std::string AvatarBase::getState() const {
+    return _fsm ? _fsm->getState() : std::string();
+}
+
+engine::Vec2 AvatarBase::getBestAttackPosition(const engine::Vec2& from) const {
+    const engine::Vec2 p = getPosition();
+    const engine::Vec2 right = p + engine::Vec2(100.f, 0.f);
+    const engine::Vec2 left = p - engine::Vec2(100.f, 0.f);
+    const double dr = std::hypot(double(right.x) - from.x, double(right.y) - from.y);
+    const double dl = std::hypot(double(left.x) - from.x, double(left.y) - from.y);
+    return dr > dl ? left : right;
+}
+
+void AvatarBase::addAttacker(AvatarBase* fighter) {
+    if (!fighter) return;
+    fighter->retain();
+    _attackers.push_back(fighter);
+}
+
+void AvatarBase::removeAttacker(AvatarBase* fighter) {
+    auto it = std::find(_attackers.begin(), _attackers.end(), fighter);
+    if (it == _attackers.end()) return;
+    _attackers.erase(it);
+    fighter->release();
+}
+
+bool AvatarBase::isInRange(const AvatarBase* fighter) const {
+    return fighter && std::find(_attackers.begin(), _attackers.end(), fighter) != _attackers.end();
+}
+
+bool AvatarBase::isInAttackRange(int up, int down, int front, int back, const engine::Vec2& origin,
+                                 int direction, const engine::Vec2& point) {
+    const float x0 = origin.x, y0 = origin.y, x = point.x, y = point.y;
+    if (!(y < y0 + float(up) && y > y0 - float(down))) return false;
+    if (direction == 1) return x < x0 + float(front) && x > x0 - float(back);
+    if (direction == -1) return x > x0 - float(front) && x < x0 + float(back);
+    return false;
+}
+
+void AvatarBase::toDaze() {
+    sendEvent("beDaze");
+}
+
+void AvatarBase::beStabEffect() {
+    // The effect stays where it was put; an earlier stab is not taken away.
+    ++_stabEffects;
+}
+
+void AvatarBase::useAddHp() {
+    SoundManager::getInstance()->playCommonAttackSound(SoundManager::ADD_HP);
+    _health = std::min(_maxHealth, static_cast<int>(double(_health) + double(_maxHealth) * 0.2));
+    switch (_avatarType) {
+    case AVATAR_PLAYER:
+        engine::NotificationCenter::getInstance()->postNotification("updatePlayerHP");
+        break;
+    case AVATAR_PARTNER:
+        engine::NotificationCenter::getInstance()->postNotification("updatePartnerHp");
+        setHpBarPercent(healthPercent());
+        break;
+    case AVATAR_BOSS:
+        engine::NotificationCenter::getInstance()->postNotification("updateBossHp");
+        break;
+    default:
+        setHpBarPercent(healthPercent());
+        break;
+    }
+    ++_healEffects;
+}
+
+void AvatarBase::onAnimationStart(const std::string& animation) {
+    _curAnimation = animation;
+    _hitWindow[1] = false;
+    _hitWindow[2] = false;
+}
+
+void AvatarBase::onAnimationComplete(const std::string& animation) {
+    engine::RefPtr<AvatarBase> keep(this);
+    _hitWindow[0] = false;
+    _hitWindow[1] = true;
+    _hitWindow[2] = true;
+    if (animation == "effect_hit") {
+        hideHitEffect();
+        return;
+    }
+    onAnimationCompleted(animation);
+    const std::string state = getState();
+    if (state == "attacking" || (state != "daze" && animation == "hit")) sendEvent("stop");
+}
+
+void AvatarBase::onFrameEvent(const std::string& eventName) {
+    engine::RefPtr<AvatarBase> keep(this);
+    _lastFrameEvent = eventName;
+    _hitWindow[1] = true;
+    _hitWindow[2] = false;
+    resolveFrameEvent(eventName);
+}
+
+void AvatarBase::onExit() {
+    engine::RefPtr<AvatarBase> keep(this);
+    engine::Sprite::onExit();
+    releaseReferences();
+}
+
+void AvatarBase::initFSM() {
+    releaseFSM();
+    _fsm = FSM::create("idle");
+    _fsm->retain();
+    installEntryActions();
+}
+
+void AvatarBase::sendEvent(const std::string& eventName) {
+    if (!_fsm) return;
+    engine::RefPtr<AvatarBase> keep(this);
+    engine::RefPtr<FSM> machine(_fsm);
+    machine->doEvent(eventName);
+}
+
+void AvatarBase::releaseFSM() {
+    if (!_fsm) return;
+    FSM* fsm = _fsm;
+    _fsm = nullptr;
+    fsm->release();
+}
+
+void AvatarBase::onWalk() {
+    if (_moveDestination.x != getPositionX()) changeDirection(_moveDestination.x > getPositionX());
+    const double distance =
+        std::hypot(double(_moveDestination.x) - getPositionX(), double(_moveDestination.y) - getPositionY());
+    const float duration = _moveSpeed > 0.f ? static_cast<float>(distance / _moveSpeed) : 0.f;
+    runAction(engine::MoveTo::create(duration, _moveDestination));
+    if (_playerState != ANIM_WALK) {
+        _playerState = ANIM_WALK;
+        playAnimation("walk");
+    }
+}
+
+void AvatarBase::changeDirection(bool right) {
+    _flipped = right ? !_flip : _flip;
+    if (_body) _body->setScaleX(right ? _avatarSize : -_avatarSize);
+}
+
+void AvatarBase::playAnimation(const std::string& name) {
+    _playedAnimation = name;
+}
+
+void AvatarBase::showDamageNumber(int value, bool critical) {
+    // The number's place: around the middle of the fighter, drawn from the shared engine.
+    [[maybe_unused]] const int dx = engine::Random::randomInt(-40, 40);
+    [[maybe_unused]] const int dy = engine::Random::randomInt(-30, 50);
+    (void)critical;
+    if (_shownNumbers.size() >= kShownNumbersKept) _shownNumbers.erase(_shownNumbers.begin());
+    _shownNumbers.push_back(std::to_string(-static_cast<long long>(value)));
+}
+
+void AvatarBase::setHpBarPercent(float percent) {
+    _hpBarPercent = percent;
+}
+
+void AvatarBase::setHpBarVisible(bool visible) {
+    _hpBarVisible = visible;
+}
+
+float AvatarBase::healthPercent() const {
+    return _maxHealth > 0 ? static_cast<float>(_health) / static_cast<float>(_maxHealth) * 100.f : 0.f;
+}
+
+void AvatarBase::showHitEffect() {
+    _hitEffectVisible = true;
+}
+
+void AvatarBase::hideHitEffect() {
+    _hitEffectVisible = false;
+}
+
+void AvatarBase::releaseReferences() {
+    // Take this fighter out of the lists of those it touches: they hold it retained too.
+    std::vector<AvatarBase*> attackers;
+    attackers.swap(_attackers);
+    for (AvatarBase* other : attackers) {
+        auto it = std::find(other->_attackers.begin(), other->_attackers.end(), this);
+        if (it != other->_attackers.end()) {
+            other->_attackers.erase(it);
+            release();
+        }
+        other->release();
+    }
+    _target.reset();
+    releaseFSM();
+}
