@@ -197,3 +197,16 @@ TEST_F(Touches, LayerTouchHandlers) {
     dispatcher->dispatchTap(Vec2(3, 4));
     EXPECT_EQ(j, (Journal{"below:began", "below:ended"}));
 }
+
+TEST_F(Touches, OnlyTheRunningSceneHears) {
+    nodeWith("below", true);
+    auto* top = Scene::create();
+    director->pushScene(top);
+    frames(1);
+    dispatcher->dispatchTap(Vec2());
+    EXPECT_TRUE(j.empty());
+    director->popScene();
+    frames(1);
+    dispatcher->dispatchTap(Vec2());
+    EXPECT_EQ(j, (Journal{"below:began", "below:ended"}));
+}

@@ -185,3 +185,24 @@ TEST_F(Lifecycle, ResetDropsScenesAndLetsATestBuildAnother) {
     Scene* again = runScene();
     EXPECT_EQ(director->getRunningScene(), again);
 }
+
+TEST_F(Lifecycle, SceneSystemsStepEachFrameButNotWhilePaused) {
+    struct Counter : SceneSystem {
+        void step(Scene& s, float dt) override {
+            ++steps;
+            total += dt;
+            if (steps == 1) s.addSystem(std::make_unique<Counter>()); // waits for the next frame
+        }
+        int steps = 0;
+        float total = 0;
+    };
+    Scene* scene = runScene();
+    auto* c = static_cast<Counter*>(scene->addSystem(std::make_unique<Counter>()));
+    EXPECT_EQ(scene->getSystem<Counter>(), c);
+    frames(3);
+    EXPECT_EQ(c->steps, 3);
+    EXPECT_NEAR(c->total, 3 * coretest::kFrame, 1e-6);
+    director->pause();
+    frames(3);
+    EXPECT_EQ(c->steps, 3);
+}

@@ -266,3 +266,13 @@ TEST_F(NodeTree, SpriteAndLayerColorDrawWithDisplayedTint) {
     EXPECT_EQ(renderer.rects[0].localRect, Rect(0, 0, 50, 60));
     EXPECT_EQ(renderer.rects[0].color, Color4B(10, 20, 30, 128));
 }
+
+TEST_F(NodeTree, LoopOverChildrenMayRemoveThem) {
+    Scene* scene = runScene();
+    for (int i = 0; i < 5; ++i)
+        scene->addChild(named("c" + std::to_string(i)), 5 - i);
+    frames(1); // only the scene holds them
+    for (Node* c : scene->getChildren())
+        c->removeFromParent();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
