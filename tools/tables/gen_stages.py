@@ -39,12 +39,17 @@ STRENGTH_ANCHORS = [(1, 2176, 452, 11), (51, 35618, 6814, 44), (100, 157318, 163
 SPECIAL_ANCHORS = {101: (5905, 918, 11), 114: (246807, 25147, 60), 119: (260195, 25576, 60)}
 
 # Story progress index p = (chapter - 1) * 6 + (stage - 1), 0 for 1-1 up to 29 for 5-6.
-# The strength level of a stage's weakest monster is 1 + int(p * LEVELS_PER_STAGE).
-LEVELS_PER_STAGE = 3.3
+# The strength level of a stage's weakest monster is 1 + int(p * LEVELS_PER_STAGE); the stage's
+# kinds are up to three levels above it, its boss and its trap one level above it. The story thus
+# spans levels 1 to about 62; the rows above are there for replays to be retuned into and as the
+# steady continuation the raid rows start from.
+LEVELS_PER_STAGE = 2.0
+BOSS_LEVEL_OFFSET = 1
+TRAP_LEVEL_OFFSET = 1
 
 # Recommended fight point (the hero's own, equipment included, partners not counted) of story
 # stage p: a + b * p ** k through 1-1, 1-3 and 5-6.
-FP_ANCHORS = (832, 1022, 12000)
+FP_ANCHORS = (832, 1022, 10500)
 # A raid stage recommends this much more than a story stage whose monsters are as strong: every
 # monster of a raid stage is of the stage's strongest row and the waves come thicker.
 RAID_FP_FACTOR = 1.25
@@ -300,11 +305,11 @@ def build_monsters():
                 if c in RAIDS:
                     strength = 119 if (c, s) == (8, 6) else raid_row(c, s)
                 else:
-                    strength = base_level(c, s) - 1
+                    strength = base_level(c, s) + BOSS_LEVEL_OFFSET
                 add(c * 1000 + s * 100 + 3, pic, 2, strength)
         # Two traps per chapter, in the second and fifth stage.
         for s, suffix, n in ((2, 91, c - 1), (5, 92, c)):
-            strength = raid_row(c, s) if c in RAIDS else base_level(c, s)
+            strength = raid_row(c, s) if c in RAIDS else base_level(c, s) + TRAP_LEVEL_OFFSET
             add(c * 1000 + s * 100 + suffix, TRAP_PICS[n % 5], 3, strength)
 
     # The lion of 1-3 pays a little more experience than the rabbits around it.
@@ -663,19 +668,57 @@ def lv_exp(level):
     return int((a + b) * 495)
 
 
+# The gear the sheet assumes a player wears in story stage s of chapter c: weapon, armour and
+# accessory of the chapter's tier, quality 1 in stages 1-2, 2 in stages 3-4, 3 in stages 5-6,
+# strengthened to level 2s - 1 (the drops and the chapter's gold pay for about that).
+def sheet_gear(stage):
+    return 1 + (stage - 1) // 2, 2 * stage - 1
+
+
+def gear_stats(chapter, stage):
+    """(hit points, attack, defence) of the assumed gear, read from the equipment tables."""
+    path = os.path.join(REPO, "game", "data", "EquipTier%d.json" % min(chapter, 5))
+    if not os.path.exists(path):
+        return 0, 0, 0
+    with open(path, encoding="utf-8") as f:
+        rows = {r[0]: r for r in json.load(f)}
+    hp = atk = de = 0
+    quality, glevel = sheet_gear(stage)
+    for kind in (1, 2, 3):
+        rid = "%d%d%d%02d" % (min(chapter, 5), kind, quality, glevel)
+        r = rows.get(rid)
+        if not r:
+            continue
+        p1 = int(r[4] or 0)
+        p2 = int(r[5] or 0)
+        if kind == 1:
+            atk += p1
+        elif kind == 2:
+            hp, de = hp + p1, de + p2
+        else:
+            hp, atk = hp + p1, atk + p2
+    return hp, atk, de
+
+
 def field_monsters(c, s):
     out = []
+    waves = {int(w[0]): w for w in WAVES[c]}
     for f in (0, 1):
         for lv in LAYOUTS.get((c, s, f)) or []:
             for w in lv:
-                for wave in WAVES[c]:
-                    if int(wave[0]) == w:
-                        out += [int(m) for m in wave[1].split("|")]
+                out += [int(m) for m in waves[w][1].split("|")]
     return out
 
 
+def hits(health, damage, defence):
+    per = damage * (100 - defence) / 100
+    return int(math.ceil(health / per)) if per > 0 else 0
+
+
 def sheet():
-    """Prints the figures of docs/balance.md: a hero who plays every story stage once."""
+    """Prints the figures of docs/balance.md: a hero who plays every story stage once, in order,
+    wearing the assumed gear, without partners; the raids against the hero who has finished the
+    story."""
     level, exp = 1, 0
 
     def gain(amount):
@@ -685,35 +728,49 @@ def sheet():
             exp -= lv_exp(level)
             level += 1
 
-    gain(643)  # the tutorial's reward (its monsters give little more)
-    print("| stage | hero level | rec. fight point | monster levels | HP | ATK | DEF | boss HP/ATK/DEF | exp | gold |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
-    order = [(c, s) for c in STORY for s in STAGES]
-    for c, s in order + [(c, s) for c in RAIDS for s in STAGES]:
+    gain(643)  # the tutorial's reward
+    print("| stage | hero level | hero FP | rec. FP | monster HP | ATK | DEF % | hits to kill / to be killed | boss HP / ATK / DEF % | boss hits | stage exp | stage gold + drops |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    chapter_gold = {}
+    order = [(c, s) for c in STORY for s in STAGES] + [(c, s) for c in RAIDS for s in STAGES]
+    for c, s in order:
         ms = field_monsters(c, s)
         normal = [MONSTERS[m] for m in ms if MONSTERS[m].type == 1]
         levels = sorted({m.strength for m in normal})
-        hp = [STRENGTH[l][0] for l in levels]
-        atk = [STRENGTH[l][1] for l in levels]
-        de = [STRENGTH[l][2] for l in levels]
-        boss = ""
+        lo, hi = STRENGTH[levels[0]], STRENGTH[levels[-1]]
+        # Raids are measured against the hero who has just finished the story.
+        hero_level = level
+        ghp, gatk, gde = gear_stats(min(c, 5), 6)
+        hp = 500 * hero_level + 2000 + ghp
+        atk = 35 * hero_level + 215 + gatk
+        de = 10 + gde
+        fp = hp // 10 + atk + de * 10
+        boss, boss_hits = "", ""
         if s in (3, 6):
             b = MONSTERS[boss_id(c, s)]
             bh, ba, bd = STRENGTH[b.strength]
-            boss = "%d / %d / %d" % (bh * 3, int(ba * 1.5), bd + 18)
+            bh, ba, bd = bh * 3, int(ba * 1.5), bd + 18
+            boss = "%d / %d / %d" % (bh, ba, bd)
+            boss_hits = "%d / %d" % (hits(bh, atk, bd), hits(hp, ba, de))
         exp_, gold = stage_rewards(c, s)
-        lv_show = level
+        kill_gold = sum(MONSTERS[m].money for m in ms)
+        chapter_gold[c] = chapter_gold.get(c, 0) + gold + kill_gold
+        print("| %d-%d | %s | %d | %d | %d-%d | %d-%d | %d-%d | %d-%d / %d-%d | %s | %s | %d | %d + %d |" % (
+            c, s, hero_level, fp, recommended_fp(c, s),
+            lo[0], hi[0], lo[1], hi[1], lo[2], hi[2],
+            hits(lo[0], atk, lo[2]), hits(hi[0], atk, hi[2]), hits(hp, hi[1], de), hits(hp, lo[1], de),
+            boss, boss_hits, exp_, gold, kill_gold))
         if c in STORY:
             for m in ms:
                 gain(MONSTERS[m].exp)
             gain(exp_)
-        kill_gold = sum(MONSTERS[m].money for m in ms)
-        print("| %d-%d | %s | %d | %s | %d-%d | %d-%d | %d-%d | %s | %d | %d (+%d drops) |" % (
-            c, s, lv_show if c in STORY else "-", recommended_fp(c, s),
-            "%d-%d" % (levels[0], levels[-1]), min(hp), max(hp), min(atk), max(atk), min(de),
-            max(de), boss, exp_, gold, kill_gold))
     print()
     print("hero level after 5-6: %d" % level)
+    print()
+    print("| chapter | gold of one pass (stage gold + drops) |")
+    print("|---|---|")
+    for c in CHAPTERS:
+        print("| %d | %d |" % (c, chapter_gold[c]))
 
 
 def main():
