@@ -4,12 +4,16 @@
 
 #include <climits>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/storage/UserDefault.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/Qeb_Utility.h"
+
+static_assert(std::string_view(GameSettings::kStoreFileName) == engine::UserDefault::kFileName,
+              "the game's store file is the settings store's file");
 
 namespace {
 

@@ -70,15 +70,20 @@ TEST(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
         ::close(fds[1]);
         char ready = 0;
         ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "round " << round;
-        // Spread the kills over the open, the first groups and later groups.
+        std::set<int> reported;
+        int group;
+        // Every other round waits for the first group, so that however slow the disk, half the
+        // kills land among the writes; the delays spread the kills over the groups.
+        if (round % 2 == 1) {
+            ASSERT_EQ(::read(fds[0], &group, sizeof group), static_cast<ssize_t>(sizeof group));
+            reported.insert(group);
+        }
         ::usleep(static_cast<useconds_t>((round * 137) % 12000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped on its own";
 
-        std::set<int> reported;
-        int group;
         while (::read(fds[0], &group, sizeof group) == sizeof group)
             reported.insert(group);
         ::close(fds[0]);
@@ -119,8 +124,7 @@ TEST(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
         if (present > 0) ++killsMidWrite;
         store.reset();
     }
-    // Most kills should have landed while groups were being written.
-    EXPECT_GT(killsMidWrite, kKills / 2);
+    EXPECT_GE(killsMidWrite, kKills / 2);
     for (const auto& e : fs::directory_iterator(dir)) {
         EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
     }
