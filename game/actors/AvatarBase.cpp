@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/armature/Armature.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
+#include "engine/ui/LoadingBar.h"
 #include "game/foundation/SoundManager.h"
 
 namespace {
@@ -70,7 +72,8 @@ void AvatarBase::toDaze() {
 }
 
 void AvatarBase::beStabEffect() {
-    // The effect stays where it was put; an earlier stab is not taken away.
+    // An earlier stab is not taken away: each plays out and goes when it ends.
+    _stabEffect = playEffect("01sheepeffect/Ext_Vain_Stab", "Ext_Vain_Stab", engine::Vec2(70.f, 40.f), 1000);
     ++_stabEffects;
 }
 
@@ -92,6 +95,8 @@ void AvatarBase::useAddHp() {
         setHpBarPercent(healthPercent());
         break;
     }
+    _healFront = playEffect("01sheepeffect/Ext_Heal_F", "Ext_Heal_F", engine::Vec2(70.f, 60.f), 1000);
+    _healBack = playEffect("01sheepeffect/Ext_Heal_B", "Ext_Heal_B", engine::Vec2(70.f, 60.f), -1);
     ++_healEffects;
 }
 
@@ -169,6 +174,63 @@ void AvatarBase::changeDirection(bool right) {
 
 void AvatarBase::playAnimation(const std::string& name) {
     _playedAnimation = name;
+    if (_body) _body->getAnimation()->play(name);
+}
+
+engine::Armature* AvatarBase::buildArmature(const std::string& name, bool allEvents) {
+    engine::Armature* armature = engine::Armature::create(name);
+    engine::ArmatureAnimation* animation = armature->getAnimation();
+    if (!animation) return armature;
+    // The armature is this fighter's child: it never outlives the fighter.
+    animation->setMovementEventCallFunc(
+        [this, allEvents](engine::Armature*, engine::MovementEventType type, const std::string& id) {
+            if (type == engine::MovementEventType::COMPLETE) {
+                onAnimationComplete(id);
+            } else if (type == engine::MovementEventType::START && allEvents) {
+                onAnimationStart(id);
+            }
+        });
+    if (allEvents) {
+        animation->setFrameEventCallFunc(
+            [this](engine::Bone*, const std::string& eventName, int, int) { onFrameEvent(eventName); });
+    }
+    return armature;
+}
+
+engine::Armature* AvatarBase::playEffect(const std::string& armatureName, const std::string& animation,
+                                         const engine::Vec2& position, int zOrder) {
+    engine::Armature* effect = engine::Armature::create(armatureName);
+    effect->setPosition(position);
+    addChild(effect, zOrder);
+    if (engine::ArmatureAnimation* anim = effect->getAnimation()) {
+        anim->setMovementEventCallFunc(
+            [effect](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                if (type == engine::MovementEventType::COMPLETE) {
+                    effect->removeFromParent();
+                }
+            });
+        anim->play(animation);
+    }
+    return effect;
+}
+
+void AvatarBase::buildHitEffect() {
+    _hitEffect = buildArmature("effect_hit", false);
+    _hitEffect->setVisible(false);
+    _hitEffect->setPosition(70.f, 70.f);
+    _hitEffect->setScale(2.f);
+    addChild(_hitEffect);
+}
+
+void AvatarBase::buildHpBar(float y) {
+    _hpBar = engine::ui::LoadingBar::create("battle_bar_hp.png", 100.f);
+    _hpBar->setPosition(getContentSize().width / 2.f, y);
+    _hpBar->setScaleX(0.2f);
+    _hpBar->setScaleY(0.5f);
+    _hpBar->setDirection(engine::ui::LoadingBar::Direction::RIGHT);
+    addChild(_hpBar);
+    _hpBar->setPercent(_hpBarPercent);
+    _hpBar->setVisible(_hpBarVisible);
 }
 
 void AvatarBase::showDamageNumber(int value, bool critical) {
@@ -182,10 +244,12 @@ void AvatarBase::showDamageNumber(int value, bool critical) {
 
 void AvatarBase::setHpBarPercent(float percent) {
     _hpBarPercent = percent;
+    if (_hpBar) _hpBar->setPercent(percent);
 }
 
 void AvatarBase::setHpBarVisible(bool visible) {
     _hpBarVisible = visible;
+    if (_hpBar) _hpBar->setVisible(visible);
 }
 
 float AvatarBase::healthPercent() const {
@@ -193,10 +257,14 @@ float AvatarBase::healthPercent() const {
 }
 
 void AvatarBase::showHitEffect() {
+    if (!_hitEffect) return;
+    _hitEffect->getAnimation()->play("effect_hit");
+    _hitEffect->setVisible(true);
     _hitEffectVisible = true;
 }
 
 void AvatarBase::hideHitEffect() {
+    if (_hitEffect) _hitEffect->setVisible(false);
     _hitEffectVisible = false;
 }
 

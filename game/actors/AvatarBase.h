@@ -18,6 +18,13 @@
 #include "engine/core/Types.h"
 #include "game/actors/FSM.h"
 
+namespace engine {
+class Armature;
+namespace ui {
+class LoadingBar;
+}
+} // namespace engine
+
 class AvatarBase : public engine::Sprite {
 public:
     enum AvatarType {
@@ -149,7 +156,9 @@ public:
 
     [[nodiscard]] FSM* getFSM() const { return _fsm; }
     // The body armature (a child of the fighter), null before it is built.
-    [[nodiscard]] engine::Node* getBody() const { return _body; }
+    [[nodiscard]] engine::Armature* getBody() const { return _body; }
+    [[nodiscard]] engine::Armature* getHitEffect() const { return _hitEffect; }
+    [[nodiscard]] engine::ui::LoadingBar* getHpBar() const { return _hpBar; }
 
     void onExit() override;
 
@@ -185,6 +194,17 @@ protected:
     void showHitEffect();
     void hideHitEffect();
     [[nodiscard]] bool isHitEffectVisible() const { return _hitEffectVisible; }
+
+    // An armature by name whose start, complete and frame events (or only its complete events)
+    // reach this fighter's animation handlers.
+    engine::Armature* buildArmature(const std::string& name, bool allEvents);
+    // An effect armature that plays `animation` once over the fighter and goes when it ends.
+    engine::Armature* playEffect(const std::string& armature, const std::string& animation,
+                                 const engine::Vec2& position, int zOrder);
+    // The hidden "effect_hit" armature at (70, 70), scale 2.
+    void buildHitEffect();
+    // The small bar "battle_bar_hp.png" at (width / 2, y), filling from the right.
+    void buildHpBar(float y);
 
     // Lets go of the attackers (taking this fighter out of theirs), the target and the machine.
     void releaseReferences();
@@ -224,6 +244,11 @@ protected:
     std::string _lastFrameEvent;
     std::string _playedAnimation;
     bool _hitEffectVisible = false;
-    engine::Node* _body = nullptr; // child: the body armature
+    engine::Armature* _body = nullptr;        // child: the body armature
+    engine::Armature* _hitEffect = nullptr;   // child: "effect_hit"
+    engine::ui::LoadingBar* _hpBar = nullptr; // child
+    engine::Armature* _healFront = nullptr;
+    engine::Armature* _healBack = nullptr;
+    engine::Armature* _stabEffect = nullptr;
     std::vector<std::string> _shownNumbers;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/armature/Armature.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/Ref.h"
 #include "game/actors/AvatarBase.h"
@@ -40,13 +41,14 @@ void AvatarSeparate::createAvatar(int type, bool partnerSide, int direction, int
     _showMode = showMode;
 
     if (type == 1) {
-        _look = engine::Node::create();
+        _look = engine::Armature::create("effect/current");
         _look->setPosition(70.f, 30.f);
         if (direction == -1) {
             _look->setPosition(0.f, 30.f);
             _look->setScaleX(-1.f);
         }
         addChild(_look, 5);
+        _look->getAnimation()->play("effect_current");
     }
     schedule([this](float dt) { checkAttack(dt); }, kCheckInterval, "checkAttack");
 }

@@ -8,6 +8,9 @@
 
 #include "engine/core/Sprite.h"
 
+namespace engine {
+class Armature;
+}
 class AvatarBase;
 
 class AvatarSeparate : public engine::Sprite {
@@ -49,5 +52,5 @@ protected:
     float _lifetime = kLifetime;
     bool _showMode = false;
     int _checks = 0;
-    engine::Node* _look = nullptr; // child: the "effect/current" armature
+    engine::Armature* _look = nullptr; // child: the "effect/current" armature
 };

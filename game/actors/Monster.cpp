@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/armature/Armature.h"
 #include "engine/core/Blink.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/MoveBy.h"
@@ -9,6 +10,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/actors/AvatarSeparate.h"
 #include "game/actors/BattleField.h"
 #include "game/actors/Partner.h"
@@ -104,18 +106,32 @@ bool Monster::initWithData(int monsterId, const Row& monsterRow, const Row& stre
     if (!engine::Sprite::init()) return false;
     setContentSize(engine::Size(150.f, 200.f));
 
-    // The body armature.
-    _body = engine::Node::create();
+    _body = buildArmature(_monsterPic, true);
     _body->setScale(_avatarSize);
-    _body->setPosition(getContentSize().width / 2.f, 50.f);
     addChild(_body);
+    buildHitEffect();
+    _giddyEffect = engine::Armature::create("effect_Giddy");
+    _giddyEffect->setVisible(false);
+    _giddyEffect->setPosition(70.f, _avatarType == AVATAR_BOSS ? 80.f : 50.f);
+    addChild(_giddyEffect);
+
+    _body->setPosition(getContentSize().width / 2.f, 50.f);
+    auto* body = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.25f));
+    body->setCategoryBitmask(2);
+    body->setContactTestBitmask(1);
+    body->setCollisionBitmask(0);
+    setPhysicsBody(body);
     if (_avatarType != AVATAR_TRAP) _body->setScaleX(-_avatarSize);
     _flipped = _flip;
     setTag(1);
 
     initFSM();
-    setHpBarPercent(100.f);
+    buildHpBar(getContentSize().height - (_avatarType == AVATAR_BOSS ? 20.f : 50.f));
     return true;
+}
+
+bool Monster::isGiddyVisible() const {
+    return _giddyEffect && _giddyEffect->isVisible();
 }
 
 bool Monster::isSprinting() const {
@@ -140,11 +156,14 @@ void Monster::installEntryActions() {
         showHitEffect();
     });
     _fsm->setOnEnter("daze", [this] {
-        if (_body) _giddyVisible = true;
+        if (_body && _giddyEffect) {
+            _giddyEffect->getAnimation()->play("effect_Giddy");
+            _giddyEffect->setVisible(true);
+        }
         scheduleOnce(
             [this](float) {
                 sendEvent("stop");
-                _giddyVisible = false;
+                if (_giddyEffect) _giddyEffect->setVisible(false);
             },
             1.f, kDazeKey);
     });

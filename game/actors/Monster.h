@@ -67,7 +67,8 @@ public:
     [[nodiscard]] const std::string& getMonsterPic() const { return _monsterPic; }
     // The box of the attack being resolved: up, down, front, back.
     [[nodiscard]] const int* getAttackBox() const { return _attackBox; }
-    [[nodiscard]] bool isGiddyVisible() const { return _giddyVisible; }
+    [[nodiscard]] bool isGiddyVisible() const;
+    [[nodiscard]] engine::Armature* getGiddyEffect() const { return _giddyEffect; }
     [[nodiscard]] bool isSprinting() const;
 
     // The creature kind (partner id) of a boss picture; 11 for any picture not in the list.
@@ -100,5 +101,5 @@ protected:
     std::string _lootTreasureBox;
     int _lootMoney = 0;
     int _attackBox[4] = {80, 80, 150, 40};
-    bool _giddyVisible = false;
+    engine::Armature* _giddyEffect = nullptr; // child: "effect_Giddy"
 };

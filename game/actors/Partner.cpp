@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/armature/Armature.h"
 #include "engine/core/Blink.h"
 #include "engine/core/MoveBy.h"
 #include "engine/core/MoveTo.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RemoveSelf.h"
 #include "engine/core/Sequence.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/actors/AvatarSeparate.h"
 #include "game/actors/Monster.h"
 #include "game/foundation/SoundManager.h"
@@ -67,16 +69,22 @@ bool Partner::initWithData(int id, const Row& partnerRow, int blood, int attack,
 
     if (!engine::Sprite::init()) return false;
     setContentSize(engine::Size(150.f, 200.f));
-    _body = engine::Node::create();
+    _body = buildArmature(_armatureName, true);
     _body->setScale(_avatarSize);
-    _body->setPosition(getContentSize().width / 2.f, 50.f);
     addChild(_body);
+    buildHitEffect();
+
+    _body->setPosition(getContentSize().width / 2.f, 50.f);
+    auto* body = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.25f));
+    body->setCategoryBitmask(1);
+    body->setContactTestBitmask(2);
+    body->setCollisionBitmask(0);
+    setPhysicsBody(body);
     _flipped = !_flip;
     setTag(1);
 
     initFSM();
-    setHpBarPercent(100.f);
-    setHpBarVisible(false);
+    buildHpBar(getContentSize().height - 50.f);
     return true;
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Blink.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/foundation/SoundManager.h"
 
 int HeroProfile::stat(const std::string& name) const {
@@ -43,17 +46,24 @@ bool Player::initWithProfile(int avatarType, const HeroProfile& profile) {
     setWeapon(profile.weaponSet);
     setCoolDowns();
 
-    _shadow = engine::Node::create();
+    _shadow = engine::Armature::create("panda_shadow");
     _shadow->setPosition(_armatureOffset);
     _shadow->setScale(_avatarSize);
     addChild(_shadow, 0);
-    _effect = engine::Node::create();
+    _effect = engine::Armature::create("panda_effect");
     _effect->setPosition(_armatureOffset);
     _effect->setScale(_avatarSize);
     addChild(_effect, 4);
+    buildHitEffect();
+    _hitEffect->setLocalZOrder(5);
 
     if (!engine::Sprite::init()) return false;
     setContentSize(engine::Size(150.f, 200.f));
+    auto* body = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.5f));
+    body->setCategoryBitmask(1);
+    body->setContactTestBitmask(2);
+    body->setCollisionBitmask(0);
+    setPhysicsBody(body);
     setTag(0);
 
     initFSM();
@@ -119,7 +129,10 @@ void Player::setArmour(int setId) {
         _body = nullptr;
     }
     _armourAtlas = "armatures/panda/texture" + std::to_string(id) + ".xml";
-    _body = engine::Node::create();
+    auto* data = engine::ArmatureDataManager::getInstance();
+    if (data->hasTextureAtlas("panda")) data->removeTextureAtlas("panda");
+    data->addTextureAtlas(_armourAtlas, "panda");
+    _body = buildArmature("panda", true);
     _body->setScale(_avatarSize);
     _body->setPosition(_armatureOffset);
     addChild(_body, 2);
@@ -128,7 +141,7 @@ void Player::setArmour(int setId) {
 }
 
 void Player::setWeapon(int weaponId) {
-    for (engine::Node** layer : {&_weaponTop, &_weaponBottom}) {
+    for (engine::Armature** layer : {&_weaponTop, &_weaponBottom}) {
         if (*layer) {
             (*layer)->removeFromParent();
             *layer = nullptr;
@@ -136,11 +149,17 @@ void Player::setWeapon(int weaponId) {
     }
     _weaponTopAtlas = "armatures/panda_weapon/texture_weapon_top" + std::to_string(weaponId) + ".xml";
     _weaponBottomAtlas = "armatures/panda_weapon/texture_weapon_bottom" + std::to_string(weaponId) + ".xml";
-    _weaponTop = engine::Node::create();
+    auto* data = engine::ArmatureDataManager::getInstance();
+    for (const char* atlas : {"panda_weapon_top", "panda_weapon_bottom"}) {
+        if (data->hasTextureAtlas(atlas)) data->removeTextureAtlas(atlas);
+    }
+    data->addTextureAtlas(_weaponTopAtlas, "panda_weapon_top");
+    data->addTextureAtlas(_weaponBottomAtlas, "panda_weapon_bottom");
+    _weaponTop = engine::Armature::create("panda_weapon_top");
     _weaponTop->setScale(_avatarSize);
     _weaponTop->setPosition(_armatureOffset);
     addChild(_weaponTop, 3);
-    _weaponBottom = engine::Node::create();
+    _weaponBottom = engine::Armature::create("panda_weapon_bottom");
     _weaponBottom->setScale(_avatarSize);
     _weaponBottom->setPosition(_armatureOffset);
     addChild(_weaponBottom, 1);
@@ -148,9 +167,9 @@ void Player::setWeapon(int weaponId) {
     playDBAnimation("stand");
 }
 
-std::vector<engine::Node*> Player::getLayers() const {
-    std::vector<engine::Node*> layers;
-    for (engine::Node* n : {_body, _weaponTop, _weaponBottom, _shadow, _effect}) {
+std::vector<engine::Armature*> Player::getLayers() const {
+    std::vector<engine::Armature*> layers;
+    for (engine::Armature* n : {_body, _weaponTop, _weaponBottom, _shadow, _effect}) {
         if (n) layers.push_back(n);
     }
     return layers;
@@ -158,6 +177,10 @@ std::vector<engine::Node*> Player::getLayers() const {
 
 void Player::playDBAnimation(const std::string& name) {
     _playedAnimation = name;
+    // The body last: its start event may lead straight into the next animation.
+    for (engine::Armature* layer : {_weaponTop, _weaponBottom, _shadow, _effect, _body}) {
+        if (layer) layer->getAnimation()->play(name);
+    }
 }
 
 void Player::changeDirection(bool right) {

@@ -114,7 +114,7 @@ public:
     [[nodiscard]] const engine::Vec2& getArmatureOffset() const { return _armatureOffset; }
     [[nodiscard]] const HeroProfile& getProfile() const { return _profile; }
     // The five layers: body, weapon front, weapon back, shadow, effect.
-    [[nodiscard]] std::vector<engine::Node*> getLayers() const;
+    [[nodiscard]] std::vector<engine::Armature*> getLayers() const;
 
     void onExit() override;
 
@@ -129,10 +129,10 @@ protected:
 
     HeroProfile _profile;
     bool _useLiveProfile = false; // updatePlayerState(mode) rereads the loaded profile
-    engine::Node* _weaponTop = nullptr;
-    engine::Node* _weaponBottom = nullptr;
-    engine::Node* _shadow = nullptr;
-    engine::Node* _effect = nullptr;
+    engine::Armature* _weaponTop = nullptr;
+    engine::Armature* _weaponBottom = nullptr;
+    engine::Armature* _shadow = nullptr;
+    engine::Armature* _effect = nullptr;
     engine::Vec2 _armatureOffset{70.f, 50.f};
     int _skill03Damage = 0;
     int _xpAttackDamage = 0;
