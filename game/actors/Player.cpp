@@ -261,7 +261,7 @@ void Player::specialEffect(int kind) {
 }
 
 void Player::setTitleIcon() {
-    removeChildByName("Title");
+    if (engine::Node* old = getChildByName("Title")) old->removeFromParent();
     if (_profile.titleId.empty()) return;
     auto* badge = engine::Sprite::create("title_img/" + _profile.titleId + ".png");
     badge->setPosition(75.f, 200.f);
