@@ -105,6 +105,7 @@ const char* const kSheet[] = {
 struct Entry {
     std::string label;
     cairo_surface_t* surface;
+    cairo_surface_t* back = nullptr;
 };
 
 bool drawSheet(const std::vector<Entry>& entries, const std::string& file) {
@@ -128,6 +129,16 @@ bool drawSheet(const std::vector<Entry>& entries, const std::string& file) {
                 cairo_fill(cr);
             }
         cairo_surface_t* s = entries[i].surface;
+        if (entries[i].back) { // battle segments are shown over their backdrop
+            double bw = cairo_image_surface_get_width(entries[i].back);
+            double kb = 140.0 / bw;
+            cairo_save(cr);
+            cairo_translate(cr, x + 5, y + 5 + (140 - cairo_image_surface_get_height(entries[i].back) * kb) / 2);
+            cairo_scale(cr, kb, kb);
+            cairo_set_source_surface(cr, entries[i].back, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
         double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
         double k = std::min({2.0, 140.0 / w, 140.0 / h});
         cairo_save(cr);
@@ -160,11 +171,24 @@ bool writeSheetOf(const std::string& outDir, const std::vector<std::string>& fil
             continue;
         }
         std::string label = f.size() > 26 ? "…" + f.substr(f.size() - 25) : f;
-        entries.push_back(Entry{label, s});
+        cairo_surface_t* back = nullptr;
+        size_t cut = f.rfind('_');
+        if (f.rfind("battleView/bg_", 0) == 0 && cut != std::string::npos && f.find("_back") == std::string::npos) {
+            std::string b = (fs::path(outDir) / (f.substr(0, cut) + "_back.png")).string();
+            back = cairo_image_surface_create_from_png(b.c_str());
+            if (cairo_surface_status(back) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(back);
+                back = nullptr;
+            }
+        }
+        entries.push_back(Entry{label, s, back});
     }
     bool ok = !entries.empty() && drawSheet(entries, file);
-    for (Entry& e : entries)
+    for (Entry& e : entries) {
         cairo_surface_destroy(e.surface);
+        if (e.back)
+            cairo_surface_destroy(e.back);
+    }
     return ok;
 }
 
