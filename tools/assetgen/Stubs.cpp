@@ -2,6 +2,6 @@
 namespace assetgen {
 
 
-void addBitmapFontJobs(JobList&) {}
+
 void addSoundJobs(JobList&) {}
 } // namespace assetgen
