@@ -21,7 +21,21 @@ constexpr double kW = 800, kH = 480, kGround = 226; // the ground meets the scen
 constexpr int kSegments = 4;
 constexpr double kPanorama = kW * kSegments;
 
-enum class Prop { Bamboo, Palm, Rock, Stalactite, Crystal, Pine, Mushroom, DeadTree, Tomb, Lantern, Pagoda, House, Fence };
+enum class Prop {
+    Bamboo,
+    Palm,
+    Rock,
+    Stalactite,
+    Crystal,
+    Pine,
+    Mushroom,
+    DeadTree,
+    Tomb,
+    Lantern,
+    Pagoda,
+    House,
+    Fence
+};
 
 struct Look {
     Color skyTop, skyBottom, far1, far2, groundTop, groundBottom, path, detail;
@@ -30,8 +44,8 @@ struct Look {
     double density = 1.0;
 };
 
-Look make(Color skyTop, Color skyBottom, Color far1, Color far2, Color groundTop, Color groundBottom, Color path,
-          Color detail) {
+Look make(Color skyTop, Color skyBottom, Color far1, Color far2, Color groundTop, Color groundBottom,
+          Color path, Color detail) {
     Look l;
     l.skyTop = skyTop;
     l.skyBottom = skyBottom;
@@ -49,56 +63,56 @@ Look lookOf(int n) {
     switch (n) {
     case 2:
         l = make(Color::hex(0x7cc4ee), Color::hex(0xd8f0f8), Color::hex(0x9bd0e0), Color::hex(0x5fb0c8),
-             Color::hex(0xf0dca0), Color::hex(0xd8b878), Color::hex(0xe8d096), Color::hex(0xc89a5a));
+                 Color::hex(0xf0dca0), Color::hex(0xd8b878), Color::hex(0xe8d096), Color::hex(0xc89a5a));
         l.sea = true;
         l.props = {Prop::Palm, Prop::Rock};
         break;
     case 3:
         l = make(Color::hex(0x2a2038), Color::hex(0x4a3a58), Color::hex(0x3a2e4a), Color::hex(0x2e2440),
-             Color::hex(0x6a5a5a), Color::hex(0x3a3036), Color::hex(0x7a6a62), Color::hex(0x4a3e40));
+                 Color::hex(0x6a5a5a), Color::hex(0x3a3036), Color::hex(0x7a6a62), Color::hex(0x4a3e40));
         l.cave = true;
         l.props = {Prop::Stalactite, Prop::Crystal, Prop::Rock};
         break;
     case 4:
         l = make(Color::hex(0xa8cde8), Color::hex(0xeaf4fa), Color::hex(0xc8dcec), Color::hex(0x9ab8d0),
-             Color::hex(0xf4f8fc), Color::hex(0xcad8e6), Color::hex(0xe2ecf4), Color::hex(0xa8bccc));
+                 Color::hex(0xf4f8fc), Color::hex(0xcad8e6), Color::hex(0xe2ecf4), Color::hex(0xa8bccc));
         l.snow = true;
         l.props = {Prop::Pine, Prop::Mushroom};
         break;
     case 5:
         l = make(Color::hex(0x1e1838), Color::hex(0x5a3a6a), Color::hex(0x3a2a4e), Color::hex(0x2a1e3a),
-             Color::hex(0x4a5a3e), Color::hex(0x2a3222), Color::hex(0x5a5a48), Color::hex(0x3a3a2e));
+                 Color::hex(0x4a5a3e), Color::hex(0x2a3222), Color::hex(0x5a5a48), Color::hex(0x3a3a2e));
         l.moon = true;
         l.stars = true;
         l.props = {Prop::DeadTree, Prop::Tomb};
         break;
     case 6:
         l = make(Color::hex(0xf0945a), Color::hex(0xfbd8a0), Color::hex(0xd88a5a), Color::hex(0xb06a44),
-             Color::hex(0xc8a050), Color::hex(0x8a6a34), Color::hex(0xd8b070), Color::hex(0x9a7a3a));
+                 Color::hex(0xc8a050), Color::hex(0x8a6a34), Color::hex(0xd8b070), Color::hex(0x9a7a3a));
         l.props = {Prop::Bamboo, Prop::Lantern};
         break;
     case 7:
         l = make(Color::hex(0x3a1410), Color::hex(0x8a2a18), Color::hex(0x5a2218), Color::hex(0x401812),
-             Color::hex(0x4a3430), Color::hex(0x2a1c1a), Color::hex(0x5a4038), Color::hex(0x3a2a26));
+                 Color::hex(0x4a3430), Color::hex(0x2a1c1a), Color::hex(0x5a4038), Color::hex(0x3a2a26));
         l.cave = true;
         l.lava = true;
         l.props = {Prop::Stalactite, Prop::Rock};
         break;
     case 8:
         l = make(Color::hex(0x0e1838), Color::hex(0x2a3a6a), Color::hex(0x24305a), Color::hex(0x1a2448),
-             Color::hex(0x3a4a5a), Color::hex(0x222c38), Color::hex(0x4a5666), Color::hex(0x2e3844));
+                 Color::hex(0x3a4a5a), Color::hex(0x222c38), Color::hex(0x4a5666), Color::hex(0x2e3844));
         l.stars = true;
         l.moon = true;
         l.props = {Prop::Pagoda, Prop::Lantern, Prop::Bamboo};
         break;
     case 9:
         l = make(Color::hex(0x9ad6f0), Color::hex(0xeaf8e8), Color::hex(0xa8d890), Color::hex(0x7cbc6a),
-             Color::hex(0x9ccf62), Color::hex(0x6a9a3e), Color::hex(0xd8c08a), Color::hex(0x5a8a34));
+                 Color::hex(0x9ccf62), Color::hex(0x6a9a3e), Color::hex(0xd8c08a), Color::hex(0x5a8a34));
         l.props = {Prop::House, Prop::Fence, Prop::Bamboo};
         break;
     default:
         l = make(Color::hex(0xa6dcea), Color::hex(0xe6f6dc), Color::hex(0xa6d49a), Color::hex(0x74b46a),
-             Color::hex(0x8fc45a), Color::hex(0x5a8e34), Color::hex(0xcfb47e), Color::hex(0x4a7a2a));
+                 Color::hex(0x8fc45a), Color::hex(0x5a8e34), Color::hex(0xcfb47e), Color::hex(0x4a7a2a));
         l.props = {Prop::Bamboo, Prop::Rock};
         l.density = 1.4;
         break;
@@ -219,7 +233,8 @@ void drawProp(cairo_t* cr, const Placed& p, const Look& l, int look) {
                 double ly = 40 + leaf * 55 + k * 20;
                 double dir = (leaf + k) % 2 ? 1 : -1;
                 cairo_move_to(cr, bx, ly);
-                cairo_curve_to(cr, bx + dir * 20 * s, ly - 14, bx + dir * 40 * s, ly - 6, bx + dir * 50 * s, ly + 4);
+                cairo_curve_to(cr, bx + dir * 20 * s, ly - 14, bx + dir * 40 * s, ly - 6, bx + dir * 50 * s,
+                               ly + 4);
                 cairo_curve_to(cr, bx + dir * 34 * s, ly + 6, bx + dir * 18 * s, ly + 6, bx, ly);
                 setColor(cr, (look == 6 ? Color::hex(0xe86a2a) : pal::kLeaf).darker(0.1 * k));
                 cairo_fill(cr);
@@ -238,8 +253,9 @@ void drawProp(cairo_t* cr, const Placed& p, const Look& l, int look) {
             double a = -M_PI + i * M_PI / 5 + 0.1;
             double tx = x + 31 * s, ty = g - 170 * s;
             cairo_move_to(cr, tx, ty);
-            cairo_curve_to(cr, tx + 40 * s * std::cos(a), ty + 40 * s * std::sin(a) - 20 * s, tx + 70 * s * std::cos(a),
-                           ty + 60 * s * std::sin(a), tx + 80 * s * std::cos(a), ty + 70 * s * std::sin(a) + 30 * s);
+            cairo_curve_to(cr, tx + 40 * s * std::cos(a), ty + 40 * s * std::sin(a) - 20 * s,
+                           tx + 70 * s * std::cos(a), ty + 60 * s * std::sin(a), tx + 80 * s * std::cos(a),
+                           ty + 70 * s * std::sin(a) + 30 * s);
             stroke(cr, Color::hex(0x3f8a3a), 9 * s);
         }
         break;
@@ -315,7 +331,8 @@ void drawProp(cairo_t* cr, const Placed& p, const Look& l, int look) {
             cairo_move_to(cr, x - w * 0.5, top + 28 * s);
             cairo_line_to(cr, x, top + 2);
             cairo_line_to(cr, x + w * 0.5, top + 28 * s);
-            cairo_curve_to(cr, x + w * 0.2, top + 22 * s, x - w * 0.2, top + 34 * s, x - w * 0.5, top + 28 * s);
+            cairo_curve_to(cr, x + w * 0.2, top + 22 * s, x - w * 0.2, top + 34 * s, x - w * 0.5,
+                           top + 28 * s);
             setColor(cr, pal::kWhite);
             cairo_fill(cr);
         }
@@ -375,7 +392,8 @@ void drawProp(cairo_t* cr, const Placed& p, const Look& l, int look) {
         stroke(cr, ink, 2.5);
         if (p.variant == 0) { // a ghost light
             circle(cr, x + 30 * s, g - 70 * s, 22 * s);
-            fillRadial(cr, x + 30 * s, g - 70 * s, 22 * s, Color::hex(0xa0fff0, 0.7), Color::hex(0xa0fff0, 0));
+            fillRadial(cr, x + 30 * s, g - 70 * s, 22 * s, Color::hex(0xa0fff0, 0.7),
+                       Color::hex(0xa0fff0, 0));
         }
         break;
     }
@@ -402,7 +420,8 @@ void drawProp(cairo_t* cr, const Placed& p, const Look& l, int look) {
             fillStroke(cr, wall, ink, 2);
             cairo_move_to(cr, x - w - 14 * s, top + 4 * s);
             cairo_curve_to(cr, x - w * 0.5, top - 8 * s, x - w * 0.3, top - 22 * s, x, top - 24 * s);
-            cairo_curve_to(cr, x + w * 0.3, top - 22 * s, x + w * 0.5, top - 8 * s, x + w + 14 * s, top + 4 * s);
+            cairo_curve_to(cr, x + w * 0.3, top - 22 * s, x + w * 0.5, top - 8 * s, x + w + 14 * s,
+                           top + 4 * s);
             cairo_close_path(cr);
             fillStroke(cr, roof, ink, 2);
             cairo_rectangle(cr, x - 6 * s, top + 16 * s, 12 * s, 18 * s);
@@ -451,11 +470,13 @@ void drawSegment(cairo_t* cr, int look, int segment) {
         bamboo = bamboo || p == Prop::Bamboo;
     if (bamboo) {
         Rng haze("haze" + std::to_string(look));
-        Color c = (look == 6 ? Color::hex(0xd8a85a) : look == 8 ? Color::hex(0x3a5a6a) : pal::kBambooLight).alpha(0.55);
+        Color c = (look == 6   ? Color::hex(0xd8a85a)
+                   : look == 8 ? Color::hex(0x3a5a6a)
+                               : pal::kBambooLight)
+                      .alpha(0.55);
         for (double x = -40; x < kPanorama + 40; x += haze.range(18, 46)) {
             double w = haze.range(5, 9);
-            if (x < x0 - 20 || x > x0 + kW + 20)
-                continue;
+            if (x < x0 - 20 || x > x0 + kW + 20) continue;
             cairo_rectangle(cr, x - w / 2, 0, w, kGround + 4);
             setColor(cr, c);
             cairo_fill(cr);
@@ -468,8 +489,7 @@ void drawSegment(cairo_t* cr, int look, int segment) {
     }
     // mid-distance scenery
     for (const Placed& p : placeProps(look, l))
-        if (p.x > x0 - 260 && p.x < x0 + kW + 260)
-            drawProp(cr, p, l, look);
+        if (p.x > x0 - 260 && p.x < x0 + kW + 260) drawProp(cr, p, l, look);
     // the ground
     cairo_move_to(cr, x0 - 10, kH);
     for (double x = x0 - 10; x <= x0 + kW + 10; x += 10)
@@ -494,10 +514,10 @@ void drawSegment(cairo_t* cr, int look, int segment) {
     // small details scattered on the ground, the same wherever the segments are cut
     Rng rng("ground" + std::to_string(look));
     for (int i = 0; i < 160; ++i) {
-        double x = rng.range(-40, kPanorama + 40), y = rng.range(kGround + 14, kH - 8), s = rng.range(0.6, 1.3);
+        double x = rng.range(-40, kPanorama + 40), y = rng.range(kGround + 14, kH - 8),
+               s = rng.range(0.6, 1.3);
         int kind = rng.irange(0, 2);
-        if (x < x0 - 40 || x > x0 + kW + 40)
-            continue;
+        if (x < x0 - 40 || x > x0 + kW + 40) continue;
         if (kind == 0 && !l.cave) { // a tuft of grass or snow
             for (int k = -1; k <= 1; ++k) {
                 cairo_move_to(cr, x + k * 4 * s, y);
@@ -523,8 +543,8 @@ void addBackgroundJobs(JobList& jobs) {
         jobs.picture("battleView/bg_" + std::to_string(look) + "_back.png", int(kW), int(kH),
                      [look](cairo_t* cr) { drawBack(cr, look, lookOf(look)); });
         for (int s = 1; s <= kSegments; ++s)
-            jobs.picture("battleView/bg_" + std::to_string(look) + "_" + std::to_string(s) + ".png", int(kW), int(kH),
-                         [look, s](cairo_t* cr) { drawSegment(cr, look, s); });
+            jobs.picture("battleView/bg_" + std::to_string(look) + "_" + std::to_string(s) + ".png", int(kW),
+                         int(kH), [look, s](cairo_t* cr) { drawSegment(cr, look, s); });
     }
 }
 

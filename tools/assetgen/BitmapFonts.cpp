@@ -97,14 +97,16 @@ std::vector<JobList::Output> makeFont(const FontSpec& f) {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
-    std::string json = "{\n  \"picture\": \"fonts/" + f.name + ".png\",\n  \"lineHeight\": " + std::to_string(lineHeight) +
+    std::string json = "{\n  \"picture\": \"fonts/" + f.name +
+                       ".png\",\n  \"lineHeight\": " + std::to_string(lineHeight) +
                        ",\n  \"base\": " + std::to_string(base) + ",\n  \"glyphs\": {\n";
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
-        json += "    \"" + g.ch + "\": {\"x\": " + std::to_string(g.x) + ", \"y\": " + std::to_string(g.y) +
-                ", \"w\": " + std::to_string(g.w) + ", \"h\": " + std::to_string(g.h) +
-                ", \"xoffset\": " + std::to_string(g.xoffset) + ", \"yoffset\": " + std::to_string(g.yoffset) +
-                ", \"xadvance\": " + std::to_string(g.xadvance) + "}" + (i + 1 < glyphs.size() ? ",\n" : "\n");
+        json +=
+            "    \"" + g.ch + "\": {\"x\": " + std::to_string(g.x) + ", \"y\": " + std::to_string(g.y) +
+            ", \"w\": " + std::to_string(g.w) + ", \"h\": " + std::to_string(g.h) +
+            ", \"xoffset\": " + std::to_string(g.xoffset) + ", \"yoffset\": " + std::to_string(g.yoffset) +
+            ", \"xadvance\": " + std::to_string(g.xadvance) + "}" + (i + 1 < glyphs.size() ? ",\n" : "\n");
     }
     json += "  }\n}\n";
     return {{"fonts/" + f.name + ".png", atlas.png()}, {"fonts/" + f.name + ".json", json}};
@@ -115,26 +117,26 @@ std::vector<JobList::Output> makeFont(const FontSpec& f) {
 void addBitmapFontJobs(JobList& jobs) {
     const std::vector<FontSpec> fonts = {
         // damage numbers of ordinary hits ("effect/battle_num2")
-        {"damage_normal", chars("0123456789-+"), 30, Color::hex(0xfffbe0), Color::hex(0xffc23a), pal::kRedDark, 2.5,
-         256},
+        {"damage_normal", chars("0123456789-+"), 30, Color::hex(0xfffbe0), Color::hex(0xffc23a),
+         pal::kRedDark, 2.5, 256},
         // critical hits ("effect/battle_num1"): bigger, hotter
         {"damage_critical", chars("0123456789-+!"), 44, Color::hex(0xfff27a), Color::hex(0xf0401a),
          Color::hex(0x4a0a08), 3.5, 512},
         // healing numbers
-        {"heal_num", chars("0123456789+-"), 28, Color::hex(0xe8ffd0), Color::hex(0x5ac23a), Color::hex(0x1e4a12), 2.5,
-         256},
+        {"heal_num", chars("0123456789+-"), 28, Color::hex(0xe8ffd0), Color::hex(0x5ac23a),
+         Color::hex(0x1e4a12), 2.5, 256},
         // the fight point ("Combat_num")
-        {"combat_num", chars("0123456789"), 32, Color::hex(0xfff4b0), Color::hex(0xe09a1a), Color::hex(0x5a3210), 2.5,
-         256},
+        {"combat_num", chars("0123456789"), 32, Color::hex(0xfff4b0), Color::hex(0xe09a1a),
+         Color::hex(0x5a3210), 2.5, 256},
         // gold figures, with "万" for ten thousands
         {"gold_num", chars("0123456789,.-+/:x", {"万"}), 22, Color::hex(0xfffbe8), Color::hex(0xf4c430),
          Color::hex(0x4a2e12), 2, 256},
         // levels and statistics
-        {"level_num", chars("0123456789LV/-+%.x:"), 22, pal::kWhite, Color::hex(0xd8ecff), Color::hex(0x1e2a44), 2,
-         256},
+        {"level_num", chars("0123456789LV/-+%.x:"), 22, pal::kWhite, Color::hex(0xd8ecff),
+         Color::hex(0x1e2a44), 2, 256},
         // the combo counter ("combo_num")
-        {"combo_num", chars("0123456789x"), 40, Color::hex(0xfff27a), Color::hex(0xff7a1a), Color::hex(0x3a1a08), 3,
-         512},
+        {"combo_num", chars("0123456789x"), 40, Color::hex(0xfff27a), Color::hex(0xff7a1a),
+         Color::hex(0x3a1a08), 3, 512},
     };
     for (const FontSpec& f : fonts)
         jobs.add("fonts/" + f.name, [f] { return makeFont(f); });

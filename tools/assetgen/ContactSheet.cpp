@@ -133,7 +133,8 @@ bool drawSheet(const std::vector<Entry>& entries, const std::string& file) {
             double bw = cairo_image_surface_get_width(entries[i].back);
             double kb = 140.0 / bw;
             cairo_save(cr);
-            cairo_translate(cr, x + 5, y + 5 + (140 - cairo_image_surface_get_height(entries[i].back) * kb) / 2);
+            cairo_translate(cr, x + 5,
+                            y + 5 + (140 - cairo_image_surface_get_height(entries[i].back) * kb) / 2);
             cairo_scale(cr, kb, kb);
             cairo_set_source_surface(cr, entries[i].back, 0, 0);
             cairo_paint(cr);
@@ -173,7 +174,8 @@ bool writeSheetOf(const std::string& outDir, const std::vector<std::string>& fil
         std::string label = f.size() > 26 ? "…" + f.substr(f.size() - 25) : f;
         cairo_surface_t* back = nullptr;
         size_t cut = f.rfind('_');
-        if (f.rfind("battleView/bg_", 0) == 0 && cut != std::string::npos && f.find("_back") == std::string::npos) {
+        if (f.rfind("battleView/bg_", 0) == 0 && cut != std::string::npos &&
+            f.find("_back") == std::string::npos) {
             std::string b = (fs::path(outDir) / (f.substr(0, cut) + "_back.png")).string();
             back = cairo_image_surface_create_from_png(b.c_str());
             if (cairo_surface_status(back) != CAIRO_STATUS_SUCCESS) {
@@ -186,8 +188,7 @@ bool writeSheetOf(const std::string& outDir, const std::vector<std::string>& fil
     bool ok = !entries.empty() && drawSheet(entries, file);
     for (Entry& e : entries) {
         cairo_surface_destroy(e.surface);
-        if (e.back)
-            cairo_surface_destroy(e.back);
+        if (e.back) cairo_surface_destroy(e.back);
     }
     return ok;
 }

@@ -1,7 +1,0 @@
-#include "tools/assetgen/Generators.h"
-namespace assetgen {
-
-
-
-void addSoundJobs(JobList&) {}
-} // namespace assetgen
