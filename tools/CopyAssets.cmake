@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Copies every file under SRC to DST (only when its content differs) and removes the files a
 # previous run copied that no longer exist under SRC. LIST remembers what was copied.
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*)
