@@ -1,0 +1,90 @@
+#include "game/frontend/StoreData.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "game/data/EmbeddedTables.h"
+#include "game/data/TableLoader.h"
+
+namespace {
+
+const char* const kFields[] = {"itemNum", "itemID", "limited", "price", "coinType", "strID", "img"};
+
+// Splits at every separator, keeping empty pieces: a good's fields are known by position.
+std::vector<std::string> splitKeepingEmpty(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(sep, start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+StoreData* StoreData::getInstance() {
+    static StoreData instance;
+    return &instance;
+}
+
+void StoreData::init() {
+    auto text = game::data::embeddedTable("Store");
+    if (text.empty()) {
+        engine::log("StoreData: table Store is not compiled in");
+        return;
+    }
+    initStoreDict(text);
+}
+
+void StoreData::initStoreDict(std::string_view text) {
+    auto table = game::data::parseTable(text, "Store");
+    if (!table) return;
+    for (const auto& row : *table) {
+        if (row.empty()) continue;
+        const int tab = std::atoi(row[0].c_str());
+        if (tab < 1 || tab > kTabCount) {
+            engine::log("StoreData: no tab %s; row skipped", row[0].c_str());
+            continue;
+        }
+        std::vector<Record> goods;
+        const std::string list = row.size() > 1 ? row[1] : std::string();
+        if (!list.empty()) {
+            for (const auto& good : splitKeepingEmpty(list, '|')) {
+                if (good.empty()) continue;
+                auto values = splitKeepingEmpty(good, ';');
+                Record record;
+                size_t i = 0;
+                for (const char* name : kFields) {
+                    record[name] = i < values.size() ? values[i] : std::string();
+                    ++i;
+                }
+                goods.push_back(std::move(record));
+            }
+        }
+        _tabs[static_cast<size_t>(tab - 1)] = std::move(goods);
+    }
+}
+
+std::vector<StoreData::Record> StoreData::getStoreLabelItemList(int tabIndex) const {
+    if (tabIndex < 0 || tabIndex >= kTabCount) return {};
+    return _tabs[static_cast<size_t>(tabIndex)];
+}
+
+StoreData::Record StoreData::getStoreItemInfo(int tabIndex, int itemIndex) const {
+    if (tabIndex < 0 || tabIndex >= kTabCount) return {};
+    const auto& goods = _tabs[static_cast<size_t>(tabIndex)];
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(goods.size())) return {};
+    return goods[static_cast<size_t>(itemIndex)];
+}
+
+StoreData::Record StoreData::getStoreItemInfoByItemID(int itemId) const {
+    for (const auto& goods : _tabs) {
+        for (const auto& good : goods) {
+            if (std::atoi(good.at("itemID").c_str()) == itemId) return good;
+        }
+    }
+    return {};
+}
