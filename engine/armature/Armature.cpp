@@ -231,7 +231,8 @@ void Armature::onEnter() {
 }
 
 void Armature::update(float dt) {
-    RefPtr<Armature> hold(this); // a callback may let go of us
+    // The player keeps us alive while it reports; it may be the last to hold us, so nothing
+    // here may touch the armature after this call.
     _animation->update(dt);
 }
 
