@@ -8,49 +8,6 @@
 
 using engine::Vec2;
 
-namespace {
-bool isSkill3Step(const std::string& step) {
-    return step == "attack6_1" || step == "attack6_2" || step == "attack6_3";
-}
-} // namespace
-
-BattleRules::Reach BattleRules::reachFor(const std::string& step) {
-    if (isSkill3Step(step)) return Reach{400.f, 100.f, 80.f, 40.f};
-    return Reach{};
-}
-
-bool BattleRules::inRange(const Vec2& hero, const Vec2& enemy, int facing, const std::string& step,
-                          bool screenAttack) {
-    if (screenAttack) return true;
-    Reach r = reachFor(step);
-    if (!(hero.y + r.up > enemy.y && hero.y - r.down < enemy.y)) return false;
-    if (facing == 1) return hero.x + r.forward > enemy.x && hero.x - r.behind < enemy.x;
-    if (facing == -1) return hero.x - r.forward < enemy.x && hero.x + r.behind > enemy.x;
-    return false;
-}
-
-BattleRules::KnockBack BattleRules::knockBack(const std::string& step, const Vec2& hero, const Vec2& enemy,
-                                              int facing, int repel) {
-    KnockBack k;
-    if (step == "attack3_1" || step == "attack3_2") {
-        k.targetX = static_cast<int>(enemy.x);
-        return k;
-    }
-    if (step == "attack4_6" || step == "attack5_1") {
-        k.targetX = static_cast<int>(enemy.x + static_cast<float>(facing) * 20.f);
-        k.duration = 0.2f;
-        return k;
-    }
-    int r = engine::Random::randomInt(1, 100);
-    if (r > repel)
-        k.targetX = static_cast<int>(enemy.x + static_cast<float>(facing) * 5.f);
-    else if (std::fabs(hero.x - enemy.x) < 220.f)
-        k.targetX = static_cast<int>(hero.x + static_cast<float>(facing) * 220.f);
-    else
-        k.targetX = static_cast<int>(enemy.x);
-    return k;
-}
-
 float BattleRules::clampKnockBackX(float x) {
     return std::clamp(x, 25.f, 770.f);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The battle's arithmetic, kept apart from the scene so each rule can be checked on its own: the
-// reach of an attack step, knock-back and its limits, critical hits, the attack-step chain, the
-// hero's walk inside the field, the screen shake, the gold counter, the cooldown dials,
-// automatic healing and the music of a stage. Every random draw comes from engine::Random.
+// The battle's arithmetic, kept apart from the scene so each rule can be checked on its own (the
+// reach, knock-back and damage of one attack step are HeroStrike's): the knock-back limits,
+// critical hits, the attack-step chain, the hero's walk inside the field, the screen shake, the gold counter,
+// the cooldown dials, automatic healing and the music of a stage. Every random draw comes from
+// engine::Random.
 
 #include <string>
 #include <utility>
@@ -11,30 +12,6 @@
 
 class BattleRules {
 public:
-    // How far an attack step reaches from the hero.
-    struct Reach {
-        float forward = 220.f;
-        float up = 80.f;
-        float down = 80.f;
-        float behind = 40.f;
-    };
-    static Reach reachFor(const std::string& step);
-
-    // Whether an enemy at (ex, ey) is hit by a step of a hero at (hx, hy) facing +1 (right) or -1
-    // (left). All edges are strict. During the XP attack every enemy is in range.
-    static bool inRange(const engine::Vec2& hero, const engine::Vec2& enemy, int facing,
-                        const std::string& step, bool screenAttack);
-
-    // Where a hit throws the enemy (before the field limits) and how long it takes (0 = at once).
-    // The third combo step does not push; skill 1's last step and skill 2's sprint push 20 points
-    // in 0.2 s; any other step rolls against the hero's repel: above it the enemy is nudged 5
-    // points, else an enemy closer than 220 is thrown to 220 in front of the hero.
-    struct KnockBack {
-        int targetX = 0;
-        float duration = 0.f;
-    };
-    static KnockBack knockBack(const std::string& step, const engine::Vec2& hero, const engine::Vec2& enemy,
-                               int facing, int repel);
     // Knock-back never carries an enemy outside x 25 to 770.
     static float clampKnockBackX(float x);
     // One critical roll: 10 %.

@@ -1,4 +1,4 @@
-// The battle's arithmetic: reach edges, knock-back and its limits, the step chain, the hero's
+// The battle's arithmetic: the knock-back limits, the step chain, the hero's
 // walk limits, the gold counter, the cooldown dials, automatic healing and the stage music.
 #include "game/battle/BattleRules.h"
 
@@ -7,64 +7,6 @@
 #include "engine/core/Random.h"
 
 using engine::Vec2;
-
-TEST(BattleRulesReach, EdgesAreStrict) {
-    struct Case {
-        Vec2 enemy;
-        int facing;
-        const char* step;
-        bool hit;
-    };
-    const Vec2 hero(300, 150);
-    const Case cases[] = {
-        {{519, 150}, 1, "attack1_1", true},  // 219 in front
-        {{520, 150}, 1, "attack1_1", false}, // 220 in front
-        {{261, 150}, 1, "attack1_1", true},  // 39 behind
-        {{250, 150}, 1, "attack1_1", false}, // 50 behind
-        {{260, 150}, 1, "attack1_1", false}, // 40 behind
-        {{81, 150}, -1, "attack2_1", true},  // 219 in front, facing left
-        {{80, 150}, -1, "attack2_1", false},
-        {{339, 150}, -1, "attack2_1", true},  // 39 behind, facing left
-        {{350, 150}, -1, "attack2_1", false}, // 50 behind, facing left
-        {{400, 229}, 1, "attack1_1", true},   // 79 above
-        {{400, 230}, 1, "attack1_1", false},  // 80 above
-        {{400, 71}, 1, "attack1_1", true},    // 79 below
-        {{400, 70}, 1, "attack1_1", false},
-        {{699, 249}, 1, "attack6_2", true}, // skill 3: 400 forward, 100 up
-        {{700, 150}, 1, "attack6_1", false},
-        {{400, 250}, 1, "attack6_3", false},
-        {{400, 71}, 1, "attack6_3", true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(BattleRules::inRange(hero, c.enemy, c.facing, c.step, false), c.hit)
-            << c.step << " at " << c.enemy.x << "," << c.enemy.y;
-    EXPECT_TRUE(BattleRules::inRange(hero, Vec2(790, 470), 1, "attack7_2", true));
-    EXPECT_FALSE(BattleRules::inRange(hero, Vec2(400, 150), 0, "attack1_1", false));
-}
-
-TEST(BattleRulesKnockBack, RepelZeroNudgesRepelHundredThrows) {
-    engine::Random::seed(7);
-    for (int i = 0; i < 200; ++i) {
-        auto k = BattleRules::knockBack("attack1_1", Vec2(300, 150), Vec2(400, 150), 1, 0);
-        EXPECT_EQ(k.targetX, 405);
-        EXPECT_EQ(k.duration, 0.f);
-        auto t = BattleRules::knockBack("attack2_1", Vec2(300, 150), Vec2(400, 150), 1, 100);
-        EXPECT_EQ(t.targetX, 520); // 220 in front of the hero
-        auto l = BattleRules::knockBack("attack2_1", Vec2(300, 150), Vec2(200, 150), -1, 100);
-        EXPECT_EQ(l.targetX, 80);
-    }
-    // Far enough already: stays.
-    EXPECT_EQ(BattleRules::knockBack("attack1_1", Vec2(100, 150), Vec2(330, 150), 1, 100).targetX, 330);
-}
-
-TEST(BattleRulesKnockBack, SpecialSteps) {
-    auto third = BattleRules::knockBack("attack3_2", Vec2(300, 150), Vec2(400.7f, 150), 1, 100);
-    EXPECT_EQ(third.targetX, 400);
-    auto push = BattleRules::knockBack("attack4_6", Vec2(300, 150), Vec2(400, 150), -1, 0);
-    EXPECT_EQ(push.targetX, 380);
-    EXPECT_FLOAT_EQ(push.duration, 0.2f);
-    EXPECT_EQ(BattleRules::knockBack("attack5_1", Vec2(300, 150), Vec2(400, 150), 1, 0).targetX, 420);
-}
 
 TEST(BattleRulesKnockBack, FieldLimits) {
     EXPECT_EQ(BattleRules::clampKnockBackX(790), 770);
