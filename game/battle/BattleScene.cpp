@@ -740,9 +740,18 @@ void BattleScene::attackButtonClick(engine::Ref* /*sender*/, TouchType type) {
 }
 
 void BattleScene::waitAct() {
-    if (!_hero || _hero->getState() == "dead" || !_hero->getHitWindow(2)) return;
+    if (!_hero || _hero->getState() == "dead") return;
+    // The current animation has completed: its completion flag, or, since the hero goes idle (and
+    // starts "stand") within the completion itself, its having left "attacking".
+    if (!_hero->getHitWindow(2) && _hero->getState() == "attacking") return;
     _attackQueued = false;
     _hero->attack();
+    // The queued step names the combo move that follows the one that has just ended.
+    const char* next = _attackStep == "attack2_1"   ? "act02"
+                       : _attackStep == "attack3_1" ? "act03"
+                       : _attackStep == "attack1_1" ? "act01"
+                                                    : nullptr;
+    if (next && _hero->getCurrentAnimation() != next) _hero->playDBAnimation(next);
     _hitDamage = _hero->getAttackDamage();
     if (_attackStep == "attack1_1" || _attackStep == "attack2_1" || _attackStep == "attack3_1")
         _attacking = true;
@@ -1342,7 +1351,13 @@ void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
 void BattleScene::createTransPoint(const Vec2& point) {
     if (_transPoint) return;
     _transPoint = engine::ui::LayoutReader::createNode("effect/TransPoint");
-    const engine::Size size = _transPoint->getContentSize();
+    engine::Size size = _transPoint->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) {
+        // Without its picture the point must still be enterable.
+        engine::log("createTransPoint: \"effect/TransPoint\" has no size; using 150 x 200");
+        size = engine::Size(150.f, 200.f);
+        _transPoint->setContentSize(size);
+    }
     auto* body = engine::PhysicsBody::createBox(engine::Size(size.width / 3.f, size.height / 4.f),
                                                 engine::PHYSICSBODY_MATERIAL_DEFAULT, Vec2(0, -70));
     body->setContactTestBitmask(-1);
