@@ -137,9 +137,9 @@ int MapInfoMgr::getFubenMaxStage() {
     return levels;
 }
 
-MapInfoMgr::Point MapInfoMgr::getTransPointPos() {
+engine::Vec2 MapInfoMgr::getTransPointPos() {
     auto xy = Qeb_Utility::split_i(getFBData(_curFBID)["transPoint"], ";");
-    Point p;
+    engine::Vec2 p;
     if (!xy.empty()) p.x = static_cast<float>(xy[0]);
     if (xy.size() > 1) p.y = static_cast<float>(xy[1]);
     return p;

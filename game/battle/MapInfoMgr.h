@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Types.h"
 #include "game/data/TableLoader.h"
 
 class MapInfoMgr {
@@ -29,12 +30,6 @@ public:
         std::string speaker;    // "panda" or a boss's armature name
         std::string side;       // "0" portrait on the left, "1" on the right
         std::string line;
-    };
-
-    // A position in the 800 x 480 design space.
-    struct Point {
-        float x = 0.f;
-        float y = 0.f;
     };
 
     // The parsed tables init() works from; a table that did not parse is absent.
@@ -68,7 +63,7 @@ public:
     // Levels of the current field: how many of "stage1" to "stage4" name waves.
     int getFubenMaxStage();
     // The current field's transfer point, (0, 0) when it has none.
-    Point getTransPointPos();
+    engine::Vec2 getTransPointPos();
     // The field the current field's transfer point leads to, 0 when none.
     int getNextFBID();
 

@@ -4,6 +4,9 @@
 #include "engine/core/DisplayView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/actors/MonsterInfoMgr.h"
+#include "game/battle/BattleInfoMgr.h"
+#include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/StringTable.h"
 #include "game/frontend/FreeRewardData.h"
@@ -48,8 +51,11 @@ void AppDelegate::initSingletons() {
     };
     // The order is fixed: the host channel first, then the catalogues.
     step("AndroidEventMgr", [] { AndroidEventMgr::getInstance()->init(); });
+    step("MapInfoMgr", [] { MapInfoMgr::getInstance()->init(); });
     step("EquipData", [] { EquipData::getInstance()->init(); });
     step("PartnerData", [] { PartnerData::getInstance()->init(); });
+    step("MonsterInfoMgr", [] { MonsterInfoMgr::getInstance()->init(); });
+    step("BattleInfoMgr", [] { BattleInfoMgr::getInstance()->init(); });
     step("StringTable", [] { StringTable::getInstance()->init(); });
     step("SkillData", [] { SkillData::getInstance()->init(); });
     step("Task", [] { Task::getInstance()->init(); });
@@ -58,6 +64,10 @@ void AppDelegate::initSingletons() {
     step("FreeRewardData", [] { FreeRewardData::getInstance()->init(); });
 }
 
-void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+}
 
-void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}

@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/DisplayView.h"
 #include "engine/core/Scene.h"
+#include "game/actors/MonsterInfoMgr.h"
+#include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AppDelegate.h"
 #include "game/foundation/StringTable.h"
 #include "game/profile/EquipData.h"
@@ -19,12 +21,15 @@ TEST(AppDelegate, LaunchSetsTheDisplayInitialisesInOrderAndRunsTheFirstScene) {
     EXPECT_FALSE(director->isDisplayStats());
     ASSERT_NE(director->getRunningScene(), nullptr);
 
-    const std::vector<std::string> order = {"AndroidEventMgr", "EquipData", "PartnerData", "StringTable", "SkillData",
-                                            "Task",            "StoreData", "ItemMgr",     "FreeRewardData"};
+    const std::vector<std::string> order = {
+        "AndroidEventMgr", "MapInfoMgr", "EquipData", "PartnerData", "MonsterInfoMgr", "BattleInfoMgr",
+        "StringTable",     "SkillData",  "Task",      "StoreData",   "ItemMgr",        "FreeRewardData"};
     EXPECT_EQ(app.getInitialisedSingletons(), order);
     // Filled before the first frame.
     EXPECT_FALSE(EquipData::getInstance()->getEquipInfo(12101)["name"].empty());
     EXPECT_EQ(StringTable::getString(1014), "金钱不足");
+    EXPECT_FALSE(MapInfoMgr::getInstance()->getFBData(10300).empty());
+    EXPECT_FALSE(MonsterInfoMgr::getInstance()->getMosterStrengthLvDict(1).empty());
 }
 
 TEST(AppDelegate, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene) {
@@ -35,7 +40,8 @@ TEST(AppDelegate, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene) {
     auto* scene = director->getRunningScene();
     auto frames = director->getTotalFrames();
     app.applicationDidEnterBackground();
-    for (int i = 0; i < 10; ++i) director->mainLoop(1.f / 60);
+    for (int i = 0; i < 10; ++i)
+        director->mainLoop(1.f / 60);
     EXPECT_EQ(director->getTotalFrames(), frames);
     app.applicationWillEnterForeground();
     director->mainLoop(1.f / 60);
