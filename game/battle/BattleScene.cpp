@@ -282,7 +282,7 @@ void BattleScene::addRoles() {
     if (_hero) {
         _hero->setPosition(
             Vec2(visible.getMinX() + _hero->getContentSize().width * 0.5f, visible.getMaxY() * 0.5f));
-        addChild(_hero, 10);
+        addChild(_hero, 10, _hero->getTag()); // keeps the fighter tags the contacts read
     }
 
     // The skills' fire: a dark full-screen overlay holding the "pandafire" armature.
@@ -349,7 +349,7 @@ void BattleScene::addPartners() {
         partner->setPosition(Vec2(-100.f, visible.getMinY() + place.y * visible.size.height * 0.5f));
         if (!firstField) partner->setHealth(partnerInfo->getPartnerHp(id));
         if (partner->getHealth() > 0) {
-            addChild(partner, 10);
+            addChild(partner, 10, partner->getTag());
             partner->retain();
             _partners.push_back(partner);
         }
@@ -551,7 +551,7 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         if (levelIndex > 0) at.x += 500.f * static_cast<float>(levelIndex);
         monster->setPosition(at);
         monster->setPos(at);
-        if (_background) _background->addChild(monster, 90000);
+        if (_background) _background->addChild(monster, 90000, monster->getTag());
         monster->retain();
         _traps.push_back(monster);
         monster->onIdle();
@@ -561,7 +561,7 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         monster->getAvatarType() != AvatarBase::AVATAR_BOSS)
         return; // a member without a monster row is not placed
     monster->setPosition(position);
-    addChild(monster, 10);
+    addChild(monster, 10, monster->getTag());
     monster->retain();
     _enemies.push_back(monster);
 }
@@ -1232,7 +1232,7 @@ void BattleScene::lootItemEvent(Monster* monster) {
         auto* gold = LootItem::create();
         gold->setMoney(monster->getLootMoney());
         gold->setPosition(at);
-        addChild(gold, 10);
+        addChild(gold, 10, gold->getTag());
         gold->retain();
         _lootList.push_back(gold);
     }
@@ -1367,7 +1367,7 @@ void BattleScene::createTransPoint(const Vec2& point) {
     _transPoint->setPhysicsBody(body);
     _transPoint->setTag(-1);
     _transPoint->setPosition(Vec2(point.x + size.width / 2.f, point.y + size.height / 2.f));
-    addChild(_transPoint, 10);
+    addChild(_transPoint, 10, -1);
     auto* timeline = engine::ui::LayoutReader::createTimeline("effect/TransPoint");
     _transPoint->runAction(timeline);
     timeline->gotoFrameAndPlay(0, true);
