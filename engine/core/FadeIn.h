@@ -1,0 +1,14 @@
+#pragma once
+// Fades a node to full opacity over a duration.
+
+#include "engine/core/FadeTo.h"
+
+namespace engine {
+
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float duration);
+    [[nodiscard]] FadeIn* clone() const override;
+};
+
+} // namespace engine

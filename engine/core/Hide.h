@@ -1,0 +1,15 @@
+#pragma once
+// Makes a node invisible.
+
+#include "engine/core/ActionInstant.h"
+
+namespace engine {
+
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+    void update(float t) override;
+    [[nodiscard]] Hide* clone() const override;
+};
+
+} // namespace engine
