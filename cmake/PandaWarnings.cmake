@@ -2,6 +2,11 @@
 function(panda_warnings target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            # GCC 12 reports std::string appends at -O2/-O3 as overlapping copies (a known false
+            # positive in its own headers).
+            target_compile_options(${target} PRIVATE -Wno-restrict)
+        endif()
         if(PANDA_WERROR)
             target_compile_options(${target} PRIVATE -Werror)
         endif()

@@ -170,7 +170,7 @@ void EventDispatcher::setEnabled(bool enabled) {
 
 void EventDispatcher::collectSceneGraph(Node* node, std::vector<EventListener*>& out) const {
     if (!node->isVisible() || !node->isRunning()) return;
-    const auto& kids = node->getChildren();
+    const auto& kids = node->getSortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
         collectSceneGraph(kids[i], out);

@@ -233,7 +233,12 @@ void Node::sortChildrenIfNeeded() const {
     _childrenDirty = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+std::vector<Node*> Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return _children;
+}
+
+const std::vector<Node*>& Node::getSortedChildren() const {
     sortChildrenIfNeeded();
     return _children;
 }
@@ -658,7 +663,7 @@ std::string Node::describeTree(int depth) const {
     std::string out(static_cast<size_t>(depth) * 2, ' ');
     out += getDescription();
     out += '\n';
-    for (const Node* c : getChildren())
+    for (const Node* c : getSortedChildren())
         out += c->describeTree(depth + 1);
     return out;
 }

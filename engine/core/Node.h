@@ -65,8 +65,11 @@ public:
     [[nodiscard]] Node* findChildRecursive(const std::string& name) const;
     // Calls fn for every node below this one, depth first; stops when fn returns true.
     bool enumerateDescendants(const std::function<bool(Node*)>& fn) const;
-    // The children sorted by local z order, then by the order they were added.
-    [[nodiscard]] const std::vector<Node*>& getChildren() const;
+    // The children sorted by local z order, then by the order they were added. A copy, so a loop
+    // over it may add and remove children (a child removed and freed meanwhile must not be touched).
+    [[nodiscard]] std::vector<Node*> getChildren() const;
+    // The same without the copy, for walks that do not change the tree.
+    [[nodiscard]] const std::vector<Node*>& getSortedChildren() const;
     [[nodiscard]] size_t getChildrenCount() const { return _children.size(); }
     [[nodiscard]] Node* getParent() const { return _parent; }
     // Changes the child's z order; it moves behind the siblings that already have that z.
@@ -123,7 +126,7 @@ public:
     [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
 
     // The content rectangle in the parent's space (bounding box of the transformed rectangle).
-    [[nodiscard]] Rect getBoundingBox() const;
+    [[nodiscard]] virtual Rect getBoundingBox() const;
     [[nodiscard]] AffineTransform getNodeToParentTransform() const;
     [[nodiscard]] AffineTransform getParentToNodeTransform() const;
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;

@@ -217,7 +217,7 @@ void Scheduler::runTimer(const EntryPtr& e, float dt) {
     }
     if (e->interval <= 0.f) {
         if (fired == 0) fire(dt);
-        e->elapsed = 0.f;
+        e->elapsed = 0.0;
         return;
     }
     while (e->elapsed >= e->interval && fired < kMaxCatchUpPerTick) {
@@ -227,7 +227,7 @@ void Scheduler::runTimer(const EntryPtr& e, float dt) {
         if (!runnable()) return;
     }
     // Too far behind (a long stall): drop the backlog rather than firing a burst later.
-    if (e->elapsed >= e->interval) e->elapsed = std::fmod(e->elapsed, e->interval);
+    if (e->elapsed >= e->interval) e->elapsed = 0.0;
 }
 
 void Scheduler::update(float dt) {

@@ -96,7 +96,7 @@ private:
         uint64_t order = 0;
         float interval = 0.f;
         float delay = 0.f;
-        float elapsed = 0.f;
+        double elapsed = 0.0; // double: sixty 1/60 s frames must add up to a whole second
         unsigned int repeat = 0;
         unsigned int timesFired = 0;
         bool useDelay = false;

@@ -1,0 +1,196 @@
+#include "game/battle/MapInfoMgr.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "game/foundation/AndroidEventMgr.h"
+#include "game/foundation/Qeb_Utility.h"
+#include "game/profile/PlayerInfoMgr.h"
+
+namespace {
+
+std::unique_ptr<MapInfoMgr>& sharedMgr() {
+    static std::unique_ptr<MapInfoMgr> instance;
+    return instance;
+}
+
+const char* const kStageColumns[] = {"type",        "stage1", "stage2",    "stage3", "stage4",
+                                     "transPoint",  "nextFb", "fbPartner", "FbExp",  "getmoney",
+                                     "battlepower", "sendto", "AdBox"};
+const char* const kTrapColumns[] = {"stage1", "stage2", "stage3", "stage4"};
+const char* const kMonsterColumns[] = {"monsterPic", "type",        "strength",
+                                       "monsterExp", "treasureBox", "money"};
+const char* const kWaveColumns[] = {"monsterID", "pos"};
+const char* const kLevelColumns[] = {"stage1", "stage2", "stage3", "stage4"};
+constexpr size_t kWaveTables = 8;
+constexpr int kTutorialStage = 90000;
+
+// Stores each row under atoi of its first cell, its further cells under the column names; a row
+// shorter than the columns gets empty texts for the missing cells (and a log line).
+template <size_t N>
+void fillRows(std::map<int, MapInfoMgr::Row>& out, const game::data::Table& table,
+              const char* const (&columns)[N], const char* tableName) {
+    for (size_t r = 0; r < table.size(); ++r) {
+        const auto& cells = table[r];
+        if (cells.empty()) {
+            engine::log("MapInfoMgr: %s row %zu is empty; skipped", tableName, r);
+            continue;
+        }
+        if (cells.size() < N + 1)
+            engine::log("MapInfoMgr: %s row %zu has %zu cells", tableName, r, cells.size());
+        MapInfoMgr::Row row;
+        for (size_t c = 0; c < N; ++c)
+            row[columns[c]] = c + 1 < cells.size() ? cells[c + 1] : std::string();
+        out[std::atoi(cells[0].c_str())] = std::move(row);
+    }
+}
+
+} // namespace
+
+MapInfoMgr* MapInfoMgr::getInstance() {
+    auto& instance = sharedMgr();
+    if (!instance) instance.reset(new MapInfoMgr());
+    return instance.get();
+}
+
+void MapInfoMgr::destroyInstance() {
+    sharedMgr().reset();
+}
+
+void MapInfoMgr::init() {
+    Tables tables;
+    tables.stages = game::data::loadEmbeddedTable("Stages");
+    tables.traps = game::data::loadEmbeddedTable("StageTraps");
+    tables.monsters = game::data::loadEmbeddedTable("Monsters");
+    for (size_t i = 1; i <= kWaveTables; ++i)
+        tables.waves.push_back(game::data::loadEmbeddedTable("Waves" + std::to_string(i)));
+    tables.conversations = game::data::loadEmbeddedTable("StageConversations");
+    initWithTables(tables);
+}
+
+void MapInfoMgr::initWithTables(const Tables& tables) {
+    if (tables.stages) fillRows(_fbData, *tables.stages, kStageColumns, "stage table");
+    if (tables.traps) fillRows(_fbTrapData, *tables.traps, kTrapColumns, "trap table");
+    if (tables.monsters) fillRows(_monsterData, *tables.monsters, kMonsterColumns, "monster table");
+
+    bool allWaves = tables.waves.size() == kWaveTables;
+    for (const auto& t : tables.waves)
+        allWaves = allWaves && t.has_value();
+    if (allWaves) {
+        for (const auto& t : tables.waves)
+            fillRows(_monsterGroups, *t, kWaveColumns, "wave table");
+    } else {
+        engine::log("MapInfoMgr: the wave tables are incomplete; no waves");
+    }
+
+    if (tables.conversations) {
+        const auto& rows = *tables.conversations;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].size() < 6) {
+                engine::log("MapInfoMgr: conversation row %zu has %zu cells; skipped", r, rows[r].size());
+                continue;
+            }
+            // Lines are grouped by the field they are spoken in, in table order.
+            int field = std::atoi(rows[r][1].c_str());
+            const auto& c = rows[r];
+            _conversations[field].push_back(StoryLine{c[4], c[2], c[3], c[5]});
+            _appearTimes[field].insert(std::atoi(c[4].c_str()));
+        }
+    }
+}
+
+MapInfoMgr::Row MapInfoMgr::getFBData(int id) {
+    return _fbData[id];
+}
+
+MapInfoMgr::Row MapInfoMgr::getFBTrapData(int id) {
+    return _fbTrapData[id];
+}
+
+MapInfoMgr::Row MapInfoMgr::getMonsterGroup(int id) {
+    return _monsterGroups[id];
+}
+
+MapInfoMgr::Row MapInfoMgr::getMonsterData(int id) {
+    return _monsterData[id];
+}
+
+std::vector<MapInfoMgr::StoryLine> MapInfoMgr::getStoryConversation(int id) const {
+    auto it = _conversations.find(id);
+    return it == _conversations.end() ? std::vector<StoryLine>() : it->second;
+}
+
+std::set<int> MapInfoMgr::getStoryConversationAppearTime(int id) const {
+    auto it = _appearTimes.find(id);
+    return it == _appearTimes.end() ? std::set<int>() : it->second;
+}
+
+int MapInfoMgr::getFubenMaxStage() {
+    Row row = getFBData(_curFBID);
+    int levels = 0;
+    // A level exists when its cell names waves; an unknown field (all cells empty) has none.
+    for (const char* column : kLevelColumns) {
+        const std::string& cell = row[column];
+        if (!cell.empty() && cell != "0") ++levels;
+    }
+    return levels;
+}
+
+engine::Vec2 MapInfoMgr::getTransPointPos() {
+    auto xy = Qeb_Utility::split_i(getFBData(_curFBID)["transPoint"], ";");
+    engine::Vec2 p;
+    if (!xy.empty()) p.x = static_cast<float>(xy[0]);
+    if (xy.size() > 1) p.y = static_cast<float>(xy[1]);
+    return p;
+}
+
+int MapInfoMgr::getNextFBID() {
+    return std::atoi(getFBData(_curFBID)["nextFb"].c_str());
+}
+
+std::string MapInfoMgr::getStageKey(int id) {
+    std::string digits = std::to_string(id);
+    if (digits.size() < 3) return digits;
+    return std::string(1, digits[0]) + "0" + digits[2] + "00";
+}
+
+void MapInfoMgr::enterFB(int id) {
+    _curFBID = id;
+    _transFBID = 0;
+    _backgroundFBID = id;
+
+    // Chapters 6 to 8 are raids 1 to 3; every other field (the tutorial included) is a story
+    // stage. Only a real raid counts an attempt, so the count index always lies within the three.
+    int chapter = id / 10000;
+    _fubenType = (id != kTutorialStage && chapter >= 6 && chapter <= 8) ? chapter - 5 : 0;
+    if (_fubenType != 0) PlayerInfoMgr::getInstance()->setRaidFubenTodayCount(_fubenType - 1, false);
+
+    AndroidEventMgr::getInstance()->SendMessageToJava(TO_ANDROID_ENTER_FB,
+                                                      Qeb_Utility::listToString_s({getStageKey(id)}, ";"));
+    changeScene("enterFB");
+}
+
+void MapInfoMgr::enterTransFB() {
+    Row row = getFBData(_curFBID);
+    int next = std::atoi(row["nextFb"].c_str());
+    int to = std::atoi(row["sendto"].c_str());
+    if (next == 0) {
+        // A field without a successor has no transfer point to step on; entering "field 0" would
+        // build a battle with nothing in it.
+        engine::log("enterTransFB: field %d leads nowhere; stays", _curFBID);
+        return;
+    }
+    _backgroundFBID = to != 0 ? to : _curFBID;
+    _curFBID = next;
+    _transFBID = next;
+    changeScene("enterTransFB");
+}
+
+void MapInfoMgr::changeScene(const char* why) {
+    if (_sceneChanger) {
+        _sceneChanger();
+    } else {
+        engine::log("%s: field %d ready; no loading scene to show", why, _curFBID);
+    }
+}

@@ -1,0 +1,114 @@
+#include "game/partners/PartnerInfoManager.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "game/foundation/QebSaveData.h"
+#include "game/foundation/Qeb_Utility.h"
+#include "game/partners/PartnerData.h"
+#include "game/profile/PlayerInfoMgr.h"
+
+namespace {
+
+std::unique_ptr<PartnerInfoManager>& sharedManager() {
+    static std::unique_ptr<PartnerInfoManager> instance;
+    return instance;
+}
+
+int partnerValue(int id, const char* key) {
+    return std::atoi(PartnerData::getInstance()->getPartnerInfo(id)[key].c_str());
+}
+
+} // namespace
+
+PartnerInfoManager* PartnerInfoManager::getInstance() {
+    auto& instance = sharedManager();
+    if (!instance) instance.reset(new PartnerInfoManager());
+    return instance.get();
+}
+
+void PartnerInfoManager::destroyInstance() {
+    sharedManager().reset();
+}
+
+std::string PartnerInfoManager::saveKey() {
+    auto* profile = PlayerInfoMgr::getInstance();
+    return profile->getIsSlotLoaded() ? profile->getSaveFileStr("partners") : std::string();
+}
+
+std::string PartnerInfoManager::levelsToString(const std::map<int, int>& levels) {
+    return Qeb_Utility::mapToString_i(levels, "|", ";");
+}
+
+void PartnerInfoManager::init() {
+    _levels.clear();
+    const std::string key = saveKey();
+    if (key.empty()) return;
+    for (const auto& piece : Qeb_Utility::split(QebSaveData::getInstance()->getStringForKey(key), ";")) {
+        auto pair = Qeb_Utility::split_i(piece, "|");
+        if (pair.size() < 2) {
+            engine::log("PartnerInfoManager: saved partner \"%s\" has no level; skipped", piece.c_str());
+            continue;
+        }
+        _levels[pair[0]] = pair[1];
+    }
+}
+
+int PartnerInfoManager::getPartnerLv(int id) const {
+    auto it = _levels.find(id);
+    return it == _levels.end() ? 0 : it->second;
+}
+
+bool PartnerInfoManager::getLevelUpOrUnlock(int id) const {
+    return getPartnerLv(id) < 1;
+}
+
+int PartnerInfoManager::getUnlockPartnerNum() const {
+    const std::string key = saveKey();
+    if (key.empty()) return 0;
+    return static_cast<int>(Qeb_Utility::split(QebSaveData::getInstance()->getStringForKey(key), ";").size());
+}
+
+void PartnerInfoManager::partnerLvUp(int id) {
+    auto it = _levels.find(id);
+    if (it == _levels.end()) {
+        _levels[id] = 1;
+        engine::NotificationCenter::getInstance()->postNotification("partnerUnLock");
+    } else {
+        it->second += 1;
+    }
+    const std::string key = saveKey();
+    if (key.empty()) {
+        engine::log("PartnerInfoManager::partnerLvUp: no slot loaded; partner %d not saved", id);
+        return;
+    }
+    QebSaveData::getInstance()->setStringForKey(key, levelsToString(_levels));
+}
+
+int PartnerInfoManager::getBlood(int id, int extra) const {
+    const int level = getPartnerLv(id) + extra;
+    return (level * 1000 + 10000) * partnerValue(id, "HPM") / 100;
+}
+
+int PartnerInfoManager::getAttack(int id, int extra) const {
+    const int level = getPartnerLv(id) + extra;
+    return partnerValue(id, "ATKM") * (level * 35 + 215) / 100;
+}
+
+int PartnerInfoManager::getDefence(int id, int /*extra*/) const {
+    return partnerValue(id, "DEFM");
+}
+
+int PartnerInfoManager::getLevelUpMoney(int id) const {
+    const int level = getPartnerLv(id);
+    const int base = partnerValue(id, "Price") / 1500 * 100;
+    return level <= 1 ? base : base + (level - 1) * (base / 5);
+}
+
+int PartnerInfoManager::getPartnerHp(int id) const {
+    auto it = _partnerHp.find(id);
+    return it == _partnerHp.end() ? 0 : it->second;
+}

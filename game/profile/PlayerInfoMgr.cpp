@@ -1,0 +1,602 @@
+#include "game/profile/PlayerInfoMgr.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/storage/UserDefault.h"
+#include "game/foundation/AndroidEventMgr.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/QebSaveData.h"
+#include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
+#include "game/profile/EquipData.h"
+#include "game/profile/PlayerProfileLink.h"
+
+namespace {
+
+std::unique_ptr<PlayerInfoMgr>& sharedProfile() {
+    static std::unique_ptr<PlayerInfoMgr> instance;
+    return instance;
+}
+
+// Gold, experience and counts never wrap around: a sum past the int range stays at its edge.
+int addClamped(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+void post(const char* name) {
+    engine::NotificationCenter::getInstance()->postNotification(name);
+}
+
+void sendToHost(int code, const std::vector<std::string>& parts) {
+    AndroidEventMgr::getInstance()->SendMessageToJava(code, Qeb_Utility::listToString_s(parts, ";"));
+}
+
+// The leading decimal digit of a positive id (an equipment id's tier); 0 for none.
+int leadingDigit(int id) {
+    if (id <= 0) return 0;
+    while (id >= 10)
+        id /= 10;
+    return id;
+}
+
+// A damaged entry may hold a list of the wrong length: pad it with the new-profile values (or cut
+// it) so every place the game indexes exists.
+void fitList(std::vector<int>& list, const std::vector<int>& defaults, const char* name) {
+    if (list.size() == defaults.size()) return;
+    engine::log("PlayerInfoMgr: entry %s holds %zu values instead of %zu; using defaults for the rest", name,
+                list.size(), defaults.size());
+    for (size_t i = list.size(); i < defaults.size(); ++i)
+        list.push_back(defaults[i]);
+    list.resize(defaults.size());
+}
+
+// Per-level fight-point weight of a partner group (partner id / 10).
+int partnerLevelWeight(int group) {
+    static constexpr int kWeights[] = {4, 6, 8, 10, 12};
+    return group >= 1 && group <= 5 ? kWeights[group - 1] : 0;
+}
+
+const std::vector<int> kDefaultEquips = {11101, 12101, 0, 0};
+const std::vector<int> kDefaultSkills = {0, 0, 0, 0, -1, -1};
+const char* const kDefaultEquipsText = "11101;12101;0;0";
+const char* const kDefaultSkillsText = "0;0;0;0;-1;-1";
+const char* const kDefaultItemsText = "90001|2";
+const char* const kDefaultRaidCountText = "3;3;3";
+
+} // namespace
+
+const std::vector<std::string>& PlayerInfoMgr::savedEntryNames() {
+    static const std::vector<std::string> names = {
+        "backPack",
+        "equips",
+        "skillLV",
+        "money",
+        "playerLV",
+        "exp",
+        "partnerFormation",
+        "maxPartnerFormation",
+        "boughtMaxPartnerFormation",
+        "backPackSize",
+        "playerItems",
+        "stageInfo",
+        "storeBuyInfo",
+        "raidFuben",
+        "raidFubenTodayCount",
+        "raidStageInfo_1",
+        "raidStageInfo_2",
+        "raidStageInfo_3",
+    };
+    return names;
+}
+
+PlayerInfoMgr* PlayerInfoMgr::getInstance() {
+    auto& instance = sharedProfile();
+    if (!instance) instance.reset(new PlayerInfoMgr());
+    return instance.get();
+}
+
+void PlayerInfoMgr::destroyInstance() {
+    PlayerProfileLink::uninstall();
+    sharedProfile().reset();
+}
+
+// --- Loading and saving ------------------------------------------------------------------------
+
+std::string PlayerInfoMgr::getSaveFileStr(const std::string& name) const {
+    return "Save" + to_string(_slot) + "_" + name;
+}
+
+bool PlayerInfoMgr::getIsSlotLoaded() const {
+    return _slot >= 1 && _slot <= GameSettings::kSaveSlotCount;
+}
+
+void PlayerInfoMgr::init(int slot) {
+    if (slot < 1 || slot > GameSettings::kSaveSlotCount) {
+        engine::log("PlayerInfoMgr::init: no save slot %d; the profile is left as it was", slot);
+        return;
+    }
+    _slot = slot;
+    auto* save = QebSaveData::getInstance();
+    auto text = [&](const char* name, const char* def) {
+        return save->getStringForKey(getSaveFileStr(name), def);
+    };
+    auto number = [&](const char* name, int def) {
+        return save->getIntegerForKey(getSaveFileStr(name), def);
+    };
+
+    _backPack = split_i(text("backPack", ""), ";");
+    _equips = split_i(text("equips", kDefaultEquipsText), ";");
+    _skillLV = split_i(text("skillLV", kDefaultSkillsText), ";");
+    _money = number("money", 0);
+    _playerLV = number("playerLV", 1);
+    _exp = number("exp", 0);
+    _partnerFormation = split_i(text("partnerFormation", ""), ";");
+    _maxPartnerFormation = number("maxPartnerFormation", 0);
+    _boughtMaxPartnerFormation = number("boughtMaxPartnerFormation", 2);
+    _backPackSize = number("backPackSize", 64);
+    _playerItems = strToMap_i(text("playerItems", kDefaultItemsText), ";", "|");
+    _stageInfo = strToMap_i(text("stageInfo", ""), ";", "|");
+    _storeBuyInfo = split_i(text("storeBuyInfo", ""), ";");
+    _raidFubenFlag = number("raidFuben", 0);
+    _raidFubenTodayCount = split_i(text("raidFubenTodayCount", kDefaultRaidCountText), ";");
+    _raidStageInfo1 = strToMap_i(text("raidStageInfo_1", ""), ";", "|");
+    _raidStageInfo2 = strToMap_i(text("raidStageInfo_2", ""), ";", "|");
+    _raidStageInfo3 = strToMap_i(text("raidStageInfo_3", ""), ";", "|");
+    _autoAddHpPercent = number("AutoAddHpPercent", 20);
+    _playerTitleID = text("PlayerTitleID", "");
+    _enemyDeadNum = number("enemyDeadNum", 0);
+    _bossDeadTimes = strToMap_i(text("bossDeadTimes", ""), ";", "|");
+    _battleInfo.clear();
+
+    // Damaged entries: every indexed list gets its full length, the level stays at least 1.
+    fitList(_equips, kDefaultEquips, "equips");
+    fitList(_skillLV, kDefaultSkills, "skillLV");
+    fitList(_raidFubenTodayCount, std::vector<int>(kRaidTypes, kRaidTriesPerDay), "raidFubenTodayCount");
+    if (_playerLV < 1) {
+        engine::log("PlayerInfoMgr: entry playerLV holds %d; read as 1", _playerLV);
+        _playerLV = 1;
+    }
+
+    sortBackPack();
+    if (_partnerFormation.empty())
+        _partnerFormation.assign(kFormationPlaces, 0);
+    else
+        fitList(_partnerFormation, std::vector<int>(kFormationPlaces, 0), "partnerFormation");
+    if (_maxPartnerFormation <= 0) _maxPartnerFormation = 1;
+    if (_boughtMaxPartnerFormation < 0) _boughtMaxPartnerFormation = 0;
+
+    // The item packs and achievements reach this profile through the link.
+    PlayerProfileLink::install();
+    // The fight point counts the formation's partner levels, which belong to this slot too.
+    PartnerInfoManager::getInstance()->init();
+
+    saveToFile();
+    processPlayerInfo();
+    updatePlayerFightPoint();
+}
+
+void PlayerInfoMgr::saveToFile() {
+    if (!getIsSlotLoaded()) {
+        engine::log("PlayerInfoMgr::saveToFile: no slot loaded; nothing written");
+        return;
+    }
+    // Written straight to the settings store so that a failed write can undo the whole group: the
+    // store then keeps the previous complete save.
+    auto* store = engine::UserDefault::getInstance();
+    engine::UserDefault::Transaction tx(*store);
+    auto text = [&](const char* name, const std::string& value) {
+        return store->setStringForKey(getSaveFileStr(name), value);
+    };
+    auto number = [&](const char* name, int value) {
+        return store->setIntegerForKey(getSaveFileStr(name), value);
+    };
+    auto map = [](const std::map<int, int>& m) { return mapToString_i(m, "|", ";"); };
+
+    bool ok = text("backPack", listToString_i(_backPack, ";"));
+    ok = text("equips", listToString_i(_equips, ";")) && ok;
+    ok = text("skillLV", listToString_i(_skillLV, ";")) && ok;
+    ok = number("money", _money) && ok;
+    ok = number("playerLV", _playerLV) && ok;
+    ok = number("exp", _exp) && ok;
+    ok = text("partnerFormation", listToString_i(_partnerFormation, ";")) && ok;
+    ok = number("maxPartnerFormation", _maxPartnerFormation) && ok;
+    ok = number("boughtMaxPartnerFormation", _boughtMaxPartnerFormation) && ok;
+    ok = number("backPackSize", _backPackSize) && ok;
+    ok = text("playerItems", map(_playerItems)) && ok;
+    ok = text("stageInfo", map(_stageInfo)) && ok;
+    ok = text("storeBuyInfo", listToString_i(_storeBuyInfo, ";")) && ok;
+    ok = number("raidFuben", _raidFubenFlag) && ok;
+    ok = text("raidFubenTodayCount", listToString_i(_raidFubenTodayCount, ";")) && ok;
+    ok = text("raidStageInfo_1", map(_raidStageInfo1)) && ok;
+    ok = text("raidStageInfo_2", map(_raidStageInfo2)) && ok;
+    ok = text("raidStageInfo_3", map(_raidStageInfo3)) && ok;
+    if (!ok) {
+        engine::log("PlayerInfoMgr::saveToFile: slot %d could not be written; the previous save is kept",
+                    _slot);
+        return; // leaving the scope undoes the group
+    }
+    if (!tx.commit()) engine::log("PlayerInfoMgr::saveToFile: slot %d was not stored", _slot);
+}
+
+// --- Levels, statistics, fight point -----------------------------------------------------------
+
+int PlayerInfoMgr::getLvExp(int level) {
+    // The balance was tuned with these single-precision constants; the results depend on them
+    // (levels 1 to 3 need 643, 1296 and 1989).
+    const float a = static_cast<float>(level) * 1.3f;
+    const double b = (level - 1) * static_cast<double>(0.3f) * (level - 1) * level / 30.0;
+    const double exp = (static_cast<double>(a) + b) * 495.0;
+    if (!(exp < static_cast<double>(INT_MAX))) return INT_MAX;
+    if (exp < 0.0) return 0;
+    return static_cast<int>(exp);
+}
+
+void PlayerInfoMgr::gainExp(int amount) {
+    _exp = addClamped(_exp, amount);
+    if (_exp >= _levelExp) {
+        _exp -= _levelExp;
+        _playerLV = addClamped(_playerLV, 1);
+        processPlayerInfo();
+        updatePlayerFightPoint();
+        post("playerLevelUP");
+        post("checkTaskStatus");
+    }
+    saveToFile();
+}
+
+void PlayerInfoMgr::processPlayerInfo() {
+    const int level = _playerLV;
+    _levelExp = getLvExp(level);
+
+    _hp = 500 * level + 2000;
+    _damage = 35 * level + 215;
+    _defense = 10;
+    _repel = 0;
+    _sleep = 0;
+    _recoveryHP = getSkillLV(5) >= 0 ? 5 : 0; // skill 6, the healing blessing
+    _cd = 0;
+    _damageP = 0;
+    _skillCD = getSkillLV(4) >= 0 ? 50 : 0; // skill 5, the quick-recharge blessing
+    for (int id : _equips) {
+        if (id == 0) continue;
+        auto info = EquipData::getInstance()->getEquipInfo(id);
+        auto stat = [&info](const char* name) { return std::atoi(info[name].c_str()); };
+        _hp += stat("hp");
+        _damage += stat("damage");
+        _defense += stat("defense");
+        _repel += stat("repel");
+        _sleep += stat("sleep");
+        _recoveryHP += stat("recoveryHP");
+        _cd += stat("cd");
+        _damageP += stat("damageP");
+    }
+
+    _battleInfo["hp"] = _hp;
+    _battleInfo["damage"] = _damage;
+    _battleInfo["defense"] = _defense;
+    _battleInfo["repel"] = _repel;
+    _battleInfo["sleep"] = _sleep;
+    _battleInfo["recoveryHP"] = _recoveryHP;
+    _battleInfo["noSkillCD"] = _cd;
+    _battleInfo["damageP"] = _damageP;
+    _battleInfo["skillCD"] = _skillCD;
+
+    updatePlayerFightPoint();
+
+    // Partner places grow with the level, unless more have been granted already.
+    if (_maxPartnerFormation <= 3) {
+        if (level <= 2)
+            _maxPartnerFormation = 1;
+        else if (level < 20)
+            _maxPartnerFormation = 2;
+        else
+            _maxPartnerFormation = 3;
+    }
+}
+
+void PlayerInfoMgr::updatePlayerFightPoint() {
+    int fight = static_cast<int>(static_cast<float>(_hp) / 10.0f) + _damage +
+                static_cast<int>(static_cast<float>(_defense) * 10.0f);
+    auto* partners = PartnerInfoManager::getInstance();
+    for (int id : _partnerFormation) {
+        if (id == 0) continue;
+        const int price = std::atoi(PartnerData::getInstance()->getPartnerInfo(id)["Price"].c_str());
+        fight += price / 10 + partners->getPartnerLv(id) * partnerLevelWeight(id / 10);
+    }
+    setPlayerFightPoint(fight);
+    post("updatePlayerFightPoint");
+}
+
+std::map<std::string, int> PlayerInfoMgr::getPlayerBattleInfo() {
+    processPlayerInfo();
+    return _battleInfo;
+}
+
+std::map<std::string, int> PlayerInfoMgr::getBasicBattleInfo() const {
+    return {{"hp", 500 * _playerLV + 2000}, {"attack", 35 * _playerLV + 215}, {"defense", 10}};
+}
+
+void PlayerInfoMgr::setPlayerBattleInfo(const std::string& name, int value) {
+    _battleInfo[name] = value;
+    updatePlayerFightPoint();
+}
+
+long long PlayerInfoMgr::getRuningTime() const {
+    return static_cast<long long>(engine::Clock::now()) - _startTime;
+}
+
+void PlayerInfoMgr::setAutoAddHpPercent(int percent) {
+    _autoAddHpPercent = percent;
+    if (getIsSlotLoaded())
+        QebSaveData::getInstance()->setIntegerForKey(getSaveFileStr("AutoAddHpPercent"), percent);
+}
+
+void PlayerInfoMgr::setPlayerTitleID(const std::string& titleId) {
+    _playerTitleID = titleId;
+    if (getIsSlotLoaded())
+        QebSaveData::getInstance()->setStringForKey(getSaveFileStr("PlayerTitleID"), titleId);
+}
+
+// --- Gold ----------------------------------------------------------------------------------------
+
+int PlayerInfoMgr::gainMoney(int amount, int source) {
+    _money = addClamped(_money, amount);
+    post("updateMoney");
+    if (getIsSlotLoaded()) {
+        auto* store = engine::UserDefault::getInstance();
+        engine::UserDefault::Transaction tx(*store);
+        // The lifetime total stops growing once it is past ten million.
+        const int history = store->getIntegerForKey(getSaveFileStr("historyMoney"), 0);
+        if (history <= kMaxHistoryMoney)
+            store->setIntegerForKey(getSaveFileStr("historyMoney"), addClamped(history, amount));
+        store->setIntegerForKey(getSaveFileStr("money"), _money);
+        if (!tx.commit()) engine::log("PlayerInfoMgr::gainMoney: the gold of slot %d was not stored", _slot);
+    }
+    sendToHost(kEventGainMoney, {to_string(amount), to_string(source)});
+    engine::log("GainMoney");
+    return _money;
+}
+
+bool PlayerInfoMgr::expendMoney(int amount, int source) {
+    if (amount < 0) {
+        engine::log("PlayerInfoMgr::expendMoney: refused a negative price %d", amount);
+        return false;
+    }
+    if (_money < amount) return false;
+    _money -= amount;
+    // Note the order: the source first, unlike the gain message.
+    sendToHost(kEventExpendMoney, {to_string(source), to_string(amount)});
+    engine::log("ExpendMoney,");
+    saveToFile();
+    post("updateMoney");
+    return true;
+}
+
+// --- Items ---------------------------------------------------------------------------------------
+
+int PlayerInfoMgr::getItemNum(int id) const {
+    auto it = _playerItems.find(id);
+    return it == _playerItems.end() ? 0 : it->second;
+}
+
+void PlayerInfoMgr::gainItem(int id, int count, int source) {
+    int& owned = _playerItems[id];
+    owned = addClamped(owned, count);
+    if (id == kHealingBottle) post("updateAddHpItem");
+    sendToHost(kEventItem, {to_string(id), "0", to_string(source)});
+    engine::log("GainItem");
+    saveToFile();
+}
+
+bool PlayerInfoMgr::useItem(int id) {
+    // Asking for an item never owned leaves an entry of 0 behind, saved with the next save.
+    int& owned = _playerItems[id];
+    if (owned < 1) return false;
+    --owned;
+    sendToHost(kEventItem, {to_string(id), "1", "0"});
+    engine::log("GainItem");
+    saveToFile();
+    return true;
+}
+
+// --- Backpack and equipment ----------------------------------------------------------------------
+
+bool PlayerInfoMgr::checkIndex(const char* what, int index, size_t length) {
+    if (index >= 0 && static_cast<size_t>(index) < length) return true;
+    engine::log("PlayerInfoMgr::%s: index %d outside 0 to %zu; nothing changed", what, index,
+                length == 0 ? 0 : length - 1);
+    return false;
+}
+
+void PlayerInfoMgr::sortBackPack() {
+    // Higher tier first, then higher quality; the same tier and quality keep their order. Empty
+    // places (0) have tier and quality 0 and so end up last.
+    auto key = [](int id) { return std::make_pair(id / 10000, id % 1000 / 100); };
+    std::stable_sort(_backPack.begin(), _backPack.end(), [&key](int a, int b) { return key(a) > key(b); });
+}
+
+bool PlayerInfoMgr::setEquipBackPack(int id, int index, bool add, int source) {
+    if (add) {
+        if (checkBackPackFull()) return false;
+        _backPack.push_back(id);
+        if (source != kSourceEquipMove) {
+            auto info = EquipData::getInstance()->getEquipInfo(id);
+            sendToHost(kEventItem, {to_string(id), info["salePrice"], to_string(source)});
+            engine::log("GainItem");
+        }
+    } else {
+        if (index < 0 || static_cast<size_t>(index) >= _backPack.size() || _backPack[index] != id)
+            return false;
+        _backPack.erase(_backPack.begin() + index);
+    }
+    sortBackPack();
+    saveToFile();
+    return true;
+}
+
+void PlayerInfoMgr::updateOneBackPack(int id, int index) {
+    if (!checkIndex("updateOneBackPack", index, _backPack.size())) return;
+    _backPack[index] = id;
+    saveToFile();
+}
+
+bool PlayerInfoMgr::checkBackPackFull() const {
+    const auto used = std::count_if(_backPack.begin(), _backPack.end(), [](int id) { return id != 0; });
+    return used >= _backPackSize;
+}
+
+int PlayerInfoMgr::getBackPackNum() const {
+    const auto used = std::count_if(_backPack.begin(), _backPack.end(), [](int id) { return id != 0; });
+    return std::max(0, _backPackSize - static_cast<int>(used));
+}
+
+void PlayerInfoMgr::setEquip(int id, int index) {
+    if (!checkIndex("setEquip", index, _equips.size())) return;
+    _equips[index] = id;
+    saveToFile();
+}
+
+int PlayerInfoMgr::getWeaponSet() const {
+    return _equips.empty() ? 0 : leadingDigit(_equips[0]);
+}
+
+int PlayerInfoMgr::getEquipSet() const {
+    return _equips.size() < 2 ? 0 : leadingDigit(_equips[1]);
+}
+
+// --- Skills, partners, store ---------------------------------------------------------------------
+
+int PlayerInfoMgr::getSkillLV(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < _skillLV.size() ? _skillLV[index] : -1;
+}
+
+void PlayerInfoMgr::setSkillLV(int index, int level) {
+    if (!checkIndex("setSkillLV", index, _skillLV.size())) return;
+    _skillLV[index] = level;
+    saveToFile();
+}
+
+void PlayerInfoMgr::unlockSkill(int index) {
+    if (!checkIndex("unlockSkill", index, _skillLV.size())) return;
+    _skillLV[index] = 0;
+    saveToFile();
+}
+
+void PlayerInfoMgr::setPartnerFormation(int index, int id) {
+    if (!checkIndex("setPartnerFormation", index, _partnerFormation.size())) return;
+    _partnerFormation[index] = id;
+    saveToFile();
+}
+
+void PlayerInfoMgr::storeBuyLimitedItem(int id) {
+    _storeBuyInfo.push_back(id);
+    saveToFile();
+}
+
+// --- Stage and raid records ----------------------------------------------------------------------
+
+void PlayerInfoMgr::setAllStageInfo(int stageId, int stars) {
+    auto it = _stageInfo.find(stageId);
+    const int previous = it == _stageInfo.end() ? 0 : it->second;
+    _stageInfo[stageId] = std::max(previous, stars);
+    saveToFile();
+}
+
+int PlayerInfoMgr::getAllStageStar(int chapter) const {
+    int stars = 0;
+    for (const auto& [id, count] : _stageInfo)
+        if (leadingDigit(id) == chapter) stars += count;
+    return stars;
+}
+
+int PlayerInfoMgr::chkStageIsFinish(int chapter, int stage) const {
+    const int id = std::atoi((to_string(chapter) + "0" + to_string(stage) + "00").c_str());
+    auto it = _stageInfo.find(id);
+    return it == _stageInfo.end() ? -1 : it->second;
+}
+
+int PlayerInfoMgr::getNowMaxFubenID() const {
+    // Fewer than two records: at most the tutorial stage has been played.
+    if (_stageInfo.size() < 2) return kTutorialStage;
+    int best = 0;
+    for (const auto& entry : _stageInfo)
+        if (entry.first != kTutorialStage) best = std::max(best, entry.first);
+    return best;
+}
+
+void PlayerInfoMgr::setRaidFuben(int type, int stageId, int value) {
+    std::map<int, int>* raid = type == 1   ? &_raidStageInfo1
+                               : type == 2 ? &_raidStageInfo2
+                               : type == 3 ? &_raidStageInfo3
+                                           : nullptr;
+    if (raid) {
+        auto it = raid->find(stageId);
+        const int previous = it == raid->end() ? 0 : it->second;
+        (*raid)[stageId] = std::max(previous, value);
+    }
+    saveToFile();
+}
+
+std::map<int, int> PlayerInfoMgr::getRaidFubenStageInfo(int type) const {
+    switch (type) {
+    case 1:
+        return _raidStageInfo1;
+    case 2:
+        return _raidStageInfo2;
+    case 3:
+        return _raidStageInfo3;
+    default:
+        return {};
+    }
+}
+
+void PlayerInfoMgr::setRaidFubenTodayCount(int index, bool reset) {
+    if (reset) {
+        _raidFubenTodayCount.assign(kRaidTypes, kRaidTriesPerDay);
+    } else {
+        if (!checkIndex("setRaidFubenTodayCount", index, _raidFubenTodayCount.size())) return;
+        _raidFubenTodayCount[index] -= 1;
+    }
+    saveToFile();
+}
+
+void PlayerInfoMgr::unLockRadiFuben(int flag) {
+    _raidFubenFlag = flag;
+    saveToFile();
+}
+
+// --- Battle counters -----------------------------------------------------------------------------
+
+void PlayerInfoMgr::setBossDeadTimes(int bossId) {
+    int& kills = _bossDeadTimes[bossId];
+    kills = addClamped(kills, 1);
+}
+
+int PlayerInfoMgr::getBossDeadTimes(int bossId) const {
+    auto it = _bossDeadTimes.find(bossId);
+    return it == _bossDeadTimes.end() ? 0 : it->second;
+}
+
+void PlayerInfoMgr::addEnemyDeadNum() {
+    if (_enemyDeadNum <= kMaxEnemyDeadNum) ++_enemyDeadNum;
+}
+
+void PlayerInfoMgr::saveBattleCounters() {
+    if (!getIsSlotLoaded()) return;
+    auto* store = engine::UserDefault::getInstance();
+    engine::UserDefault::Transaction tx(*store);
+    store->setIntegerForKey(getSaveFileStr("enemyDeadNum"), _enemyDeadNum);
+    store->setStringForKey(getSaveFileStr("bossDeadTimes"), mapToString_i(_bossDeadTimes, "|", ";"));
+    if (!tx.commit()) engine::log("PlayerInfoMgr::saveBattleCounters: slot %d was not stored", _slot);
+}
+
+void PlayerInfoMgr::sendCloseUILog(int code) {
+    AndroidEventMgr::getInstance()->SendMessageToJavaByLog(code);
+}
