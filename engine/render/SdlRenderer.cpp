@@ -432,7 +432,30 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         SDL_RenderCopyExF(_renderer, tex, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    // Rotated or skewed: two triangles.
+    Vec2 ex(m.a, m.b), ey(m.c, m.d); // where the picture's right and up point, in pixels
+    float lx = ex.length(), ly = ey.length();
+    if (lx <= 0.f || ly <= 0.f) return;
+    if (std::fabs(ex.dot(ey)) <= 1e-4f * lx * ly) {
+        // Rotated without skew: one rotated copy. (Triangles would do too, but a software
+        // renderer takes two triangles that land on an axis-aligned rectangle for a plain copy and
+        // loses their texture orientation.)
+        float angle = std::atan2(ex.y, ex.x); // clockwise on screen, y down
+        Vec2 up(std::sin(angle), -std::cos(angle));
+        bool fy = flipY != (up.dot(ey) < 0.f);
+        Vec2 c = m.applyToPoint({local.getMidX(), local.getMidY()});
+        float w = lx * local.size.width, h = ly * local.size.height;
+        SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        SDL_Rect s{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
+                   static_cast<int>(std::lround(src.size.width)),
+                   static_cast<int>(std::lround(src.size.height))};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        SDL_RenderCopyExF(_renderer, tex, &s, &dst, static_cast<double>(angle) * 180.0 / M_PI, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Skewed (a rotated child of a node scaled unevenly): two triangles.
     ++_stats.geometryCalls;
     float u0 = src.origin.x / static_cast<float>(texW),
           u1 = (src.origin.x + src.size.width) / static_cast<float>(texW);
