@@ -324,12 +324,10 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
     }
-    bool fresh = false;
     if (!t.texture) {
         t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
         t.w = w;
         t.h = h;
-        fresh = true;
         if (!t.texture)
             log("SdlRenderer: cannot make render target %d (%d x %d): %s", targetId, w, h, SDL_GetError());
         else
@@ -341,7 +339,8 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
     s.clips.push_back(SDL_Rect{0, 0, t.texture ? w : 0, t.texture ? h : 0});
     _surfaces.push_back(s);
     SDL_SetRenderTarget(_renderer, t.texture);
-    if (fresh && t.texture) {
+    if (t.texture) { // each pass starts from a transparent picture
+        SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);

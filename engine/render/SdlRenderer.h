@@ -13,8 +13,9 @@
 // Texts not drawn for a while are dropped. Bitmap-font labels are quads cut from their picture.
 //
 // Render targets: beginTarget(id, size) redirects drawing into a texture of that size (design
-// units = target pixels, y-up, origin at the target's bottom-left) until endTarget(); the
-// picture path targetPicturePath(id) then draws that texture like any other picture.
+// units = target pixels, y-up, origin at the target's bottom-left), cleared to transparent, until
+// endTarget(); the picture path targetPicturePath(id) ("#target/<id>") then draws that texture
+// like any other picture.
 //
 // Lifetime: the SDL_Renderer is not owned and must outlive this object; the textures made here
 // are destroyed with it.

@@ -67,19 +67,17 @@ TEST_P(HostScriptRefuses, NamesTheLineAndTheProblem) {
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, HostScriptRefuses,
-                         ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"},
-                                           BadLine{"wait", "'wait' takes"}, BadLine{"wait -1", "'wait' takes"},
-                                           BadLine{"wait 2.5", "'wait' takes"}, BadLine{"wait 3x", "'wait' takes"},
-                                           BadLine{"tap 1", "'tap' takes two numbers"},
-                                           BadLine{"tap 1 2 3", "'tap' takes two numbers"},
-                                           BadLine{"down a b", "'down' takes two numbers"},
-                                           BadLine{"move 1 nan", "'move' takes"}, BadLine{"up 1e9 0", "'up' takes"},
-                                           BadLine{"tap-widget", "'tap-widget' takes"},
-                                           BadLine{"tap-widget a b", "'tap-widget' takes"},
-                                           BadLine{"key", "'key' takes"}, BadLine{"key J 0", "'key' takes"},
-                                           BadLine{"screenshot", "'screenshot' takes"},
-                                           BadLine{"dump a b", "'dump' takes"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HostScriptRefuses,
+    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "'wait' takes"},
+                      BadLine{"wait -1", "'wait' takes"}, BadLine{"wait 2.5", "'wait' takes"},
+                      BadLine{"wait 3x", "'wait' takes"}, BadLine{"tap 1", "'tap' takes two numbers"},
+                      BadLine{"tap 1 2 3", "'tap' takes two numbers"},
+                      BadLine{"down a b", "'down' takes two numbers"}, BadLine{"move 1 nan", "'move' takes"},
+                      BadLine{"up 1e9 0", "'up' takes"}, BadLine{"tap-widget", "'tap-widget' takes"},
+                      BadLine{"tap-widget a b", "'tap-widget' takes"}, BadLine{"key", "'key' takes"},
+                      BadLine{"key J 0", "'key' takes"}, BadLine{"screenshot", "'screenshot' takes"},
+                      BadLine{"dump a b", "'dump' takes"}));
 
 TEST(HostScriptLoad, MissingFileIsAnError) {
     std::string error;
@@ -120,8 +118,8 @@ std::vector<std::string> run(const std::string& text, int maxFrames = 100) {
 
 TEST(HostScriptRun, CommandsRunAtTheStartOfTheirFrameAndWaitsLetFramesPass) {
     auto log = run("tap 10 20\nwait 3\ndown 5 6\nmove 7 6\nwait 1\nup 7 6\nscreenshot a.png\n");
-    std::vector<std::string> expected = {"0:began0@10,20", "0:ended", "3:began0@5,6", "3:moved@7", "4:ended",
-                                         "4:shot a.png", "4:last"};
+    std::vector<std::string> expected = {"0:began0@10,20", "0:ended",      "3:began0@5,6", "3:moved@7",
+                                         "4:ended",        "4:shot a.png", "4:last"};
     EXPECT_EQ(log, expected);
 }
 

@@ -28,12 +28,18 @@ TEST(KeyBindings, DefaultsCoverTheBattleControls) {
         InputBinding binding;
     };
     const Case cases[] = {
-        {"Left", {InputAction::JoystickLeft, ""}},     {"w", {InputAction::JoystickUp, ""}},
-        {"D", {InputAction::JoystickRight, ""}},       {"J", {InputAction::PressWidget, "attackBtn"}},
-        {"K", {InputAction::PressWidget, "skill1"}},   {"U", {InputAction::PressWidget, "skill4"}},
-        {"H", {InputAction::PressWidget, "Button_2"}}, {"Escape", {InputAction::PressWidget, "pauseBtn"}},
-        {"F11", {InputAction::Fullscreen, ""}},        {"pad:a", {InputAction::PressWidget, "attackBtn"}},
-        {"pad:dpdown", {InputAction::JoystickDown, ""}}, {"PAD:START", {InputAction::PressWidget, "pauseBtn"}},
+        {"Left", {InputAction::JoystickLeft, ""}},
+        {"w", {InputAction::JoystickUp, ""}},
+        {"D", {InputAction::JoystickRight, ""}},
+        {"J", {InputAction::PressWidget, "attackBtn"}},
+        {"K", {InputAction::PressWidget, "skill1"}},
+        {"U", {InputAction::PressWidget, "skill4"}},
+        {"H", {InputAction::PressWidget, "Button_2"}},
+        {"Escape", {InputAction::PressWidget, "pauseBtn"}},
+        {"F11", {InputAction::Fullscreen, ""}},
+        {"pad:a", {InputAction::PressWidget, "attackBtn"}},
+        {"pad:dpdown", {InputAction::JoystickDown, ""}},
+        {"PAD:START", {InputAction::PressWidget, "pauseBtn"}},
     };
     for (const auto& c : cases) {
         const InputBinding* b = k.find(c.input);
@@ -228,7 +234,8 @@ TEST_F(Router, TheStickHasADeadZoneAndReleaseAllLiftsEveryFinger) {
     EXPECT_TRUE(pad.phases.empty());
     r.setStick(0.1f, -0.9f); // down
     ASSERT_EQ(pad.phases.size(), 2u);
-    EXPECT_EQ(pad.points[1], InputRouter::kDefaultJoystickOrigin + Vec2(0, -InputRouter::kDefaultJoystickReach));
+    EXPECT_EQ(pad.points[1],
+              InputRouter::kDefaultJoystickOrigin + Vec2(0, -InputRouter::kDefaultJoystickReach));
     r.press("J");
     r.releaseAll(); // the window lost focus
     EXPECT_EQ(pad.phases.back(), "ended");

@@ -29,10 +29,9 @@ TEST_F(Dump, TheTreeWithTypesNamesTagsVisibilityAndWorldBoxes) {
     Scene* scene = Scene::create();
     Node* panel = Node::create();
     panel->setName("btnUI");
-    panel->setTag(7);
     panel->setPosition(100, 50);
     panel->setScale(2.f);
-    scene->addChild(panel);
+    scene->addChild(panel, 0, 7);
     Node* child = Node::create();
     child->setName("attackBtn \"big\"");
     child->setContentSize({30, 20});
@@ -94,9 +93,29 @@ HostOptions::Result parse(std::vector<const char*> args) {
 }
 
 TEST(Flags, EveryFlagWithItsValue) {
-    auto r = parse({"--headless", "--frames", "120", "--seed=42", "--data-dir", "/tmp/d", "--assets", "/a",
-                    "--no-audio", "--script", "s.txt", "--dump", "d.json", "--screenshot", "x.png", "--view",
-                    "UI/house/HouseScene", "--window", "1280x720", "--slot", "1", "--enter-stage", "10100"});
+    auto r = parse({"--headless",
+                    "--frames",
+                    "120",
+                    "--seed=42",
+                    "--data-dir",
+                    "/tmp/d",
+                    "--assets",
+                    "/a",
+                    "--no-audio",
+                    "--script",
+                    "s.txt",
+                    "--dump",
+                    "d.json",
+                    "--screenshot",
+                    "x.png",
+                    "--view",
+                    "UI/house/HouseScene",
+                    "--window",
+                    "1280x720",
+                    "--slot",
+                    "1",
+                    "--enter-stage",
+                    "10100"});
     ASSERT_TRUE(r.ok()) << r.error;
     const HostOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -123,16 +142,11 @@ TEST(Flags, BadFlagsAndValuesAreNamed) {
         const char* expected;
     };
     const Case cases[] = {
-        {{"--fly"}, "unknown flag '--fly'"},
-        {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "-3"}, "is not a frame count"},
-        {{"--frames", "12x"}, "is not a frame count"},
-        {{"--seed", "-1"}, "is not a seed"},
-        {{"--data-dir"}, "--data-dir needs a value"},
-        {{"--window", "big"}, "is not a size"},
-        {{"--window", "10x10"}, "is not a size"},
-        {{"--slot", "2"}, "is not a save slot"},
-        {{"--script="}, "--script needs a value"},
+        {{"--fly"}, "unknown flag '--fly'"},          {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "is not a frame count"}, {{"--frames", "12x"}, "is not a frame count"},
+        {{"--seed", "-1"}, "is not a seed"},          {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--window", "big"}, "is not a size"},       {{"--window", "10x10"}, "is not a size"},
+        {{"--slot", "2"}, "is not a save slot"},      {{"--script="}, "--script needs a value"},
         {{"headless"}, "unknown flag 'headless'"},
     };
     for (const auto& c : cases) {
@@ -144,8 +158,8 @@ TEST(Flags, BadFlagsAndValuesAreNamed) {
 
 TEST(Flags, UsageListsEveryFlag) {
     std::string u = HostOptions::usage("panda-hero");
-    for (const char* f : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--no-audio", "--script",
-                          "--dump", "--screenshot", "--view", "--help"})
+    for (const char* f : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--no-audio",
+                          "--script", "--dump", "--screenshot", "--view", "--help"})
         EXPECT_NE(u.find(f), std::string::npos) << f;
 }
 

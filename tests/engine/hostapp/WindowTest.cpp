@@ -24,9 +24,9 @@ namespace {
 // ---- the letterbox transform alone ----
 
 struct MapCase {
-    float fw, fh;  // window pixels
-    Vec2 window;   // a window pixel
-    Vec2 design;   // where it lands
+    float fw, fh; // window pixels
+    Vec2 window;  // a window pixel
+    Vec2 design;  // where it lands
 };
 
 class LetterboxMap : public ::testing::TestWithParam<MapCase> {};
