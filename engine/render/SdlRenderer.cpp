@@ -39,16 +39,20 @@ struct LaidOutText {
 };
 
 #if PANDA_HAVE_FONT_LIBRARY
-LaidOutText layOut(const TextRun& run, float px, float maxWidth) {
+// Lines are broken where the widgets measured them (at the design size), then drawn at the
+// output's pixel size: rounding at another size must not break a line the widget fitted.
+LaidOutText layOut(const TextRun& run, float px, float /*maxWidthPx*/) {
     LaidOutText out;
     auto* lib = ui::FontLibrary::getInstance();
     out.font = lib->getFont(run.fontName, px);
     if (!out.font) return out;
-    ui::TextLayout l = lib->layoutText(run.text, run.fontName, px, maxWidth);
+    ui::TextLayout l = lib->layoutText(run.text, run.fontName, run.fontSize, run.box.width);
     out.lines = std::move(l.lines);
-    out.widths = std::move(l.lineWidths);
-    out.lineHeight = l.lineHeight;
-    out.width = l.size.width;
+    out.lineHeight = static_cast<float>(TTF_FontLineSkip(out.font));
+    for (const auto& line : out.lines) {
+        out.widths.push_back(lib->lineWidth(line, run.fontName, px));
+        out.width = std::max(out.width, out.widths.back());
+    }
     return out;
 }
 #else

@@ -135,7 +135,7 @@ TEST_P(Letterbox, DesignAreaFillsTheViewportAndTheBarsStayBlack) {
     if (v.getMaxX() < c.w) expectColour(at(static_cast<int>(v.getMaxX()), c.h / 2), 0, 0, 0, 0);
     if (v.getMinY() > 0) expectColour(at(c.w / 2, static_cast<int>(v.getMinY()) - 1), 0, 0, 0, 0);
     if (v.getMaxY() < c.h) expectColour(at(c.w / 2, static_cast<int>(v.getMaxY())), 0, 0, 0, 0);
-    if (c.w == 1280) save("letterbox-16x9.png");
+    if (c.w == 1280) save("test-letterbox-plain.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Letterbox,
@@ -296,7 +296,7 @@ TEST_F(Render, ChineseTextIsDrawnAndItsTextureIsKeptUntilTheTextChanges) {
         renderer->endFrame();
     };
     frame(run);
-    save("chinese-text.png");
+    save("test-text-plain.png");
     // Glyphs in the strip above (100, 300), nothing far from it.
     int lit = litPixels(100, 480 - 300 - 60, 500, 480 - 300);
     EXPECT_GT(lit, 500);
