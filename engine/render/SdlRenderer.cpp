@@ -162,6 +162,7 @@ void SdlRenderer::clearCaches() {
     for (auto& [path, p] : _pictures)
         if (p.texture) SDL_DestroyTexture(p.texture);
     _pictures.clear();
+    _opaque.clear();
     for (auto& [key, t] : _texts)
         if (t.texture) SDL_DestroyTexture(t.texture);
     _texts.clear();
@@ -397,10 +398,26 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
         ++_stats.missingPictures;
         return {};
     }
+    // Fully opaque pictures (backgrounds) are copied without blending when drawn unfaded.
+    bool opaque = false;
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0)) {
+        opaque = true;
+        for (int y = 0; y < rgba->h && opaque; ++y) {
+            const auto* row =
+                static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_FreeSurface(rgba);
+    }
     p.texture = SDL_CreateTextureFromSurface(_renderer, surf);
     p.w = surf->w;
     p.h = surf->h;
     SDL_FreeSurface(surf);
+    if (p.texture && opaque) _opaque.insert(p.texture);
     if (!p.texture) {
         log("SdlRenderer: no texture for %s: %s", path.c_str(), SDL_GetError());
         return {};
@@ -432,16 +449,19 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, tint.a);
+        bool copy = tint.a == 255 && _opaque.count(tex) > 0;
+        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(_renderer, tex, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return;
     }
     Vec2 ex(m.a, m.b), ey(m.c, m.d); // where the picture's right and up point, in pixels
     float lx = ex.length(), ly = ey.length();
     if (lx <= 0.f || ly <= 0.f) return;
-    if (std::fabs(ex.dot(ey)) <= 1e-4f * lx * ly) {
-        // Rotated without skew: one rotated copy. (Triangles would do too, but a software
-        // renderer takes two triangles that land on an axis-aligned rectangle for a plain copy and
-        // loses their texture orientation.)
+    bool quarterTurn = std::fabs(ex.x) <= 1e-4f * lx || std::fabs(ex.y) <= 1e-4f * lx;
+    if (quarterTurn && std::fabs(ex.dot(ey)) <= 1e-4f * lx * ly) {
+        // Turned by a quarter: one rotated copy. Two triangles would land on an axis-aligned
+        // rectangle, which a software renderer takes for a plain copy, losing their orientation.
         float angle = std::atan2(ex.y, ex.x); // clockwise on screen, y down
         Vec2 up(std::sin(angle), -std::cos(angle));
         bool fy = flipY != (up.dot(ey) < 0.f);
@@ -458,7 +478,8 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                           static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    // Skewed (a rotated child of a node scaled unevenly): two triangles.
+    // Any other turn or a skew (a rotated child of a node scaled unevenly): two triangles. They
+    // are also much faster than a rotated copy in a software renderer.
     ++_stats.geometryCalls;
     float u0 = src.origin.x / static_cast<float>(texW),
           u1 = (src.origin.x + src.size.width) / static_cast<float>(texW);

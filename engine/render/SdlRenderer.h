@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -142,6 +143,7 @@ private:
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, Picture> _pictures;
+    std::unordered_set<SDL_Texture*> _opaque; // pictures without any transparent pixel
     std::unordered_map<std::string, TextTexture> _texts;
     std::unordered_map<int, Target> _targets;
     std::vector<Surface> _surfaces; // [0] the screen, then nested targets
