@@ -31,13 +31,9 @@
 #include "engine/host/SdlWindow.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/ui/LayoutReader.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
-
-#if __has_include("engine/ui/LayoutReader.h")
-#include "engine/ui/LayoutReader.h"
-#define PANDA_HAVE_LAYOUTS 1
-#endif
 
 #ifndef PANDA_INSTALL_DATADIR
 #define PANDA_INSTALL_DATADIR "/usr/local/share/panda-hero"
@@ -81,15 +77,10 @@ void installDesktopHost() {
 
 // Shows one layout on an empty scene, in place of the running one.
 bool showLayout(const std::string& layout) {
-#if PANDA_HAVE_LAYOUTS
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::ui::LayoutReader::createNode(layout));
     engine::Director::getInstance()->replaceScene(scene);
     return true;
-#else
-    engine::log("panda-hero: this build cannot read layouts; --view %s ignored", layout.c_str());
-    return false;
-#endif
 }
 
 struct Host {

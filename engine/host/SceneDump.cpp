@@ -10,22 +10,15 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-
-#if __has_include("engine/ui/Text.h")
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#define PANDA_DUMP_UI 1
-#endif
-#if __has_include("engine/armature/Armature.h")
-#include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureAnimation.h"
-#define PANDA_DUMP_ARMATURE 1
-#endif
 
 namespace engine {
 
@@ -34,7 +27,6 @@ namespace {
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 bool textOf(const Node* node, std::string* out) {
-#if PANDA_DUMP_UI
     if (auto* t = dynamic_cast<const ui::Text*>(node)) {
         *out = t->getString();
         return true;
@@ -47,23 +39,16 @@ bool textOf(const Node* node, std::string* out) {
         *out = b->getTitleText();
         return !out->empty();
     }
-#endif
-    (void)node;
-    (void)out;
     return false;
 }
 
 bool animationOf(const Node* node, std::string* out) {
-#if PANDA_DUMP_ARMATURE
     if (auto* a = dynamic_cast<const Armature*>(node)) {
         if (auto* anim = a->getAnimation()) {
             *out = anim->getCurrentMovementID();
             return true;
         }
     }
-#endif
-    (void)node;
-    (void)out;
     return false;
 }
 

@@ -9,18 +9,8 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-
-#if __has_include("engine/ui/FontLibrary.h")
-#include "engine/ui/FontLibrary.h"
-#define PANDA_HAVE_FONT_LIBRARY 1
-#else
-#include <fontconfig/fontconfig.h>
-#include <map>
-#endif
-#if __has_include("engine/ui/BitmapFont.h")
 #include "engine/ui/BitmapFont.h"
-#define PANDA_HAVE_BITMAP_FONT 1
-#endif
+#include "engine/ui/FontLibrary.h"
 
 namespace engine {
 
@@ -38,10 +28,9 @@ struct LaidOutText {
     float width = 0.f;
 };
 
-#if PANDA_HAVE_FONT_LIBRARY
 // Lines are broken where the widgets measured them (at the design size), then drawn at the
 // output's pixel size: rounding at another size must not break a line the widget fitted.
-LaidOutText layOut(const TextRun& run, float px, float /*maxWidthPx*/) {
+LaidOutText layOut(const TextRun& run, float px) {
     LaidOutText out;
     auto* lib = ui::FontLibrary::getInstance();
     out.font = lib->getFont(run.fontName, px);
@@ -55,84 +44,6 @@ LaidOutText layOut(const TextRun& run, float px, float /*maxWidthPx*/) {
     }
     return out;
 }
-#else
-// Until the UI layer's font library is in the tree: the CJK font from fontconfig, lines split at
-// '\n' and wrapped by code point.
-TTF_Font* fallbackFont(float px) {
-    static std::string file;
-    static bool looked = false;
-    static std::map<int, TTF_Font*> fonts;
-    if (!looked) {
-        looked = true;
-        if (TTF_WasInit() == 0 && TTF_Init() != 0)
-            log("SdlRenderer: SDL_ttf could not start: %s", TTF_GetError());
-        if (FcInit()) {
-            FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans:lang=zh-cn"));
-            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-            FcDefaultSubstitute(pat);
-            FcResult res = FcResultNoMatch;
-            if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
-                FcChar8* f = nullptr;
-                if (FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch && f)
-                    file = reinterpret_cast<char*>(f);
-                FcPatternDestroy(m);
-            }
-            FcPatternDestroy(pat);
-        }
-    }
-    if (file.empty() || TTF_WasInit() == 0) return nullptr;
-    int size = std::clamp(static_cast<int>(std::lround(px)), 1, 256);
-    auto it = fonts.find(size);
-    if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-    fonts[size] = f;
-    return f;
-}
-
-LaidOutText layOut(const TextRun& run, float px, float maxWidth) {
-    LaidOutText out;
-    out.font = fallbackFont(px);
-    if (!out.font) return out;
-    out.lineHeight = static_cast<float>(TTF_FontLineSkip(out.font));
-    auto width = [&](const std::string& s) {
-        int w = 0, h = 0;
-        if (s.empty() || TTF_SizeUTF8(out.font, s.c_str(), &w, &h) != 0) return 0.f;
-        return static_cast<float>(w);
-    };
-    size_t start = 0;
-    const std::string& t = run.text;
-    while (start <= t.size()) {
-        size_t nl = t.find('\n', start);
-        size_t end = nl == std::string::npos ? t.size() : nl;
-        std::string line;
-        for (size_t i = start; i < end;) {
-            size_t n = 1;
-            auto c = static_cast<unsigned char>(t[i]);
-            if (c >= 0xF0)
-                n = 4;
-            else if (c >= 0xE0)
-                n = 3;
-            else if (c >= 0xC0)
-                n = 2;
-            std::string cp = t.substr(i, n);
-            if (maxWidth > 0.f && !line.empty() && width(line + cp) > maxWidth) {
-                out.lines.push_back(line);
-                line.clear();
-            }
-            line += cp;
-            i += n;
-        }
-        out.lines.push_back(line);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    for (const auto& l : out.lines) {
-        out.widths.push_back(width(l));
-        out.width = std::max(out.width, out.widths.back());
-    }
-    return out;
-}
-#endif
 
 SDL_FPoint toF(const Vec2& p) {
     return {p.x, p.y};
@@ -585,7 +496,7 @@ const SdlRenderer::TextTexture* SdlRenderer::textTexture(const TextRun& run, flo
     TextTexture& entry = _texts[key];
     entry.lastFrame = _frame;
 
-    LaidOutText lay = layOut(run, px, boxW > 0 ? static_cast<float>(boxW) : 0.f);
+    LaidOutText lay = layOut(run, px);
     if (!lay.font || lay.lines.empty()) return nullptr;
     int textH = static_cast<int>(std::ceil(lay.lineHeight * static_cast<float>(lay.lines.size())));
     int w = std::max(boxW, static_cast<int>(std::ceil(lay.width)));
@@ -644,7 +555,6 @@ void SdlRenderer::drawText(const TextRun& run, const AffineTransform& nodeToWorl
 }
 
 void SdlRenderer::drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld) {
-#if PANDA_HAVE_BITMAP_FONT
     auto font = ui::BitmapFont::load(run.bmFontPath);
     if (!font) return;
     Picture p = picture(font->getPicture());
@@ -663,11 +573,6 @@ void SdlRenderer::drawBitmapText(const TextRun& run, const AffineTransform& node
     AffineTransform m = nodeToWorld * AffineTransform::translation(off.x, off.y);
     for (const auto& q : quads)
         drawTexturedQuad(p.texture, p.w, p.h, q.src, q.dst, m, run.color, false, false);
-#else
-    TextRun plain = run;
-    plain.bmFontPath.clear();
-    drawText(plain, nodeToWorld);
-#endif
 }
 
 void SdlRenderer::evictTexts() {

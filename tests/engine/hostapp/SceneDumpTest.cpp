@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
@@ -14,6 +17,8 @@
 #include "engine/core/Sprite.h"
 #include "engine/host/HostOptions.h"
 #include "engine/host/SceneDump.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -66,6 +71,33 @@ TEST_F(Dump, TheTreeWithTypesNamesTagsVisibilityAndWorldBoxes) {
     EXPECT_DOUBLE_EQ(c["height"].GetDouble(), 40.0);
     EXPECT_FALSE(c.HasMember("children"));
     EXPECT_STREQ(root["children"][1]["type"].GetString(), "Sprite");
+}
+
+TEST_F(Dump, TextsTitlesAndTheAnimationPlaying) {
+    FileUtils::getInstance()->setAssetsRoot(PANDA_TEST_FIXTURES);
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/skeleton.xml",
+                                                                        "armature/texture.xml", "dummy"));
+    Scene* scene = Scene::create();
+    scene->addChild(ui::Text::create("金币不足！", "", 20.f));
+    auto* b = ui::Button::create();
+    b->setTitleText("开始");
+    scene->addChild(b);
+    Armature* a = Armature::create("dummy");
+    ASSERT_NE(a, nullptr);
+    a->getAnimation()->play("stand");
+    scene->addChild(a);
+    Director::getInstance()->runWithScene(scene);
+
+    rapidjson::Document doc;
+    doc.Parse(SceneDump::runningSceneJson().c_str());
+    const auto& kids = doc["scene"]["children"];
+    ASSERT_EQ(kids.Size(), 3u);
+    EXPECT_STREQ(kids[0]["type"].GetString(), "Text");
+    EXPECT_STREQ(kids[0]["text"].GetString(), "金币不足！");
+    EXPECT_STREQ(kids[1]["text"].GetString(), "开始");
+    EXPECT_STREQ(kids[2]["type"].GetString(), "Armature");
+    EXPECT_STREQ(kids[2]["animation"].GetString(), "stand");
+    EXPECT_FALSE(kids[2].HasMember("text"));
 }
 
 TEST_F(Dump, NoSceneIsNullAndAFileIsWritten) {
