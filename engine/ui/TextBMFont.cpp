@@ -1,0 +1,83 @@
+#include "engine/ui/TextBMFont.h"
+
+#include "engine/core/TextureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/BitmapFont.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine::ui {
+
+TextBMFont* TextBMFont::create() {
+    auto* t = new TextBMFont();
+    if (t->init()) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+
+TextBMFont* TextBMFont::create(const std::string& text, const std::string& fontFile) {
+    TextBMFont* t = create();
+    if (t) {
+        t->_text = text;
+        t->setFntFile(fontFile);
+    }
+    return t;
+}
+
+void TextBMFont::setFntFile(const std::string& fontFile) {
+    _fontFile = fontFile;
+    _font = fontFile.empty() ? nullptr : BitmapFont::load(fontFile);
+    updateSize();
+}
+
+void TextBMFont::setString(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    updateSize();
+}
+
+size_t TextBMFont::getStringLength() const {
+    return Utf8::countCodePoints(_text);
+}
+
+float TextBMFont::fallbackFontSize() const {
+    return _font && _font->getLineHeight() > 0.f ? _font->getLineHeight() : 24.f;
+}
+
+void TextBMFont::updateSize() {
+    if (_font) {
+        Widget::setContentSize(_font->measure(_text));
+    } else {
+        Widget::setContentSize(FontLibrary::getInstance()->measureText(_text, {}, fallbackFontSize()));
+    }
+}
+
+void TextBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (_text.empty()) return;
+    Color4B tint = getDisplayedColor4B();
+    if (!_font || !TextureCache::getInstance()->hasPicture(_font->getPicture())) {
+        TextRun run;
+        run.text = _text;
+        run.fontSize = fallbackFontSize();
+        run.color = tint;
+        run.box = getContentSize();
+        renderer.drawText(run, nodeToWorld);
+        return;
+    }
+    Size size;
+    for (const BitmapFont::Quad& q : _font->layout(_text, &size)) {
+        if (q.dst.size.width <= 0.f || q.dst.size.height <= 0.f) continue;
+        renderer.drawImage(_font->getPicture(), q.src, q.dst.size,
+                           nodeToWorld * AffineTransform::translation(q.dst.origin.x, q.dst.origin.y), tint,
+                           false, false);
+    }
+}
+
+std::string TextBMFont::getDescription() const {
+    return Widget::getDescription() + " text='" + _text + "'";
+}
+
+} // namespace engine::ui
