@@ -1,0 +1,40 @@
+#pragma once
+// Strict reading of attribute values for the skeleton and atlas parsers: a value that is present
+// must be a whole number or a finite decimal inside its range, or the file is rejected. Faults are
+// thrown as XmlValueReader::Fault and caught by the parser that called (never leave the parser).
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace engine {
+
+class XmlValueReader {
+public:
+    struct Fault : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    // `where` prefixes every message ("armature 'panda' bone 'arm'").
+    explicit XmlValueReader(std::string where) : _where(std::move(where)) {}
+
+    [[noreturn]] void fail(const std::string& what) const;
+
+    // Text attribute; required ones must be present and non-empty.
+    [[nodiscard]] std::string text(const pugi::xml_node& node, const char* attr, bool required) const;
+    [[nodiscard]] float number(const pugi::xml_node& node, const char* attr, float fallback, float min,
+                               float max) const;
+    [[nodiscard]] int integer(const pugi::xml_node& node, const char* attr, int fallback, int min, int max,
+                              bool required = false) const;
+    // "1"/"true" or "0"/"false".
+    [[nodiscard]] bool boolean(const pugi::xml_node& node, const char* attr, bool fallback) const;
+    // "#rrggbb" into r, g, b (unchanged when absent).
+    void color(const pugi::xml_node& node, const char* attr, uint8_t& r, uint8_t& g, uint8_t& b) const;
+
+private:
+    std::string _where;
+};
+
+} // namespace engine

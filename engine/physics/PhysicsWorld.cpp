@@ -1,0 +1,262 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// ---- the scene's side ----
+
+Scene* Scene::createWithPhysics() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    auto world = std::make_unique<PhysicsWorld>(scene);
+    scene->_physicsWorld = world.get();
+    scene->addSystem(std::move(world));
+    return scene;
+}
+
+PhysicsWorld* Scene::getPhysicsWorld() const {
+    return _physicsWorld;
+}
+
+namespace {
+
+// Draws the world's boxes on top of the scene while debug drawing is on.
+class PhysicsDebugNode : public Node {
+public:
+    static PhysicsDebugNode* create(PhysicsWorld* world) {
+        auto* n = new PhysicsDebugNode();
+        n->_world = world;
+        n->setName("PhysicsDebugDraw");
+        n->autorelease();
+        return n;
+    }
+    void forgetWorld() { _world = nullptr; }
+
+    void draw(Renderer& renderer, const AffineTransform&) override {
+        if (!_world) return;
+        const Color4B fill(255, 64, 64, 48);
+        const Color4B edge(255, 64, 64, 200);
+        for (const PhysicsBody* b : _world->getAllBodies()) {
+            Rect r = b->getWorldBox();
+            Color4B f = b->isEnabled() ? fill : Color4B(128, 128, 128, 48);
+            renderer.drawSolidRect(r, AffineTransform::IDENTITY, f);
+            const float t = 1.f;
+            renderer.drawSolidRect({r.getMinX(), r.getMinY(), r.size.width, t}, AffineTransform::IDENTITY,
+                                   edge);
+            renderer.drawSolidRect({r.getMinX(), r.getMaxY() - t, r.size.width, t}, AffineTransform::IDENTITY,
+                                   edge);
+            renderer.drawSolidRect({r.getMinX(), r.getMinY(), t, r.size.height}, AffineTransform::IDENTITY,
+                                   edge);
+            renderer.drawSolidRect({r.getMaxX() - t, r.getMinY(), t, r.size.height},
+                                   AffineTransform::IDENTITY, edge);
+        }
+    }
+
+    // Drawn in world space whatever the scene does with its transform.
+    void visit(Renderer& renderer, const AffineTransform&, bool) override {
+        if (isVisible()) draw(renderer, AffineTransform::IDENTITY);
+    }
+
+private:
+    PhysicsWorld* _world = nullptr;
+};
+
+// Overlap with positive area; boxes that only share an edge do not touch.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+bool considered(const PhysicsBody* a, const PhysicsBody* b) {
+    auto ca = static_cast<uint32_t>(a->getCategoryBitmask()),
+         ta = static_cast<uint32_t>(a->getContactTestBitmask());
+    auto cb = static_cast<uint32_t>(b->getCategoryBitmask()),
+         tb = static_cast<uint32_t>(b->getContactTestBitmask());
+    return (ca & tb) != 0 && (cb & ta) != 0;
+}
+
+} // namespace
+
+// ---- the world ----
+
+bool PhysicsWorld::PairLess::operator()(const Pair& a, const Pair& b) const {
+    if (a.first->getId() != b.first->getId()) return a.first->getId() < b.first->getId();
+    return a.second->getId() < b.second->getId();
+}
+
+PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene is going: its bodies must not call back into a world that is gone.
+    for (PhysicsBody* b : _bodies)
+        b->_world = nullptr;
+    _bodies.clear();
+    _touching.clear();
+    removeAllContactListeners();
+    if (_debugNode) {
+        static_cast<PhysicsDebugNode*>(_debugNode)->forgetWorld();
+        _debugNode->release();
+        _debugNode = nullptr;
+    }
+}
+
+void PhysicsWorld::addContactListener(PhysicsContactListener* listener, int priority, Node* owner) {
+    if (!listener) return;
+    for (const ListenerEntry& e : _listeners) {
+        if (e.listener == listener) {
+            log("PhysicsWorld::addContactListener: that listener is already registered");
+            return;
+        }
+    }
+    listener->retain();
+    if (owner) owner->retain();
+    ListenerEntry entry{listener, owner, priority, _nextListenerOrder++};
+    auto at = std::upper_bound(
+        _listeners.begin(), _listeners.end(), entry,
+        [](const ListenerEntry& a, const ListenerEntry& b) { return a.priority < b.priority; });
+    _listeners.insert(at, entry);
+}
+
+void PhysicsWorld::removeContactListener(PhysicsContactListener* listener) {
+    auto it = std::find_if(_listeners.begin(), _listeners.end(),
+                           [&](const ListenerEntry& e) { return e.listener == listener; });
+    if (it == _listeners.end()) return;
+    ListenerEntry e = *it;
+    _listeners.erase(it);
+    if (e.owner) e.owner->release();
+    e.listener->release();
+}
+
+void PhysicsWorld::removeAllContactListeners() {
+    std::vector<ListenerEntry> old;
+    old.swap(_listeners);
+    for (ListenerEntry& e : old) {
+        if (e.owner) e.owner->release();
+        e.listener->release();
+    }
+}
+
+void PhysicsWorld::setDebugDrawMask(int mask) {
+    _debugMask = mask;
+    if (mask != DEBUGDRAW_NONE && !_debugNode && _scene) {
+        _debugNode = PhysicsDebugNode::create(this);
+        _debugNode->retain();
+        _scene->addChild(_debugNode, 1 << 30);
+    } else if (mask == DEBUGDRAW_NONE && _debugNode) {
+        Node* n = std::exchange(_debugNode, nullptr);
+        static_cast<PhysicsDebugNode*>(n)->forgetWorld();
+        n->removeFromParent();
+        n->release();
+    }
+}
+
+void PhysicsWorld::addBody(PhysicsBody* body) {
+    if (!body || contains(body)) return;
+    body->_world = this;
+    ++body->_joins;
+    auto at =
+        std::upper_bound(_bodies.begin(), _bodies.end(), body,
+                         [](const PhysicsBody* a, const PhysicsBody* b) { return a->getId() < b->getId(); });
+    _bodies.insert(at, body);
+}
+
+void PhysicsWorld::removeBody(PhysicsBody* body) {
+    auto it = std::find(_bodies.begin(), _bodies.end(), body);
+    if (it == _bodies.end()) return;
+    _bodies.erase(it);
+    body->_world = nullptr;
+    // Its contacts end here, without a report.
+    for (auto p = _touching.begin(); p != _touching.end();) {
+        if (p->first == body || p->second == body)
+            p = _touching.erase(p);
+        else
+            ++p;
+    }
+}
+
+bool PhysicsWorld::contains(const PhysicsBody* body) const {
+    return body && body->_world == this;
+}
+
+void PhysicsWorld::step(Scene&, float) {
+    // Boxes of the bodies taking part now, in creation order.
+    const size_t n = _bodies.size();
+    std::vector<Rect> boxes(n);
+    std::vector<char> active(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        PhysicsBody* b = _bodies[i];
+        if (!b->isEnabled() || !b->getNode()) continue;
+        boxes[i] = b->getWorldBox();
+        active[i] = 1;
+    }
+    std::set<Pair, PairLess> now;
+    for (size_t i = 0; i < n; ++i) {
+        if (!active[i]) continue;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (!active[j] || !considered(_bodies[i], _bodies[j])) continue;
+            if (overlaps(boxes[i], boxes[j])) now.emplace(_bodies[i], _bodies[j]);
+        }
+    }
+
+    struct Report {
+        PhysicsBody* a;
+        PhysicsBody* b;
+        uint64_t joinsA;
+        uint64_t joinsB;
+        bool begin;
+    };
+    std::vector<Report> reports;
+    for (const Pair& p : _touching) {
+        if (!now.count(p)) reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, false});
+    }
+    for (const Pair& p : now) {
+        if (!_touching.count(p))
+            reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, true});
+    }
+    _touching = std::move(now);
+
+    for (const Report& r : reports) {
+        // A body that left the world since (even if it came back) has nothing more to hear.
+        if (!contains(r.a) || !contains(r.b) || r.a->_joins != r.joinsA || r.b->_joins != r.joinsB) continue;
+        deliver(r.a, r.b, r.begin);
+    }
+}
+
+void PhysicsWorld::deliver(PhysicsBody* a, PhysicsBody* b, bool begin) {
+    // Everything a listener can reach stays alive for the call.
+    RefPtr<PhysicsBody> holdA(a), holdB(b);
+    RefPtr<Node> nodeA(a->getNode()), nodeB(b->getNode());
+    std::vector<RefPtr<PhysicsContactListener>> listeners;
+    listeners.reserve(_listeners.size());
+    for (const ListenerEntry& e : _listeners)
+        listeners.emplace_back(e.listener);
+
+    PhysicsContact contact(a->getShape(), b->getShape(),
+                           begin ? PhysicsContact::EventCode::BEGIN : PhysicsContact::EventCode::SEPARATE);
+    for (const RefPtr<PhysicsContactListener>& l : listeners) {
+        if (!contains(a) || !contains(b)) return; // an earlier listener removed one of them
+        auto it = std::find_if(_listeners.begin(), _listeners.end(),
+                               [&](const ListenerEntry& e) { return e.listener == l.get(); });
+        if (it == _listeners.end() || !l->isEnabled()) continue;
+        if (it->owner && !it->owner->isRunning()) continue;
+        if (begin) {
+            if (l->onContactBegin) {
+                auto cb = l->onContactBegin;
+                (void)cb(contact);
+            }
+        } else if (l->onContactSeparate) {
+            auto cb = l->onContactSeparate;
+            cb(contact);
+        }
+    }
+}
+
+} // namespace engine
