@@ -51,7 +51,7 @@ void ConversationLayer::addConversation() {
             portrait->setFlippedX(true);
             portrait->setPosition(700, 125);
         }
-        _layout->addChild(portrait);
+        _layout->addChild(portrait, 0, kPortraitTag);
     }
     OverlayUI::setVisible(_layout, "TalkingMan", false);
     OverlayUI::setVisible(_layout, "Talkingenemy", false);

@@ -154,7 +154,7 @@ void ResurrectLayer::setNewHandGuide(int x, int y, const std::string& framePictu
         hint->setPosition(static_cast<float>(hintX), static_cast<float>(hintY));
         guide->addChild(hint, 300);
     }
-    addChild(guide, 1000);
+    addChild(guide, 1000, kGuideTag);
 }
 
 Player* ResurrectLayer::reviveHero(engine::Node* scene, Player* dead) {

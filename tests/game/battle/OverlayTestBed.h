@@ -229,6 +229,11 @@ protected:
         return engine::ui::UIHelper::seekWidgetByPathOrNull(root, path);
     }
 
+    static engine::Node* node(const std::string& path, engine::Node* root = nullptr) {
+        if (!root) root = engine::Director::getInstance()->getRunningScene();
+        return engine::ui::UIHelper::seekNodeByPathOrNull(root, path);
+    }
+
     // A whole tap (or only its first or last phase) on the widget's centre.
     enum class Tap { WHOLE, DOWN, UP };
     static bool tap(const std::string& path, engine::Node* root = nullptr, Tap how = Tap::WHOLE) {
