@@ -22,7 +22,7 @@ test: build
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	UBSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/ubsan.supp ctest --preset asan -j $(JOBS)
 
 release: deps
 	@cmake --preset release >/dev/null
@@ -39,7 +39,7 @@ fuzz: deps
 	    [ -x "$$f" ] || continue; \
 	    n=$$(basename $$f); mkdir -p build/fuzz/corpus/$$n; \
 	    echo "== $$n ($(FUZZ_SECONDS) s)"; \
-	    "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$n $$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ) || exit 1; \
+	    UBSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/ubsan.supp "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$n $$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ) || exit 1; \
 	done
 
 check-assets: build

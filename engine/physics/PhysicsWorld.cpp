@@ -206,9 +206,11 @@ void PhysicsWorld::step(Scene&, float) {
         }
     }
 
+    // Every body named in a report is held until the reports are out: a listener may remove any
+    // node, and a later report must still be able to ask whether its bodies are in the world.
     struct Report {
-        PhysicsBody* a;
-        PhysicsBody* b;
+        RefPtr<PhysicsBody> a;
+        RefPtr<PhysicsBody> b;
         uint64_t joinsA;
         uint64_t joinsB;
         bool begin;
@@ -225,8 +227,10 @@ void PhysicsWorld::step(Scene&, float) {
 
     for (const Report& r : reports) {
         // A body that left the world since (even if it came back) has nothing more to hear.
-        if (!contains(r.a) || !contains(r.b) || r.a->_joins != r.joinsA || r.b->_joins != r.joinsB) continue;
-        deliver(r.a, r.b, r.begin);
+        PhysicsBody* a = r.a.get();
+        PhysicsBody* b = r.b.get();
+        if (!contains(a) || !contains(b) || a->_joins != r.joinsA || b->_joins != r.joinsB) continue;
+        deliver(a, b, r.begin);
     }
 }
 

@@ -141,6 +141,19 @@ TEST_F(ArmatureTest, CallbackRemovingTheArmatureIsSafe) {
     for (int i = 0; i < 5; ++i)
         director->mainLoop(armtest::kFrame);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+
+    // Outside any scene, held only by its user, who lets go in the first of two events.
+    Armature* loose = Armature::create("dummy");
+    loose->retain();
+    AutoreleasePool::getInstance()->clear();
+    calls = 0;
+    loose->getAnimation()->setFrameEventCallFunc([&](Bone*, const std::string&, int, int) {
+        ++calls;
+        loose->release(); // the last reference but the delivery's own
+    });
+    loose->getAnimation()->play("attack");
+    loose->update(10 * armtest::kFrame); // destroys it once the delivery ends
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ArmatureTest, RunsInTheSceneWithTheEngineClock) {
