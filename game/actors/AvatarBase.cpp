@@ -7,7 +7,11 @@
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
+#include "engine/ui/ActionTimeline.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
 #include "game/foundation/SoundManager.h"
 
 namespace {
@@ -233,13 +237,28 @@ void AvatarBase::buildHpBar(float y) {
     _hpBar->setVisible(_hpBarVisible);
 }
 
-void AvatarBase::showDamageNumber(int value, bool critical) {
-    // The number's place: around the middle of the fighter, drawn from the shared engine.
-    [[maybe_unused]] const int dx = engine::Random::randomInt(-40, 40);
-    [[maybe_unused]] const int dy = engine::Random::randomInt(-30, 50);
-    (void)critical;
+engine::Node* AvatarBase::showDamageNumber(int value, bool critical) {
+    const std::string text = std::to_string(-static_cast<long long>(value));
+    const char* layout = critical ? "effect/battle_num1" : "effect/battle_num2";
+    const char* widget = critical ? "battle_num1" : "battle_num2";
+    engine::Node* number = engine::ui::LayoutReader::createNode(layout);
+    if (auto* label = dynamic_cast<engine::ui::TextBMFont*>(
+            engine::ui::UIHelper::seekWidgetByNameOrNull(number, widget)))
+        label->setString(text);
+    // Around the middle of the fighter, drawn from the shared engine.
+    const int dx = engine::Random::randomInt(-40, 40);
+    const int dy = engine::Random::randomInt(-30, 50);
+    number->setPosition(getContentSize().width / 2.f + float(dx), getContentSize().height / 2.f + float(dy));
+    addChild(number, 15000);
+    // The number goes when its timeline has played: a long fight does not pile them up.
+    engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(layout);
+    timeline->setLastFrameCallFunc([number] { number->removeFromParent(); });
+    number->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, false);
+
     if (_shownNumbers.size() >= kShownNumbersKept) _shownNumbers.erase(_shownNumbers.begin());
-    _shownNumbers.push_back(std::to_string(-static_cast<long long>(value)));
+    _shownNumbers.push_back(text);
+    return number;
 }
 
 void AvatarBase::setHpBarPercent(float percent) {

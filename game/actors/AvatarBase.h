@@ -186,7 +186,8 @@ protected:
 
     // Shows -value as a damage number ("effect/battle_num1" for critical hits, else "battle_num2"),
     // at a random spot around the middle of the fighter.
-    void showDamageNumber(int value, bool critical);
+    // Returns the number's node (a child of the fighter until its timeline has played).
+    engine::Node* showDamageNumber(int value, bool critical);
     void setHpBarPercent(float percent);
     void setHpBarVisible(bool visible);
     // The health ratio as a bar percentage (0 when the max is not positive).

@@ -231,7 +231,10 @@ void Monster::beHitWithNumEffect(int damage, bool critical) {
     for (int i = 0; i < 3; ++i) {
         int v = static_cast<int>(engine::Random::randomReal(low, high));
         if (critical) v = static_cast<int>(v * 1.5);
-        showDamageNumber(v, critical);
+        // A ring of nine places: the number shown three hits ago in this place gives way.
+        auto& slot = _numberSlots[size_t(_damageNumberCounter) % kNumberSlots];
+        if (slot && slot->getParent() == this) slot->removeFromParent();
+        slot.reset(showDamageNumber(v, critical));
         sum += v;
         ++_damageNumberCounter;
     }
@@ -424,4 +427,6 @@ void Monster::onExit() {
     _hero.reset();
     _opponents.clear();
     _allies.clear();
+    for (auto& slot : _numberSlots)
+        slot.reset();
 }

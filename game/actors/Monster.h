@@ -95,6 +95,8 @@ protected:
     int _bossIndex = 0;
     int _monsterID = 0;
     std::string _monsterPic;
+    static constexpr size_t kNumberSlots = 9;
+    engine::RefPtr<engine::Node> _numberSlots[kNumberSlots];
     int _damageNumberCounter = 0;
     bool _isAlreadyLoot = false;
     int _lootMonsterExp = 0;

@@ -8,6 +8,8 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/ui/ActionTimeline.h"
+#include "engine/ui/LayoutReader.h"
 #include "game/foundation/SoundManager.h"
 
 int HeroProfile::stat(const std::string& name) const {
@@ -256,12 +258,24 @@ void Player::RecoveryHp(float /*dt*/) {
 }
 
 void Player::specialEffect(int kind) {
-    if (kind == 0) SoundManager::getInstance()->playCommonSound(SoundManager::LEVELUP_SUCCESS);
+    if (_specialEffect && _specialEffect->getParent() == this) _specialEffect->removeFromParent();
+    std::string layout = "effect/reviviscence";
+    if (kind == 0) {
+        SoundManager::getInstance()->playCommonSound(SoundManager::LEVELUP_SUCCESS);
+        layout = "effect/LVUP2";
+    }
+    engine::Node* effect = engine::ui::LayoutReader::createNode(layout);
+    engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(layout);
+    effect->setPosition(80.f, 40.f);
+    addChild(effect, 1001);
+    effect->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, false);
+    _specialEffect.reset(effect);
     _specialEffectKind = kind;
 }
 
 void Player::setTitleIcon() {
-    removeChildByName("Title");
+    if (engine::Node* old = getChildByName("Title")) old->removeFromParent();
     if (_profile.titleId.empty()) return;
     auto* badge = engine::Sprite::create("title_img/" + _profile.titleId + ".png");
     badge->setPosition(75.f, 200.f);
@@ -317,4 +331,5 @@ void Player::onExit() {
     engine::RefPtr<Player> keep(this);
     _deathFlag = true;
     AvatarBase::onExit();
+    _specialEffect.reset();
 }

@@ -111,6 +111,7 @@ public:
     [[nodiscard]] const std::string& getWeaponBottomAtlasFile() const { return _weaponBottomAtlas; }
     // The last special effect shown (-1 none).
     [[nodiscard]] int getSpecialEffectKind() const { return _specialEffectKind; }
+    [[nodiscard]] engine::Node* getSpecialEffect() const { return _specialEffect.get(); }
     [[nodiscard]] const engine::Vec2& getArmatureOffset() const { return _armatureOffset; }
     [[nodiscard]] const HeroProfile& getProfile() const { return _profile; }
     // The five layers: body, weapon front, weapon back, shadow, effect.
@@ -148,4 +149,5 @@ protected:
     std::string _weaponTopAtlas;
     std::string _weaponBottomAtlas;
     int _specialEffectKind = -1;
+    engine::RefPtr<engine::Node> _specialEffect; // the level-up or revive effect shown last
 };

@@ -178,13 +178,13 @@ public:
     Player* addHero(const HeroProfile& profile, const engine::Vec2& at) {
         _hero.reset(Player::createWithProfile(0, profile));
         _hero->setPosition(at);
-        addChild(_hero.get(), 10);
+        addChild(_hero.get(), 10, _hero->getTag()); // addChild(child, z) would reset the tag
         return _hero.get();
     }
     Partner* addPartner(int id, int blood, int attack, int defence, const engine::Vec2& at) {
         Partner* p = Partner::createWithData(id, partnerRow(id), blood, attack, defence);
         p->setPosition(at);
-        addChild(p, 10);
+        addChild(p, 10, p->getTag());
         p->retain();
         _partners.push_back(p);
         return p;
@@ -194,7 +194,7 @@ public:
         Monster* m = Monster::createWithData(id, row, strength, bossRow);
         m->setTarget(nullptr);
         m->setPosition(at);
-        addChild(m, 10);
+        addChild(m, 10, m->getTag());
         m->retain();
         _enemies.push_back(m);
         return m;
@@ -244,6 +244,7 @@ public:
     int strikes = 0;
     int scoringStrikes = 0;
     bool fighting = false;
+    bool resolveStrikes = true; // resolve the hero's attack steps on "attackDelay"
 
 private:
     void enemyDead(engine::Ref* who) {
@@ -262,7 +263,7 @@ private:
         }
     }
     void attackDelay() {
-        if (!_hero) return;
+        if (!_hero || !resolveStrikes) return;
         ++strikes;
         const int facing = _hero->getFlipped() ? 1 : -1;
         auto r = HeroStrike::resolve(_hero.get(), _enemies, _hero->getAttackDamage(), facing, false,
