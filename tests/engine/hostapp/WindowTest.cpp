@@ -12,10 +12,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/host/InputRouter.h"
 #include "engine/host/SdlWindow.h"
+#include "engine/render/LibraryCaches.h"
 
 using namespace engine;
 
@@ -43,6 +45,7 @@ TEST_P(LetterboxMap, WindowPixelsLandWhereTheShowAllFitPutsThem) {
     EXPECT_NEAR(back.x, c.window.x, 0.01f);
     EXPECT_NEAR(back.y, c.window.y, 0.01f);
     v->release();
+    AutoreleasePool::getInstance()->clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +64,7 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+        if (!testsupport::startVideo()) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
         director = Director::getInstance();
         director->reset();
         SdlWindow::Options o;
@@ -69,7 +72,10 @@ protected:
         o.height = 720;
         o.hidden = true;
         o.software = true;
-        window = SdlWindow::create("My Game", o);
+        {
+            PANDA_LIBRARY_CACHES; // the driver's first window sets up its own caches
+            window = SdlWindow::create("My Game", o);
+        }
         if (!window) GTEST_SKIP() << "no offscreen window";
         window->retain();
         window->setDesignResolutionSize(800, 480, ResolutionPolicy::SHOW_ALL);
