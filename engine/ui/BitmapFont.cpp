@@ -52,6 +52,7 @@ std::shared_ptr<const BitmapFont> BitmapFont::fromText(std::string_view text, co
         return nullptr;
     }
     auto font = std::make_shared<BitmapFont>();
+    font->_name = nameForLog;
     font->_picture = JsonText::getString(doc, "picture");
     font->_lineHeight = std::max(0.f, JsonText::getFloat(doc, "lineHeight", 0.f));
     font->_base = JsonText::getFloat(doc, "base", font->_lineHeight);
@@ -107,6 +108,12 @@ void BitmapFont::clearCache() {
     cache().clear();
 }
 
+void BitmapFont::reportMissing(char32_t cp) const {
+    if (_missingReported.size() >= 64 || !_missingReported.insert(cp).second) return;
+    log("BitmapFont: %s has no glyph for '%s' (U+%04X); it is left out", _name.c_str(),
+        Utf8::encode(cp).c_str(), static_cast<unsigned>(cp));
+}
+
 const BitmapFont::Glyph* BitmapFont::findGlyph(char32_t cp) const {
     auto it = _glyphs.find(cp);
     return it == _glyphs.end() ? nullptr : &it->second;
@@ -121,8 +128,6 @@ std::vector<BitmapFont::Quad> BitmapFont::layout(const std::string& utf8, Size* 
         int line;
     };
     std::vector<Placed> placed;
-    const Glyph* space = findGlyph(U' ');
-    float missingAdvance = space ? space->xadvance : _lineHeight * 0.5f;
     float pen = 0.f;
     float widest = 0.f;
     int line = 0;
@@ -137,11 +142,10 @@ std::vector<BitmapFont::Quad> BitmapFont::layout(const std::string& utf8, Size* 
         }
         const Glyph* g = findGlyph(cp);
         if (!g) {
-            pen += missingAdvance;
+            reportMissing(cp);
             continue;
         }
         placed.push_back({g, pen, line});
-        widest = std::max(widest, pen + std::max(g->xadvance, g->xoffset + g->rect.size.width));
         pen += g->xadvance;
     }
     widest = std::max(widest, pen);

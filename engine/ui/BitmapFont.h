@@ -3,14 +3,15 @@
 //   fonts/<name>.json = {"picture": "fonts/<name>.png", "lineHeight": H, "base": B,
 //                        "glyphs": {"0": {"x","y","w","h","xoffset","yoffset","xadvance"}, ...}}
 // A glyph key is the character itself ("0", "-", "万"); a key of two or more decimal digits is
-// read as a Unicode code point number ("48" is "0"). Rectangles are in picture pixels from the
-// picture's top-left; xoffset/yoffset place the glyph from the pen position and the line's top.
-// Loaded fonts are shared and kept by path; a missing or broken file is logged once.
+// also accepted, read as a Unicode code point number ("19975" is "万"). Rectangles are in picture pixels from
+// the picture's top-left; xoffset/yoffset place the glyph from the pen position and the line's top. Loaded
+// fonts are shared and kept by path; a missing or broken file is logged once.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -47,16 +48,22 @@ public:
     [[nodiscard]] const Glyph* findGlyph(char32_t cp) const;
     [[nodiscard]] size_t getGlyphCount() const { return _glyphs.size(); }
 
-    // Glyph quads of a UTF-8 text ('\n' starts a new line; a character without a glyph advances
-    // by the space's width, else by half the line height) and the text's size.
+    // Glyph quads of a UTF-8 text and its size: the pen starts at x = 0 on a line whose top is the
+    // text's top; each glyph's rectangle goes at (pen + xoffset, yoffset below the line's top) and
+    // the pen moves by xadvance. The size is (the longest line's sum of advances, lines x
+    // lineHeight); '\n' starts a new line. A character without a glyph is left out (logged once).
     [[nodiscard]] std::vector<Quad> layout(const std::string& utf8, Size* sizeOut) const;
     [[nodiscard]] Size measure(const std::string& utf8) const;
 
 private:
+    void reportMissing(char32_t cp) const;
+
+    std::string _name;
     std::string _picture;
     float _lineHeight = 0.f;
     float _base = 0.f;
     std::unordered_map<char32_t, Glyph> _glyphs;
+    mutable std::unordered_set<char32_t> _missingReported;
 };
 
 } // namespace engine::ui

@@ -3,7 +3,6 @@
 #include "engine/core/TextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/BitmapFont.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
@@ -43,30 +42,14 @@ size_t TextBMFont::getStringLength() const {
     return Utf8::countCodePoints(_text);
 }
 
-float TextBMFont::fallbackFontSize() const {
-    return _font && _font->getLineHeight() > 0.f ? _font->getLineHeight() : 24.f;
-}
-
 void TextBMFont::updateSize() {
-    if (_font) {
-        Widget::setContentSize(_font->measure(_text));
-    } else {
-        Widget::setContentSize(FontLibrary::getInstance()->measureText(_text, {}, fallbackFontSize()));
-    }
+    Widget::setContentSize(_font ? _font->measure(_text) : Size::ZERO);
 }
 
 void TextBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (_text.empty()) return;
     Color4B tint = getDisplayedColor4B();
-    if (!_font || !TextureCache::getInstance()->hasPicture(_font->getPicture())) {
-        TextRun run;
-        run.text = _text;
-        run.fontSize = fallbackFontSize();
-        run.color = tint;
-        run.box = getContentSize();
-        renderer.drawText(run, nodeToWorld);
-        return;
-    }
+    if (!_font || !TextureCache::getInstance()->hasPicture(_font->getPicture())) return;
     Size size;
     for (const BitmapFont::Quad& q : _font->layout(_text, &size)) {
         if (q.dst.size.width <= 0.f || q.dst.size.height <= 0.f) continue;

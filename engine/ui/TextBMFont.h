@@ -1,7 +1,7 @@
 #pragma once
 // A label drawn with a bitmap font (BitmapFont): one picture quad per glyph. Its size is the
-// text's size in that font. Without a usable font file it logs once and falls back to the CJK
-// font at the font's line height, so the number still shows.
+// text's size in that font. Without a usable font file (logged once per file) it is empty:
+// size 0, nothing drawn.
 
 #include <memory>
 #include <string>
@@ -34,7 +34,6 @@ public:
 protected:
     TextBMFont() = default;
     void updateSize();
-    [[nodiscard]] float fallbackFontSize() const;
 
     std::string _fontFile;
     std::string _text;

@@ -91,7 +91,9 @@ TEST_F(Texts, BitmapFontLaysOutGlyphQuads) {
     logLines.clear();
     TextBMFont* fallback = TextBMFont::create("-120", "fonts/none.json");
     EXPECT_TRUE(logged("font file 'fonts/none.json' is missing"));
-    EXPECT_GT(fallback->getContentSize().width, 0.f);
+    EXPECT_EQ(fallback->getContentSize(), Size::ZERO);
+    EXPECT_EQ(font->measure("1x1"), Size(16, 16)); // no glyph for x: left out, logged
+    EXPECT_TRUE(logged("has no glyph for 'x'"));
     EXPECT_EQ(BitmapFont::fromText(R"({"glyphs": {}})", "nopicture"), nullptr);
     EXPECT_EQ(Utf8::countCodePoints("熊a"), 2u);
 }
