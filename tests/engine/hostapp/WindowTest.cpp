@@ -211,4 +211,53 @@ TEST_F(Window, KeysGoToTheRouterOncePerPress) {
     EXPECT_EQ(points[0], Vec2(650, 80));
 }
 
+TEST_F(Window, AControllerPluggedInWhileRunningPressesWidgetsAndSteers) {
+    // The hidden test window never has the focus; SDL drops pad input without it otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    InputRouter router;
+    window->setInputRouter(&router);
+    Node* btn = Node::create();
+    btn->setName("attackBtn");
+    btn->setContentSize({100, 60});
+    btn->setPosition(600, 50);
+    scene->addChild(btn);
+
+    // A virtual pad stands in for a real one being plugged in.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    window->pollEvents();
+    ASSERT_EQ(window->controllerCount(), 1u);
+
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    window->pollEvents();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    window->pollEvents();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "began " + std::to_string(InputRouter::kFirstWidgetTouchId));
+    EXPECT_EQ(seen[1], "ended " + std::to_string(InputRouter::kFirstWidgetTouchId));
+    EXPECT_EQ(points[0], Vec2(650, 80));
+
+    seen.clear();
+    points.clear();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767); // stick right
+    window->pollEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "began " + std::to_string(InputRouter::kJoystickTouchId));
+    EXPECT_EQ(points[1], InputRouter::kDefaultJoystickOrigin + Vec2(InputRouter::kDefaultJoystickReach, 0));
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index); // unplugged: closed, and the stick's finger lifted
+    window->pollEvents();
+    EXPECT_EQ(window->controllerCount(), 0u);
+    EXPECT_EQ(seen.back(), "ended " + std::to_string(InputRouter::kJoystickTouchId));
+}
+
 } // namespace
