@@ -183,6 +183,16 @@ TEST_F(Window, MinimisingIsTheBackgroundAndRestoringTheForeground) {
     EXPECT_TRUE(director->isAnimating());
 }
 
+TEST_F(Window, AResizedWindowRefitsTheDesignArea) {
+    SDL_SetWindowSize(window->getWindow(), 1600, 600);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1600, 600);
+    EXPECT_EQ(window->getFrameSize(), Size(1600, 600));
+    EXPECT_EQ(window->getViewportRect(), Rect(300, 0, 1000, 600)); // bars left and right
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 600);                          // the design area's bottom-left
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(points[0].fuzzyEquals({0, 0}, 0.01f));
+}
+
 TEST_F(Window, ClosingAsksTheLoopToQuit) {
     EXPECT_FALSE(window->windowShouldClose());
     windowEvent(SDL_WINDOWEVENT_CLOSE);
