@@ -99,10 +99,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     child->retain();
     _children.push_back(child);
     _childrenDirty = true;
-    child->_localZOrder = localZOrder;
+    if (localZOrder != KEEP_Z_ORDER) child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrival;
     if (setTag) {
-        child->_tag = tag;
+        if (tag != KEEP_TAG) child->_tag = tag;
     } else {
         child->_name = name;
     }

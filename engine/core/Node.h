@@ -41,13 +41,17 @@ class Scheduler;
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+    // Defaults of addChild: keep the z-order and the tag the child already has, so a node tagged
+    // before it is added keeps its tag.
+    static constexpr int KEEP_Z_ORDER = -2147483647 - 1;
+    static constexpr int KEEP_TAG = -2147483647;
 
     static Node* create();
     virtual bool init();
     ~Node() override;
 
     // ---- children ----
-    virtual void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG);
+    virtual void addChild(Node* child, int localZOrder = KEEP_Z_ORDER, int tag = KEEP_TAG);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);

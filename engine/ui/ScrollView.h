@@ -45,7 +45,7 @@ public:
     void addEventListener(Callback callback) { _callback = std::move(callback); }
     [[nodiscard]] bool isDragging() const { return _dragging; }
 
-    void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG) override;
+    void addChild(Node* child, int localZOrder = KEEP_Z_ORDER, int tag = KEEP_TAG) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren() override;

@@ -276,3 +276,27 @@ TEST_F(NodeTree, LoopOverChildrenMayRemoveThem) {
         c->removeFromParent();
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+TEST(NodeChildren, AddingWithoutOrderOrTagKeepsTheChildsOwn) {
+    auto* parent = engine::Node::create();
+    auto* tagged = engine::Node::create();
+    tagged->setTag(7);
+    tagged->setLocalZOrder(3);
+    parent->addChild(tagged);
+    EXPECT_EQ(tagged->getTag(), 7);
+    EXPECT_EQ(tagged->getLocalZOrder(), 3);
+    EXPECT_EQ(parent->getChildByTag(7), tagged);
+    auto* second = engine::Node::create();
+    second->setTag(8);
+    parent->addChild(second, 5);
+    EXPECT_EQ(second->getTag(), 8);
+    EXPECT_EQ(second->getLocalZOrder(), 5);
+    auto* third = engine::Node::create();
+    third->setTag(9);
+    parent->addChild(third, 1, 4);
+    EXPECT_EQ(third->getTag(), 4);
+    auto* plain = engine::Node::create();
+    parent->addChild(plain);
+    EXPECT_EQ(plain->getTag(), engine::Node::INVALID_TAG);
+    EXPECT_EQ(plain->getLocalZOrder(), 0);
+}

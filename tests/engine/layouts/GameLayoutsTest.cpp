@@ -1,0 +1,331 @@
+// The game's own layouts and armatures, read through the engine's readers from the assets the
+// build copies next to the binary: every widget, path, tag, timeline length, armature,
+// animation and frame event the game looks up is there (the list is assets/asset_manifest.json,
+// written by tools/layoutgen), every slot finds its sub-texture, and the checked-in files are
+// exactly what the generator writes.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/ui/ActionTimeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
+
+namespace fs = std::filesystem;
+using engine::Node;
+using engine::ui::UIHelper;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Whether the node is of the engine class the manifest names.
+bool isA(const Node* n, const std::string& type) {
+    static const std::map<std::string, std::function<bool(const Node*)>> kTypes = {
+        {"Node", [](const Node*) { return true; }},
+        {"Sprite", [](const Node* x) { return dynamic_cast<const engine::Sprite*>(x) != nullptr; }},
+        {"Layout", [](const Node* x) { return dynamic_cast<const engine::ui::Layout*>(x) != nullptr; }},
+        {"Button", [](const Node* x) { return dynamic_cast<const engine::ui::Button*>(x) != nullptr; }},
+        {"Text", [](const Node* x) { return dynamic_cast<const engine::ui::Text*>(x) != nullptr; }},
+        {"TextBMFont",
+         [](const Node* x) { return dynamic_cast<const engine::ui::TextBMFont*>(x) != nullptr; }},
+        {"ImageView", [](const Node* x) { return dynamic_cast<const engine::ui::ImageView*>(x) != nullptr; }},
+        {"LoadingBar",
+         [](const Node* x) { return dynamic_cast<const engine::ui::LoadingBar*>(x) != nullptr; }},
+        {"Slider", [](const Node* x) { return dynamic_cast<const engine::ui::Slider*>(x) != nullptr; }},
+        {"PageView", [](const Node* x) { return dynamic_cast<const engine::ui::PageView*>(x) != nullptr; }},
+        {"ScrollView",
+         [](const Node* x) { return dynamic_cast<const engine::ui::ScrollView*>(x) != nullptr; }},
+    };
+    auto it = kTypes.find(type);
+    return it != kTypes.end() && it->second(n);
+}
+
+class GameAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = engine::Director::getInstance();
+        director->reset();
+        director->setRenderer(&renderer);
+        engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
+        engine::TextureCache::getInstance()->removeAll();
+        engine::ui::LayoutReader::clearCache();
+        engine::ArmatureDataManager::getInstance()->clear();
+        previousSink = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "asset_manifest.json");
+        manifest.Parse(text.c_str(), text.size());
+        ASSERT_FALSE(manifest.HasParseError()) << "assets/asset_manifest.json is not JSON";
+        ASSERT_TRUE(manifest.IsObject() && manifest.HasMember("layouts") && manifest.HasMember("skeletons"));
+    }
+    void TearDown() override {
+        director->reset();
+        director->setRenderer(nullptr);
+        engine::ArmatureDataManager::getInstance()->clear();
+        engine::setLogSink(previousSink);
+    }
+    // Log lines of the layout and timeline readers (missing pictures are another check's).
+    std::vector<std::string> readerComplaints() const {
+        std::vector<std::string> out;
+        for (const auto& l : logLines) {
+            if (l.rfind("LayoutReader", 0) == 0 || l.rfind("Timeline", 0) == 0) out.push_back(l);
+        }
+        return out;
+    }
+
+    engine::Director* director = nullptr;
+    engine::NullRenderer renderer;
+    std::vector<std::string> logLines;
+    engine::LogSink previousSink;
+    rapidjson::Document manifest;
+};
+
+TEST_F(GameAssetsTest, EveryLayoutHasTheWidgetsTagsAndTimelineTheGameUses) {
+    const auto& layouts = manifest["layouts"];
+    ASSERT_GT(layouts.MemberCount(), 100u);
+    for (auto it = layouts.MemberBegin(); it != layouts.MemberEnd(); ++it) {
+        const std::string name = it->name.GetString();
+        const auto& spec = it->value;
+        SCOPED_TRACE(name);
+        logLines.clear();
+        Node* root = engine::ui::LayoutReader::createNode(name);
+        ASSERT_NE(root, nullptr);
+        root->retain();
+        EXPECT_TRUE(
+            engine::FileUtils::getInstance()->isFileExist(engine::ui::LayoutReader::fileNameFor(name)));
+        for (auto w = spec["names"].MemberBegin(); w != spec["names"].MemberEnd(); ++w) {
+            Node* n = UIHelper::seekNodeByNameOrNull(root, w->name.GetString());
+            EXPECT_NE(n, nullptr) << "no node named " << w->name.GetString();
+            if (n) {
+                EXPECT_TRUE(isA(n, w->value.GetString()))
+                    << w->name.GetString() << " is not a " << w->value.GetString();
+            }
+        }
+        for (auto p = spec["paths"].MemberBegin(); p != spec["paths"].MemberEnd(); ++p) {
+            Node* n = UIHelper::seekNodeByPathOrNull(root, p->name.GetString());
+            EXPECT_NE(n, nullptr) << "no node at " << p->name.GetString();
+            if (n) {
+                EXPECT_TRUE(isA(n, p->value.GetString()))
+                    << p->name.GetString() << " is not a " << p->value.GetString();
+            }
+        }
+        for (const auto& tag : spec["tags"].GetArray()) {
+            EXPECT_NE(UIHelper::seekNodeByTagOrNull(root, tag.GetInt()), nullptr)
+                << "no node tagged " << tag.GetInt();
+        }
+        if (spec.HasMember("tagged")) {
+            for (auto t = spec["tagged"].MemberBegin(); t != spec["tagged"].MemberEnd(); ++t) {
+                Node* n = UIHelper::seekNodeByNameOrNull(root, t->name.GetString());
+                ASSERT_NE(n, nullptr);
+                EXPECT_EQ(n->getTag(), t->value.GetInt()) << t->name.GetString();
+            }
+        }
+        if (spec.HasMember("minDuration")) {
+            engine::ui::ActionTimeline* tl = engine::ui::LayoutReader::createTimeline(name);
+            EXPECT_GE(tl->getDuration(), spec["minDuration"].GetInt());
+        }
+        if (spec.HasMember("minWidth")) {
+            EXPECT_GE(root->getContentSize().width, spec["minWidth"].GetFloat());
+        }
+        EXPECT_TRUE(readerComplaints().empty()) << readerComplaints().front();
+        root->release();
+        director->mainLoop(1.f / 60.f); // drains the autoreleased nodes
+    }
+}
+
+TEST_F(GameAssetsTest, BattleIntroReachesItsLastFrameAfterTheSecondFieldStart) {
+    // A first field plays the intro from frame 0, a second one from frame 115; both must see a
+    // last frame after that start.
+    Node* root = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
+    engine::ui::ActionTimeline* tl = engine::ui::LayoutReader::createTimeline("SceneUI/BattleScene");
+    int lastFrames = 0;
+    tl->setLastFrameCallFunc([&] { ++lastFrames; });
+    root->runAction(tl);
+    engine::Node* holder = engine::Node::create();
+    holder->addChild(root);
+    tl->gotoFrameAndPlay(115, false);
+    for (int i = 0; i < 200 && lastFrames == 0; ++i)
+        tl->step(1.f / 60.f);
+    EXPECT_EQ(lastFrames, 1);
+    EXPECT_GT(tl->getDuration(), 115);
+    // The guide mask the intro's end removes.
+    EXPECT_NE(UIHelper::seekNodeByTagOrNull(root, 99), nullptr);
+}
+
+TEST_F(GameAssetsTest, EveryArmatureHasItsAnimationsEventsAndPictures) {
+    auto* mgr = engine::ArmatureDataManager::getInstance();
+    const auto& skeletons = manifest["skeletons"];
+    // Register everything first, as the start screen does, so armatures can borrow pictures
+    // from the shared effect atlas.
+    for (const auto& sk : skeletons.GetArray()) {
+        const std::string file = sk["file"].GetString();
+        const std::string as = sk["as"].GetString();
+        EXPECT_TRUE(mgr->addSkeletonFile(file, as)) << file;
+        const auto& atlases = sk["atlases"].GetArray();
+        for (rapidjson::SizeType i = 0; i < atlases.Size(); ++i) {
+            // Every armour and weapon set must read; the last one stays registered.
+            EXPECT_TRUE(mgr->addTextureAtlas(atlases[i].GetString(), as)) << atlases[i].GetString();
+        }
+    }
+    for (const auto& sk : skeletons.GetArray()) {
+        const std::string file = sk["file"].GetString();
+        for (auto a = sk["armatures"].MemberBegin(); a != sk["armatures"].MemberEnd(); ++a) {
+            const std::string arm = a->name.GetString();
+            SCOPED_TRACE(file + " " + arm);
+            auto data = mgr->getArmatureData(arm);
+            ASSERT_NE(data, nullptr) << "armature missing";
+            for (auto an = a->value.MemberBegin(); an != a->value.MemberEnd(); ++an) {
+                int idx = data->findAnimation(an->name.GetString());
+                ASSERT_GE(idx, 0) << "no animation " << an->name.GetString();
+                const auto& anim = data->animations[static_cast<size_t>(idx)];
+                std::set<std::string> events;
+                for (const auto& e : anim.events)
+                    events.insert(e.name);
+                for (const auto& want : an->value.GetArray()) {
+                    EXPECT_TRUE(events.count(want.GetString()))
+                        << an->name.GetString() << " lacks " << want.GetString();
+                }
+                // Events in the order the battle advances its attack steps.
+                std::vector<std::string> order;
+                for (const auto& e : anim.events)
+                    order.push_back(e.name);
+                std::vector<std::string> wanted;
+                for (const auto& want : an->value.GetArray())
+                    wanted.push_back(want.GetString());
+                if (!wanted.empty()) {
+                    EXPECT_EQ(order, wanted) << an->name.GetString();
+                }
+            }
+            logLines.clear();
+            engine::Armature* built = engine::Armature::create(arm);
+            EXPECT_TRUE(built->hasData());
+            for (const auto& l : logLines)
+                ADD_FAILURE() << l;
+        }
+    }
+}
+
+TEST_F(GameAssetsTest, HeroWeaponSwingsWithTheFrontPaw) {
+    // The weapon layers are separate armatures playing the same names; their arm bone must move
+    // exactly as the body's, or the weapon leaves the paw.
+    auto* mgr = engine::ArmatureDataManager::getInstance();
+    ASSERT_TRUE(mgr->addSkeletonFile("armatures/panda/skeleton.xml", "panda"));
+    ASSERT_TRUE(mgr->addSkeletonFile("armatures/panda_weapon/skeleton_weapon_top.xml", "panda_weapon_top"));
+    auto body = mgr->getArmatureData("panda");
+    auto weapon = mgr->getArmatureData("panda_weapon_top");
+    ASSERT_TRUE(body && weapon);
+    for (const char* bone : {"body", "arm_front"}) {
+        int b = body->findBone(bone), w = weapon->findBone(bone);
+        ASSERT_GE(b, 0);
+        ASSERT_GE(w, 0);
+        EXPECT_EQ(body->bones[static_cast<size_t>(b)].setup, weapon->bones[static_cast<size_t>(w)].setup)
+            << bone;
+        for (const auto& anim : body->animations) {
+            int wi = weapon->findAnimation(anim.name);
+            ASSERT_GE(wi, 0) << anim.name;
+            const auto& wa = weapon->animations[static_cast<size_t>(wi)];
+            EXPECT_EQ(anim.duration, wa.duration) << anim.name;
+            for (float f = 0; f <= static_cast<float>(anim.duration); f += 0.5f) {
+                auto sample = [&](const engine::AnimationData& a, int boneIndex) {
+                    for (const auto& tl : a.bones)
+                        if (tl.bone == boneIndex) return tl.sample(f);
+                    return engine::BoneTransform{};
+                };
+                EXPECT_EQ(sample(anim, b), sample(wa, w)) << anim.name << " " << bone << " frame " << f;
+            }
+        }
+    }
+}
+
+TEST_F(GameAssetsTest, AtlasPicturesMatchThePartPictures) {
+    // Each atlas rectangle has the size of the part picture it is cut for: a stale parts.json
+    // (the picture generator changed a part) shows here. Sheets not made yet are only listed.
+    std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "armatures/sheets.json");
+    rapidjson::Document d;
+    d.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(d.IsObject() && d.HasMember("sheets"));
+    auto pngSize = [](const fs::path& p, unsigned& w, unsigned& h) {
+        std::string s = readFile(p);
+        if (s.size() < 24 || s.compare(1, 3, "PNG") != 0) return false;
+        auto be = [&](size_t at) {
+            return (unsigned(uint8_t(s[at])) << 24) | (unsigned(uint8_t(s[at + 1])) << 16) |
+                   (unsigned(uint8_t(s[at + 2])) << 8) | unsigned(uint8_t(s[at + 3]));
+        };
+        w = be(16);
+        h = be(20);
+        return true;
+    };
+    int parts = 0;
+    for (const auto& sheet : d["sheets"].GetArray()) {
+        unsigned sw = sheet["width"].GetUint(), sh = sheet["height"].GetUint();
+        for (const auto& part : sheet["parts"].GetArray()) {
+            fs::path p = fs::path(PANDA_ASSETS_DIR) / part["picture"].GetString();
+            unsigned w = 0, h = 0;
+            ASSERT_TRUE(pngSize(p, w, h)) << "part picture missing: " << p;
+            EXPECT_LE(part["x"].GetUint() + w, sw) << p;
+            EXPECT_LE(part["y"].GetUint() + h, sh) << p;
+            ++parts;
+        }
+        if (!fs::exists(fs::path(PANDA_ASSETS_DIR) / sheet["picture"].GetString()))
+            std::cout << "[ note ] sheet not made yet: " << sheet["picture"].GetString() << "\n";
+    }
+    EXPECT_GT(parts, 100);
+}
+
+TEST(LayoutGeneratorTest, CheckedInFilesAreWhatTheGeneratorWrites) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
+    fs::path src = PANDA_SOURCE_DIR;
+    char tmpl[] = "/tmp/layoutgen-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path out = tmpl;
+    std::string cmd = "python3 '" + (src / "tools/layoutgen/layoutgen.py").string() + "' --out '" +
+                      out.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file()) continue;
+        fs::path rel = fs::relative(e.path(), out);
+        fs::path mine = src / "assets" / rel;
+        ASSERT_TRUE(fs::exists(mine)) << rel << " is generated but not checked in";
+        EXPECT_EQ(readFile(e.path()), readFile(mine))
+            << rel << " differs: rerun tools/layoutgen/layoutgen.py";
+        ++files;
+    }
+    EXPECT_GT(files, 150);
+    fs::remove_all(out);
+}
+
+} // namespace
