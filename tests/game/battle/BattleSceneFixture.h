@@ -42,6 +42,8 @@ protected:
         actors_test::registerTestArmatures();
         registerBattleArmatures();
         profile = newProfile();
+        // The story dialogues wait for taps; the tests that want them open them themselves.
+        BattleScene::overlays().conversation = [](BattleScene*, int, std::function<void()>) { return false; };
     }
 
     void TearDown() override {
