@@ -175,6 +175,8 @@ bool BattleScene::init() {
     addChild(_comboDisplay, 15000);
     _comboTimeline = engine::ui::LayoutReader::createTimeline("effect/ComboNum");
     _comboDisplay->runAction(_comboTimeline);
+    _comboTimeline->gotoFrameAndPause(0);
+    _comboDisplay->setVisible(false); // shown by the first scoring hit
 
     showStoryDialog();
 
@@ -1105,7 +1107,7 @@ void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementT
     if (type == engine::MovementEventType::START) {
         if (animation == "cri") {
             if (_criEffect) _criEffect->setVisible(true);
-        } else if (animation == "fire" || animation == "fire3") {
+        } else if ((animation == "fire" || animation == "fire3") && _skillPlaying) {
             if (_fireOverlay) _fireOverlay->setVisible(true);
             if (_uiRoot) _uiRoot->setVisible(false);
         } else if (animation == "pandarun") {
