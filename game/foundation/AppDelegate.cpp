@@ -5,11 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/actors/MonsterInfoMgr.h"
+#include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/StringTable.h"
 #include "game/frontend/FreeRewardData.h"
+#include "game/frontend/MessageBox.h"
 #include "game/frontend/StoreData.h"
 #include "game/frontend/Task.h"
 #include "game/partners/PartnerData.h"
@@ -36,6 +38,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60);
 
     initSingletons();
+    // A damaged save is shown to the player in a message box from now on.
+    MessageBox::installSaveDataErrorReporter();
+    // The battle's ways out to screens not built yet return to the first scene.
+    BattleExits::setStartPoint(_firstScene);
 
     engine::Scene* first = _firstScene ? _firstScene() : nullptr;
     if (first == nullptr) first = engine::Scene::create();

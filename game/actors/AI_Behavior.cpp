@@ -1,0 +1,322 @@
+#include "game/actors/AI_Behavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "game/actors/Monster.h"
+#include "game/actors/Partner.h"
+#include "game/actors/Player.h"
+
+const int AI_Behavior::AIAction_Lazy[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+const int AI_Behavior::AIAction_Aggressive[10] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+
+namespace {
+
+double distanceBetween(const AvatarBase* a, const AvatarBase* b) {
+    const engine::Vec2 pa = a->getPosition(), pb = b->getPosition();
+    return std::hypot(double(pa.x) - double(pb.x), double(pa.y) - double(pb.y));
+}
+
+template <typename T> bool contains(const std::vector<T*>& list, const AvatarBase* f) {
+    return std::find(list.begin(), list.end(), f) != list.end();
+}
+
+} // namespace
+
+void AI_Behavior::AIMove(Player* hero, const std::vector<Partner*>& partners,
+                         const std::vector<Monster*>& monsters) {
+    // Held for the tick: a fighter that leaves mid-tick stays valid until the tick ends.
+    engine::RefPtr<Player> heldHero(hero);
+    std::vector<engine::RefPtr<Partner>> heldPartners(partners.begin(), partners.end());
+    std::vector<engine::RefPtr<Monster>> heldMonsters(monsters.begin(), monsters.end());
+    for (Monster* m : monsters)
+        monsterTick(m, hero, partners, monsters);
+    for (Partner* p : partners)
+        partnerTick(p, hero, partners, monsters);
+}
+
+engine::Vec2 AI_Behavior::adjustBoarderPosition(const engine::Vec2& point) {
+    return {std::clamp(point.x, 0.f, 800.f), std::clamp(point.y, 60.f, 256.f)};
+}
+
+engine::Vec2 AI_Behavior::stepToward(const engine::Vec2& from, const engine::Vec2& to, float step) {
+    auto axis = [step](float a, float b) {
+        if (std::fabs(b - a) < step) return b;
+        return b > a ? a + step : a - step;
+    };
+    return {axis(from.x, to.x), axis(from.y, to.y)};
+}
+
+void AI_Behavior::doEnemyRunAway(AvatarBase* fighter) {
+    if (!fighter) return;
+    const int dx = engine::Random::randomInt(-1, 1);
+    const int dy = engine::Random::randomInt(-1, 1);
+    const engine::Vec2 p = fighter->getPosition();
+    engine::Vec2 goal(p.x + 50.f * float(dx), p.y + 50.f * float(dy));
+    const engine::Rect visible = engine::Director::getInstance()->getVisibleRect();
+    const float h = fighter->getContentSize().height;
+    if ((dx == -1 && goal.x < visible.getMinX()) || (dx == 1 && goal.x > visible.getMaxX())) goal.x = p.x;
+    if ((dy == -1 && goal.y < visible.getMinY() + h * 0.25f) ||
+        (dy == 1 && goal.y > visible.getMaxY() - h * 0.5f)) {
+        goal.y = p.y;
+    }
+    fighter->walkTo(goal);
+}
+
+void AI_Behavior::monsterTick(Monster* m, Player* hero, const std::vector<Partner*>& partners,
+                              const std::vector<Monster*>& monsters) {
+    const std::string state = m->getState();
+    if (state == "daze") {
+        m->setTarget(nullptr);
+        m->setAIAction(AI_DAZED);
+        return;
+    }
+    if (!hero || hero->getState() == "dead") {
+        m->setTarget(nullptr);
+        m->setAIAction(AI_STAND);
+        return;
+    }
+    if (state == "dead") return;
+
+    // A target that died or left the battle is dropped.
+    AvatarBase* target = m->getTarget();
+    if (target) {
+        const bool isPartner = contains(partners, target);
+        if ((isPartner && target->getState() == "dead") || (!isPartner && target != hero)) {
+            m->setTarget(nullptr);
+            if (m->getAIAction() == AI_CHASE) m->setAIAction(AI_STAND);
+        }
+    }
+
+    if (m->getAICountdown() < 1) {
+        m->setTarget(nullptr);
+        _monsterNearest = kNoTarget;
+        const int action = AIAction_Lazy[engine::Random::randomInt(0, 9)];
+        m->setAIAction(action);
+        m->setAIAggressive(AIAction_Aggressive[engine::Random::randomInt(0, 9)]);
+        m->setAICountdown(action == AI_CHASE ? engine::Random::randomInt(5, 7)
+                                             : engine::Random::randomInt(1, 4));
+        const double toHero = distanceBetween(hero, m);
+        if (toHero < _monsterNearest) {
+            m->setTarget(hero);
+            _monsterNearest = static_cast<float>(toHero);
+        }
+        for (Partner* p : partners) {
+            if (p->getState() == "dead") continue;
+            const double d = distanceBetween(p, m);
+            if (d < _monsterNearest) {
+                m->setTarget(p);
+                _monsterNearest = static_cast<float>(d);
+            }
+        }
+    } else {
+        m->setAICountdown(m->getAICountdown() - 1);
+    }
+
+    switch (m->getAIAction()) {
+    case AI_STAND:
+        m->onIdle();
+        break;
+    case AI_CHASE: {
+        target = m->getTarget();
+        if ((target && target->getState() == "dead") || _monsterNearest == kNoTarget || !target) {
+            m->setTarget(nullptr);
+            m->setAICountdown(0);
+            m->setAIAction(AI_STAND);
+            break;
+        }
+        const float ratio = m->getMaxHealth() > 0 ? float(m->getHealth()) / float(m->getMaxHealth()) : 0.f;
+        if (m->getAIAggressive() == 0 && ratio <= 0.2f) {
+            doEnemyRunAway(m);
+            m->setAIAction(AI_FLEE_OR_FOLLOW);
+            m->setAICountdown(2);
+        } else if (target->isInRange(m)) {
+            if (m->getState() == "attacking") break;
+            m->setBattleLists(hero, partners, monsters);
+            if (m->getAvatarType() == AvatarBase::AVATAR_BOSS) {
+                const int pick = engine::Random::randomInt(0, 2);
+                if (pick == 1) {
+                    m->skill01();
+                } else if (pick == 2) {
+                    m->skill02();
+                } else {
+                    m->attack();
+                }
+            } else {
+                m->attack();
+            }
+            m->setAIAttackCount(m->getAIAttackCount() + 1);
+            if (m->getAIAttackCount() >= 5 && engine::Random::randomInt(0, 4) == 0) {
+                doEnemyRunAway(m);
+                m->setAIAction(AI_FLEE_OR_FOLLOW);
+            } else {
+                m->setAIAction(AI_WAIT);
+            }
+            m->setAICountdown(2);
+        } else {
+            const engine::Vec2 p = adjustBoarderPosition(target->getBestAttackPosition(m->getPosition()));
+            m->walkTo(stepToward(m->getPosition(), p, 50.f));
+        }
+        break;
+    }
+    case AI_FLEE_OR_FOLLOW:
+        doEnemyRunAway(m);
+        if (m->getAICountdown() < 1) {
+            m->setAIAction(AI_STAND);
+            m->setAICountdown(0);
+        }
+        break;
+    case AI_WAIT_HEAL:
+        if (m->getAICountdown() == 0) m->onIdle();
+        break;
+    default:
+        break;
+    }
+}
+
+void AI_Behavior::partnerTick(Partner* p, Player* hero, const std::vector<Partner*>& partners,
+                              const std::vector<Monster*>& monsters) {
+    if (p->getState() == "dead" || !hero || hero->getState() == "dead") return;
+
+    AvatarBase* target = p->getTarget();
+    if (target) {
+        const bool isMonster = contains(monsters, target);
+        if ((isMonster && target->getState() == "dead") || !isMonster) {
+            p->setTarget(nullptr);
+            if (p->getAIAction() == AI_CHASE) p->setAIAction(AI_STAND);
+        }
+    }
+
+    if (p->getAICountdown() < 1) {
+        p->setTarget(nullptr);
+        _partnerNearest = kNoTarget;
+        const int action = monsters.empty() ? AI_RETURN : AIAction_Lazy[engine::Random::randomInt(0, 9)];
+        p->setAIAction(action);
+        p->setAIAggressive(AIAction_Aggressive[engine::Random::randomInt(0, 9)]);
+        p->setAICountdown(action == AI_CHASE ? engine::Random::randomInt(5, 8)
+                                             : engine::Random::randomInt(1, 4));
+        for (Monster* m : monsters) {
+            if (m->getState() == "dead") continue;
+            const double d = distanceBetween(m, p);
+            if (d < _partnerNearest) {
+                p->setTarget(m);
+                _partnerNearest = static_cast<float>(d);
+            }
+        }
+        if (p->getPlayerName() == "12") {
+            // The sheep heals: anyone of its side below 40 % draws it.
+            auto low = [](const AvatarBase* f) {
+                return f->getMaxHealth() > 0 && float(f->getHealth()) / float(f->getMaxHealth()) < 0.4f;
+            };
+            bool partnerLow = false;
+            for (Partner* other : partners) {
+                if (low(other)) {
+                    p->setTarget(other);
+                    partnerLow = true;
+                }
+            }
+            if (low(hero)) {
+                p->setTarget(hero);
+                p->setAIAction(AI_HEAL);
+            } else if (partnerLow) {
+                p->setAIAction(AI_HEAL);
+            }
+        }
+    } else {
+        p->setAICountdown(p->getAICountdown() - 1);
+    }
+
+    const engine::Vec2 formationPlace = adjustBoarderPosition(hero->getPosition() + p->getFormationOffset());
+    const std::string heroState = hero->getState();
+    switch (p->getAIAction()) {
+    case AI_STAND:
+        if (heroState == "walking") {
+            p->setAIAction(AI_FLEE_OR_FOLLOW);
+            p->setAICountdown(1);
+        } else {
+            p->onIdle();
+        }
+        break;
+    case AI_CHASE: {
+        target = p->getTarget();
+        if ((target && target->getState() == "dead") || _partnerNearest == kNoTarget || !target) {
+            p->setTarget(nullptr);
+            p->setAICountdown(0);
+            p->setAIAction(AI_STAND);
+            break;
+        }
+        if (target->isInRange(p)) {
+            if (p->getState() == "attacking") break;
+            p->setBattleLists(hero, partners, monsters);
+            switch (engine::Random::randomInt(0, 5)) {
+            case 0:
+                p->attack();
+                break;
+            case 1:
+            case 2:
+                p->skill01();
+                break;
+            case 3:
+            case 4:
+                if (p->getPlayerName() == "12") {
+                    p->attack();
+                } else {
+                    p->skill02();
+                }
+                break;
+            default:
+                break;
+            }
+            p->setAIAction(AI_WAIT);
+            p->setAICountdown(3);
+        } else {
+            const engine::Vec2 goal = adjustBoarderPosition(target->getBestAttackPosition(p->getPosition()));
+            p->walkTo(stepToward(p->getPosition(), goal, 120.f));
+        }
+        break;
+    }
+    case AI_FLEE_OR_FOLLOW:
+        if (p->getPosition() == formationPlace) {
+            p->setAICountdown(heroState == "walking" ? 1 : 0);
+        } else {
+            p->walkTo(stepToward(p->getPosition(), formationPlace, 120.f));
+            p->setAICountdown(1);
+        }
+        for (Monster* m : monsters) {
+            if (p->isInRange(m) || heroState == "attacking") p->setAICountdown(0);
+        }
+        break;
+    case AI_RETURN: {
+        const engine::Vec2 pos = p->getPosition();
+        const bool near =
+            std::fabs(pos.x - formationPlace.x) <= 40.f && std::fabs(pos.y - formationPlace.y) <= 40.f;
+        if ((heroState == "walking" || heroState == "idle") && near) {
+            p->onIdle();
+        } else if (heroState == "attacking") {
+            p->onIdle();
+        } else {
+            p->walkTo(stepToward(pos, formationPlace, 120.f));
+            if (monsters.empty()) {
+                p->setAICountdown(1);
+            } else {
+                p->setAICountdown(0);
+                p->setAIAction(AI_STAND);
+            }
+        }
+        break;
+    }
+    case AI_WAIT_HEAL:
+        if (p->getAICountdown() == 0) p->onIdle();
+        break;
+    case AI_HEAL:
+        p->skill02();
+        p->setAICountdown(3);
+        p->setAIAction(AI_WAIT_HEAL);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,304 @@
+#include "game/actors/AvatarBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/armature/Armature.h"
+#include "engine/core/MoveTo.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Random.h"
+#include "engine/ui/ActionTimeline.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
+#include "game/foundation/SoundManager.h"
+
+namespace {
+// How many shown damage numbers a fighter remembers.
+constexpr size_t kShownNumbersKept = 32;
+} // namespace
+
+AvatarBase::~AvatarBase() {
+    releaseReferences();
+}
+
+void AvatarBase::onIdle() {
+    sendEvent("stop");
+}
+
+void AvatarBase::walkTo(const engine::Vec2& destination) {
+    _moveDestination = destination;
+    sendEvent("walk");
+}
+
+std::string AvatarBase::getState() const {
+    return _fsm ? _fsm->getState() : std::string();
+}
+
+engine::Vec2 AvatarBase::getBestAttackPosition(const engine::Vec2& from) const {
+    const engine::Vec2 p = getPosition();
+    const engine::Vec2 right = p + engine::Vec2(100.f, 0.f);
+    const engine::Vec2 left = p - engine::Vec2(100.f, 0.f);
+    const double dr = std::hypot(double(right.x) - from.x, double(right.y) - from.y);
+    const double dl = std::hypot(double(left.x) - from.x, double(left.y) - from.y);
+    return dr > dl ? left : right;
+}
+
+void AvatarBase::addAttacker(AvatarBase* fighter) {
+    if (!fighter) return;
+    fighter->retain();
+    _attackers.push_back(fighter);
+}
+
+void AvatarBase::removeAttacker(AvatarBase* fighter) {
+    auto it = std::find(_attackers.begin(), _attackers.end(), fighter);
+    if (it == _attackers.end()) return;
+    _attackers.erase(it);
+    fighter->release();
+}
+
+bool AvatarBase::isInRange(const AvatarBase* fighter) const {
+    return fighter && std::find(_attackers.begin(), _attackers.end(), fighter) != _attackers.end();
+}
+
+bool AvatarBase::isInAttackRange(int up, int down, int front, int back, const engine::Vec2& origin,
+                                 int direction, const engine::Vec2& point) {
+    const float x0 = origin.x, y0 = origin.y, x = point.x, y = point.y;
+    if (!(y < y0 + float(up) && y > y0 - float(down))) return false;
+    if (direction == 1) return x < x0 + float(front) && x > x0 - float(back);
+    if (direction == -1) return x > x0 - float(front) && x < x0 + float(back);
+    return false;
+}
+
+void AvatarBase::toDaze() {
+    sendEvent("beDaze");
+}
+
+void AvatarBase::beStabEffect() {
+    // An earlier stab is not taken away: each plays out and goes when it ends.
+    _stabEffect = playEffect("01sheepeffect/Ext_Vain_Stab", "Ext_Vain_Stab", engine::Vec2(70.f, 40.f), 1000);
+    ++_stabEffects;
+}
+
+void AvatarBase::useAddHp() {
+    SoundManager::getInstance()->playCommonAttackSound(SoundManager::ADD_HP);
+    _health = std::min(_maxHealth, static_cast<int>(double(_health) + double(_maxHealth) * 0.2));
+    switch (_avatarType) {
+    case AVATAR_PLAYER:
+        engine::NotificationCenter::getInstance()->postNotification("updatePlayerHP");
+        break;
+    case AVATAR_PARTNER:
+        engine::NotificationCenter::getInstance()->postNotification("updatePartnerHp");
+        setHpBarPercent(healthPercent());
+        break;
+    case AVATAR_BOSS:
+        engine::NotificationCenter::getInstance()->postNotification("updateBossHp");
+        break;
+    default:
+        setHpBarPercent(healthPercent());
+        break;
+    }
+    _healFront = playEffect("01sheepeffect/Ext_Heal_F", "Ext_Heal_F", engine::Vec2(70.f, 60.f), 1000);
+    _healBack = playEffect("01sheepeffect/Ext_Heal_B", "Ext_Heal_B", engine::Vec2(70.f, 60.f), -1);
+    ++_healEffects;
+}
+
+void AvatarBase::onAnimationStart(const std::string& animation) {
+    _curAnimation = animation;
+    _hitWindow[1] = false;
+    _hitWindow[2] = false;
+}
+
+void AvatarBase::onAnimationComplete(const std::string& animation) {
+    engine::RefPtr<AvatarBase> keep(this);
+    _hitWindow[0] = false;
+    _hitWindow[1] = true;
+    _hitWindow[2] = true;
+    if (animation == "effect_hit") {
+        hideHitEffect();
+        return;
+    }
+    onAnimationCompleted(animation);
+    const std::string state = getState();
+    if (state == "attacking" || (state != "daze" && animation == "hit")) sendEvent("stop");
+}
+
+void AvatarBase::onFrameEvent(const std::string& eventName) {
+    engine::RefPtr<AvatarBase> keep(this);
+    _lastFrameEvent = eventName;
+    _hitWindow[1] = true;
+    _hitWindow[2] = false;
+    resolveFrameEvent(eventName);
+}
+
+void AvatarBase::onExit() {
+    engine::RefPtr<AvatarBase> keep(this);
+    engine::Sprite::onExit();
+    releaseReferences();
+}
+
+void AvatarBase::initFSM() {
+    releaseFSM();
+    _fsm = FSM::create("idle");
+    _fsm->retain();
+    installEntryActions();
+}
+
+void AvatarBase::sendEvent(const std::string& eventName) {
+    if (!_fsm) return;
+    engine::RefPtr<AvatarBase> keep(this);
+    engine::RefPtr<FSM> machine(_fsm);
+    machine->doEvent(eventName);
+}
+
+void AvatarBase::releaseFSM() {
+    if (!_fsm) return;
+    FSM* fsm = _fsm;
+    _fsm = nullptr;
+    fsm->release();
+}
+
+void AvatarBase::onWalk() {
+    if (_moveDestination.x != getPositionX()) changeDirection(_moveDestination.x > getPositionX());
+    const double distance =
+        std::hypot(double(_moveDestination.x) - getPositionX(), double(_moveDestination.y) - getPositionY());
+    const float duration = _moveSpeed > 0.f ? static_cast<float>(distance / _moveSpeed) : 0.f;
+    runAction(engine::MoveTo::create(duration, _moveDestination));
+    if (_playerState != ANIM_WALK) {
+        _playerState = ANIM_WALK;
+        playAnimation("walk");
+    }
+}
+
+void AvatarBase::changeDirection(bool right) {
+    _flipped = right ? !_flip : _flip;
+    if (_body) _body->setScaleX(right ? _avatarSize : -_avatarSize);
+}
+
+void AvatarBase::playAnimation(const std::string& name) {
+    _playedAnimation = name;
+    if (_body) _body->getAnimation()->play(name);
+}
+
+engine::Armature* AvatarBase::buildArmature(const std::string& name, bool allEvents) {
+    engine::Armature* armature = engine::Armature::create(name);
+    engine::ArmatureAnimation* animation = armature->getAnimation();
+    if (!animation) return armature;
+    // The armature is this fighter's child: it never outlives the fighter.
+    animation->setMovementEventCallFunc(
+        [this, allEvents](engine::Armature*, engine::MovementEventType type, const std::string& id) {
+            if (type == engine::MovementEventType::COMPLETE) {
+                onAnimationComplete(id);
+            } else if (type == engine::MovementEventType::START && allEvents) {
+                onAnimationStart(id);
+            }
+        });
+    if (allEvents) {
+        animation->setFrameEventCallFunc(
+            [this](engine::Bone*, const std::string& eventName, int, int) { onFrameEvent(eventName); });
+    }
+    return armature;
+}
+
+engine::Armature* AvatarBase::playEffect(const std::string& armatureName, const std::string& animation,
+                                         const engine::Vec2& position, int zOrder) {
+    engine::Armature* effect = engine::Armature::create(armatureName);
+    effect->setPosition(position);
+    addChild(effect, zOrder);
+    if (engine::ArmatureAnimation* anim = effect->getAnimation()) {
+        anim->setMovementEventCallFunc(
+            [effect](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                if (type == engine::MovementEventType::COMPLETE) {
+                    effect->removeFromParent();
+                }
+            });
+        anim->play(animation);
+    }
+    return effect;
+}
+
+void AvatarBase::buildHitEffect() {
+    _hitEffect = buildArmature("effect_hit", false);
+    _hitEffect->setVisible(false);
+    _hitEffect->setPosition(70.f, 70.f);
+    _hitEffect->setScale(2.f);
+    addChild(_hitEffect);
+}
+
+void AvatarBase::buildHpBar(float y) {
+    _hpBar = engine::ui::LoadingBar::create("battle_bar_hp.png", 100.f);
+    _hpBar->setPosition(getContentSize().width / 2.f, y);
+    _hpBar->setScaleX(0.2f);
+    _hpBar->setScaleY(0.5f);
+    _hpBar->setDirection(engine::ui::LoadingBar::Direction::RIGHT);
+    addChild(_hpBar);
+    _hpBar->setPercent(_hpBarPercent);
+    _hpBar->setVisible(_hpBarVisible);
+}
+
+engine::Node* AvatarBase::showDamageNumber(int value, bool critical) {
+    const std::string text = std::to_string(-static_cast<long long>(value));
+    const char* layout = critical ? "effect/battle_num1" : "effect/battle_num2";
+    const char* widget = critical ? "battle_num1" : "battle_num2";
+    engine::Node* number = engine::ui::LayoutReader::createNode(layout);
+    if (auto* label = dynamic_cast<engine::ui::TextBMFont*>(
+            engine::ui::UIHelper::seekWidgetByNameOrNull(number, widget)))
+        label->setString(text);
+    // Around the middle of the fighter, drawn from the shared engine.
+    const int dx = engine::Random::randomInt(-40, 40);
+    const int dy = engine::Random::randomInt(-30, 50);
+    number->setPosition(getContentSize().width / 2.f + float(dx), getContentSize().height / 2.f + float(dy));
+    addChild(number, 15000);
+    // The number goes when its timeline has played: a long fight does not pile them up.
+    engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(layout);
+    timeline->setLastFrameCallFunc([number] { number->removeFromParent(); });
+    number->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, false);
+
+    if (_shownNumbers.size() >= kShownNumbersKept) _shownNumbers.erase(_shownNumbers.begin());
+    _shownNumbers.push_back(text);
+    return number;
+}
+
+void AvatarBase::setHpBarPercent(float percent) {
+    _hpBarPercent = percent;
+    if (_hpBar) _hpBar->setPercent(percent);
+}
+
+void AvatarBase::setHpBarVisible(bool visible) {
+    _hpBarVisible = visible;
+    if (_hpBar) _hpBar->setVisible(visible);
+}
+
+float AvatarBase::healthPercent() const {
+    return _maxHealth > 0 ? static_cast<float>(_health) / static_cast<float>(_maxHealth) * 100.f : 0.f;
+}
+
+void AvatarBase::showHitEffect() {
+    if (!_hitEffect) return;
+    _hitEffect->getAnimation()->play("effect_hit");
+    _hitEffect->setVisible(true);
+    _hitEffectVisible = true;
+}
+
+void AvatarBase::hideHitEffect() {
+    if (_hitEffect) _hitEffect->setVisible(false);
+    _hitEffectVisible = false;
+}
+
+void AvatarBase::releaseReferences() {
+    // Take this fighter out of the lists of those it touches: they hold it retained too.
+    std::vector<AvatarBase*> attackers;
+    attackers.swap(_attackers);
+    for (AvatarBase* other : attackers) {
+        auto it = std::find(other->_attackers.begin(), other->_attackers.end(), this);
+        if (it != other->_attackers.end()) {
+            other->_attackers.erase(it);
+            release();
+        }
+        other->release();
+    }
+    _target.reset();
+    releaseFSM();
+}

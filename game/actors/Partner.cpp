@@ -1,0 +1,315 @@
+#include "game/actors/Partner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/armature/Armature.h"
+#include "engine/core/Blink.h"
+#include "engine/core/MoveBy.h"
+#include "engine/core/MoveTo.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Random.h"
+#include "engine/core/RemoveSelf.h"
+#include "engine/core/Sequence.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/actors/AvatarSeparate.h"
+#include "game/actors/Monster.h"
+#include "game/foundation/SoundManager.h"
+
+namespace {
+
+int readInt(const Partner::Row& row, const char* key) {
+    auto it = row.find(key);
+    return it == row.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+constexpr const char* kSprintKey = "pangolinSprint";
+constexpr const char* kHitEndKey = "hitEnd";
+
+} // namespace
+
+Partner* Partner::createWithData(int id, const Row& partnerRow, int blood, int attack, int defence) {
+    auto* p = new Partner();
+    if (!p->initWithData(id, partnerRow, blood, attack, defence)) {
+        p->release();
+        return nullptr;
+    }
+    p->autorelease();
+    return p;
+}
+
+bool Partner::initWithData(int id, const Row& partnerRow, int blood, int attack, int defence) {
+    _partnerID = id;
+    _deathFlag = false;
+    _isShowMode = false;
+    _hero.reset();
+    _bossIndex = BossAttackTable::bossIndexOf(id);
+    _avatarType = AVATAR_PARTNER;
+
+    _health = _maxHealth = blood;
+    _attackDamage = attack;
+    _defenceValue = defence;
+    if (id == 31) _defenceValue += readInt(partnerRow, "Strength2"); // the pangolin's armour
+    _skill01Damage = static_cast<int>(_attackDamage * (1.0 + readInt(partnerRow, "Strength1") / 100.0));
+    _skill02Damage = static_cast<int>(_attackDamage * (1.0 + readInt(partnerRow, "Strength2") / 100.0));
+
+    _playerName = std::to_string(id);
+    _avatarSize = 0.7f;
+    _moveSpeed = 200.f;
+    _flip = false;
+    _flipped = true;
+    _aiCountdown = _aiAttackCount = _aiAction = _aiAggressive = 0;
+    _isCanAttack = false;
+    _hpBarVisible = false;
+    _hitWindow[0] = _hitWindow[1] = _hitWindow[2] = false;
+    setName("partner");
+
+    auto it = partnerRow.find("PartnerDB");
+    _armatureName = it == partnerRow.end() ? std::string() : it->second;
+
+    if (!engine::Sprite::init()) return false;
+    setContentSize(engine::Size(150.f, 200.f));
+    _body = buildArmature(_armatureName, true);
+    _body->setScale(_avatarSize);
+    addChild(_body);
+    buildHitEffect();
+
+    _body->setPosition(getContentSize().width / 2.f, 50.f);
+    auto* body = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.25f));
+    body->setCategoryBitmask(1);
+    body->setContactTestBitmask(2);
+    body->setCollisionBitmask(0);
+    setPhysicsBody(body);
+    _flipped = !_flip;
+    setTag(1);
+
+    initFSM();
+    buildHpBar(getContentSize().height - 50.f);
+    return true;
+}
+
+bool Partner::isSprinting() const {
+    return isScheduled(kSprintKey);
+}
+
+void Partner::installEntryActions() {
+    _fsm->setOnEnter("idle", [this] {
+        if (_playerState != ANIM_STAND) {
+            _playerState = ANIM_STAND;
+            playAnimation("stand");
+        }
+    });
+    _fsm->setOnEnter("attacking", [this] {
+        _hitWindow[0] = true;
+        _playerState = ANIM_ATTACK;
+    });
+    _fsm->setOnEnter("beingHit", [this] {
+        stopAllActions();
+        playAnimation("hit");
+        showHitEffect();
+        _playerState = ANIM_HIT;
+        scheduleOnce([this](float) { sendEvent("stop"); }, 0.6f, kHitEndKey);
+    });
+    _fsm->setOnEnter("dead", [this] {
+        setIsCanAttack(false);
+        unschedule(kSprintKey);
+        engine::NotificationCenter::getInstance()->postNotification("enemyDead", this);
+        playAnimation("death");
+        stopAllActions();
+        runAction(engine::Sequence::create(engine::Blink::create(3.f, 5), engine::RemoveSelf::create()));
+        setHpBarVisible(false);
+    });
+    _fsm->setOnEnter("walking", [this] { onWalk(); });
+}
+
+void Partner::attack() {
+    playAnimation("act01");
+    sendEvent("attack");
+}
+
+void Partner::skill01() {
+    sendEvent("attack");
+    if (_body) playAnimation("act02");
+}
+
+void Partner::skill02() {
+    sendEvent("attack");
+    playAnimation(BossAttackTable::get(3, _bossIndex).kind != 0 ? "act03" : "act01");
+}
+
+void Partner::beHit(int damage) {
+    engine::RefPtr<Partner> keep(this);
+    _health = static_cast<int>(_health - damage * ((100 - _defenceValue) / 100.0));
+    showDamageNumber(damage, false);
+    auto* center = engine::NotificationCenter::getInstance();
+    if (_health < 1) {
+        _health = 0;
+        setHpBarPercent(0.f);
+        center->postNotification("updatePartnerHp");
+        _deathFlag = true;
+        sendEvent("die");
+    } else {
+        SoundManager::getInstance()->playCommonAttackSound(SoundManager::HIT_MOB);
+        setHpBarPercent(healthPercent());
+        center->postNotification("updatePartnerHp");
+        sendEvent("beHit");
+    }
+}
+
+void Partner::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& team,
+                             const std::vector<Monster*>& enemies) {
+    _hero.reset(hero);
+    _team.assign(team.begin(), team.end());
+    _enemies.assign(enemies.begin(), enemies.end());
+}
+
+void Partner::faceToward(float x) {
+    if (x == getPositionX()) return;
+    changeDirection(x > getPositionX());
+}
+
+void Partner::onAnimationCompleted(const std::string& /*animation*/) {
+    if (_partnerID == 31) unschedule(kSprintKey);
+}
+
+void Partner::resolveFrameEvent(const std::string& eventName) {
+    if (_hero && _target) faceToward(_target->getPositionX());
+
+    const std::vector<std::string> parts = split(eventName, "_");
+    const std::string action = parts.empty() ? eventName : parts.front();
+    _attackBox[0] = 80;
+    _attackBox[1] = 80;
+    _attackBox[2] = 200;
+    _attackBox[3] = 40;
+
+    BossAttack a;
+    a.kind = 0;
+    int damage = 0;
+    const int d = getDirection();
+    auto useRow = [&](int attackNumber) {
+        a = BossAttackTable::get(attackNumber, _bossIndex);
+        _attackBox[0] = a.up;
+        _attackBox[1] = a.down;
+        _attackBox[2] = a.front;
+        _attackBox[3] = a.back;
+    };
+
+    if (action == "attack2" || action == "act02") {
+        useRow(2);
+        damage = _skill01Damage;
+        if (_partnerID == 31 && !_isShowMode) {
+            runAction(engine::MoveBy::create(0.1f, engine::Vec2(300.f * float(d), 0.f)));
+            schedule([this](float dt) { pangolinSprint(dt); }, 1.f / 60.f, kSprintKey);
+        }
+    } else if (action == "attack3" || action == "act03") {
+        useRow(3);
+        damage = _skill02Damage;
+    } else if (action == "attack1") {
+        useRow(1);
+        a.kind = 1;
+        damage = _attackDamage;
+    }
+
+    switch (a.kind) {
+    case 3: {
+        if (!_hero) {
+            useAddHp();
+        } else {
+            engine::RefPtr<AvatarBase> hero = _hero;
+            if (!hero->getDeathFlag()) hero->useAddHp();
+            std::vector<engine::RefPtr<Partner>> team = _team;
+            for (auto& p : team) {
+                if (!p->getDeathFlag()) p->useAddHp();
+            }
+        }
+        hitStep(a.kind, action, damage, a.duration, a.push);
+        break;
+    }
+    case 4:
+        if (_partnerID == 21 && getParent()) {
+            auto* ball = AvatarSeparate::create();
+            ball->createAvatar(1, true, d, damage, _attackBox[0], _attackBox[1], _attackBox[2], _attackBox[3],
+                               _isShowMode);
+            ball->setPosition(getPosition());
+            getParent()->addChild(ball, getLocalZOrder());
+            ball->runAction(engine::MoveBy::create(1.5f, engine::Vec2(800.f * float(d), 0.f)));
+        }
+        break;
+    case 1:
+    case 5:
+        if (_isShowMode) break;
+        runAction(engine::MoveTo::create(a.duration, getPosition() + engine::Vec2(a.lunge * float(d), 0.f)));
+        hitStep(a.kind, action, damage, a.duration, a.push);
+        break;
+    case 2:
+        if (!_hero) beStabEffect();
+        hitStep(a.kind, action, damage, a.duration, a.push);
+        break;
+    default:
+        break;
+    }
+}
+
+void Partner::pushMonster(Monster* monster, float push, float duration) const {
+    const engine::Vec2 mp = monster->getPosition();
+    const float x = std::clamp(mp.x + push * float(getDirection()), kPushMinX, kPushMaxX);
+    monster->runAction(engine::MoveTo::create(duration, engine::Vec2(x, mp.y)));
+}
+
+void Partner::hitStep(int kind, const std::string& action, int damage, float duration, float push) {
+    std::vector<engine::RefPtr<Monster>> enemies = _enemies;
+    const int d = getDirection();
+    for (auto& m : enemies) {
+        if (!_hero || _hero->getState() == "dead") break;
+        if (m->getPlayerName().empty() || m->getState() == "dead") continue;
+        const bool inside = isInAttackRange(_attackBox[0], _attackBox[1], _attackBox[2], _attackBox[3],
+                                            getPosition(), d, m->getPosition());
+        switch (kind) {
+        case 1:
+            if (inside) {
+                const bool critical =
+                    engine::Random::randomInt(1, 100) <= BossAttackTable::criticalChance(_bossIndex);
+                m->beHitWithNumEffect(damage, critical);
+                pushMonster(m.get(), push, duration);
+            }
+            break;
+        case 2:
+            m->beStabEffect();
+            m->beHitWithNumEffect(damage, false);
+            break;
+        case 5:
+            if (inside) {
+                m->beHitWithNumEffect(damage, false);
+                pushMonster(m.get(), push, duration);
+                if ((_bossIndex == 3 || _bossIndex == 9) && action == "attack2") m->toDaze();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Partner::pangolinSprint(float /*dt*/) {
+    engine::RefPtr<Partner> keep(this);
+    if (_isShowMode) return;
+    std::vector<engine::RefPtr<Monster>> enemies = _enemies;
+    const int d = getDirection();
+    for (auto& m : enemies) {
+        if (!_hero || _hero->getState() == "dead") break;
+        if (m->getPlayerName().empty() || m->getState() == "dead") continue;
+        if (isInAttackRange(80, 80, 200, 40, getPosition(), d, m->getPosition())) {
+            m->beHitWithNumEffect(_skill01Damage, false);
+            pushMonster(m.get(), 50.f, 0.1f);
+        }
+    }
+}
+
+void Partner::onExit() {
+    engine::RefPtr<Partner> keep(this);
+    _playerName.clear();
+    AvatarBase::onExit();
+    _hero.reset();
+    _team.clear();
+    _enemies.clear();
+}

@@ -1,0 +1,58 @@
+#include "game/battle/Background.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/MoveBy.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/UIHelper.h"
+#include "game/actors/Partner.h"
+#include "game/actors/Player.h"
+
+Background* Background::create(int fieldId, int levels) {
+    auto* bg = new Background();
+    if (bg->initWithField(fieldId, levels)) {
+        bg->autorelease();
+        return bg;
+    }
+    delete bg;
+    return nullptr;
+}
+
+bool Background::initWithField(int fieldId, int levels) {
+    if (!Layer::init()) return false;
+    const std::string name = "battleView/" + std::to_string(fieldId);
+    _view = engine::ui::LayoutReader::createNode(name);
+    addChild(_view);
+    _segmentCount = static_cast<int>(_view->getContentSize().width / 800.f);
+    for (int tag = 1; tag <= _segmentCount; ++tag)
+        if (auto* segment = _view->getChildByTag(tag)) _segments.push_back(segment);
+    _farLayer = engine::ui::UIHelper::seekNodeByNameOrNull(_view, "back");
+    if (_segmentCount < levels) {
+        engine::log("Background %s: %d segments for %d levels; scrolling through all levels", name.c_str(),
+                    _segmentCount, levels);
+        _segmentCount = levels;
+    }
+    return true;
+}
+
+void Background::move(const char* direction, Player* hero, int levelIndex,
+                      const std::vector<Partner*>& partners, const std::vector<Monster*>& /*traps*/) {
+    if (!direction || std::strcmp(direction, "left") != 0) return;
+    if (getPositionX() <= static_cast<float>(1 - _segmentCount) * kLevelWidth) return;
+    for (auto* partner : partners)
+        partner->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-kStep, 0)));
+    // The traps are children of the background and go with it.
+    setPositionX(getPositionX() - kStep);
+    if (hero) {
+        int hx = static_cast<int>(hero->getPositionX());
+        if (hx > 410) hero->setPositionX(static_cast<float>(hx - 2));
+    }
+    if (_farLayer)
+        _farLayer->setPositionX(static_cast<float>(static_cast<int>(_farLayer->getPositionX()) - 1));
+    if (getPositionX() <= -static_cast<float>(levelIndex + 1) * kLevelWidth)
+        engine::NotificationCenter::getInstance()->postNotification("backgroundMoveEnd");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The battle field's scrolling picture: the layout "battleView/<field id>", made of map segments
+// (children tagged 1 to n, 800 points each) and a far layer "back" that scrolls one extra point
+// a step. Between two levels the hero's walk scrolls it one level width, 550 points, in steps of
+// 6.1875 points; traps stand on it and move with it.
+
+#include <vector>
+
+#include "engine/core/Layer.h"
+
+class Partner;
+class Monster;
+class Player;
+
+class Background : public engine::Layer {
+public:
+    static constexpr float kLevelWidth = 550.f;
+    static constexpr float kStep = 6.1875f;
+
+    // The background of field `fieldId`. `levels` is the number of levels of the field being
+    // fought: a picture narrower than that (or missing) still scrolls through every level.
+    static Background* create(int fieldId, int levels);
+    bool initWithField(int fieldId, int levels);
+
+    // One scroll step ("left"; any other direction does nothing).
+    void move(const char* direction, Player* hero, int levelIndex, const std::vector<Partner*>& partners,
+              const std::vector<Monster*>& traps);
+
+    [[nodiscard]] int getSegmentCount() const { return _segmentCount; }
+    [[nodiscard]] engine::Node* getFarLayer() const { return _farLayer; }
+    [[nodiscard]] engine::Node* getView() const { return _view; }
+    [[nodiscard]] const std::vector<engine::Node*>& getSegments() const { return _segments; }
+
+protected:
+    Background() = default;
+
+    std::vector<engine::Node*> _segments; // children of the view
+    int _segmentCount = 0;
+    engine::Node* _farLayer = nullptr; // child of the view, may be null
+    engine::Node* _view = nullptr;     // the loaded layout, child
+};

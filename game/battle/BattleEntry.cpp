@@ -1,0 +1,41 @@
+#include "game/battle/BattleEntry.h"
+
+#include "engine/core/Log.h"
+#include "game/actors/MonsterInfoMgr.h"
+#include "game/battle/BattleInfoMgr.h"
+#include "game/battle/LoadBattleScene.h"
+#include "game/battle/MapInfoMgr.h"
+#include "game/partners/PartnerInfoManager.h"
+#include "game/profile/PlayerInfoMgr.h"
+
+bool BattleEntry::enterFromCommandLine(int slot, int stageId) {
+    if (slot != 1 && slot != 2) {
+        engine::log("enter-stage: slot %d does not exist (1 or 2)", slot);
+        return false;
+    }
+    auto* map = MapInfoMgr::getInstance();
+    if (map->getFBData(90000)["stage1"].empty()) {
+        // Launched without the stage catalogues: read them now.
+        engine::log("enter-stage: reading the stage and monster tables");
+        map->init();
+        MonsterInfoMgr::getInstance()->init();
+    }
+    auto row = map->getFBData(stageId);
+    const std::string first = row["stage1"];
+    if (first.empty() || first == "0") {
+        engine::log("enter-stage: %d is not a field with levels", stageId);
+        return false;
+    }
+    auto* profile = PlayerInfoMgr::getInstance();
+    profile->init(slot);
+    PartnerInfoManager::getInstance()->init();
+    BattleInfoMgr::getInstance()->startWithClean();
+    // What stage selection records before it enters a stage.
+    if (stageId != 90000) {
+        profile->setCurrentChapter(stageId / 10000);
+        profile->setCurrentStage(stageId / 100 % 10);
+    }
+    LoadBattleScene::installSceneChanger();
+    map->enterFB(stageId);
+    return true;
+}

@@ -1,0 +1,1430 @@
+#include "game/battle/BattleScene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/armature/Armature.h"
+#include "engine/core/Blink.h"
+#include "engine/core/CallFunc.h"
+#include "engine/core/Director.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Log.h"
+#include "engine/core/MoveTo.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/RepeatForever.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Sprite.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/ActionTimeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
+#include "game/actors/HeroStrike.h"
+#include "game/actors/Monster.h"
+#include "game/actors/Partner.h"
+#include "game/actors/Player.h"
+#include "game/battle/Background.h"
+#include "game/battle/BattleInfoMgr.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/BuyBuffUI.h"
+#include "game/battle/LootDraw.h"
+#include "game/battle/LootItem.h"
+#include "game/battle/MapInfoMgr.h"
+#include "game/foundation/SoundManager.h"
+#include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
+#include "game/profile/PlayerInfoMgr.h"
+
+using engine::Vec2;
+using engine::ui::UIHelper;
+
+namespace {
+constexpr int kTutorialStage = 90000;
+constexpr int kBottle = LootDraw::kBottle;
+constexpr const char* kLootLaterKey = "getAllLootLater";
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+// Sets a number or text label whichever kind of label the layout gives.
+void setLabel(engine::Node* node, const std::string& text) {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(node))
+        t->setString(text);
+    else if (auto* b = dynamic_cast<engine::ui::TextBMFont*>(node))
+        b->setString(text);
+}
+
+float percentOf(int value, int max) {
+    return max > 0 ? static_cast<float>(value) / static_cast<float>(max) * 100.f : 0.f;
+}
+
+const Vec2 kPlaceOffsets[9] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+
+template <class T> void releaseAll(std::vector<T*>& list) {
+    for (auto* p : list)
+        p->release();
+    list.clear();
+}
+
+template <class T> bool eraseAndRelease(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    item->release();
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Overlays
+
+BattleScene::Overlays& BattleScene::overlays() {
+    static Overlays o;
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+engine::Scene* BattleScene::createScene() {
+    auto* scene = engine::Scene::createWithPhysics();
+    auto* layer = BattleScene::create();
+    if (!layer) return scene;
+    layer->_world = scene->getPhysicsWorld();
+    layer->setTouchEnabled(true);
+    layer->setSwallowsTouches(false);
+    scene->addChild(layer);
+    return scene;
+}
+
+BattleScene* BattleScene::create() {
+    auto* b = new BattleScene();
+    if (b->init()) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+BattleScene::~BattleScene() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    if (_background) _background->removeFromParent();
+    director()->resume();
+    releaseAll(_partners);
+    releaseAll(_enemies);
+    releaseAll(_traps);
+    releaseAll(_lootList);
+    if (_contactListener) _contactListener->release();
+}
+
+engine::ui::Widget* BattleScene::widget(const std::string& name) const {
+    if (!_uiRoot) return nullptr;
+    return UIHelper::seekByName<engine::ui::Widget>(_uiRoot, name);
+}
+
+bool BattleScene::init() {
+    if (!Layer::init()) return false;
+    auto* map = MapInfoMgr::getInstance();
+    auto* battle = BattleInfoMgr::getInstance();
+    auto* profile = PlayerInfoMgr::getInstance();
+
+    _stageId = map->getCurFBID();
+    battle->setFbID(_stageId);
+    battle->setIsInBattle(true);
+
+    _waveNumber = 1;
+    _shakeSound = 0;
+    _uiRoot = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
+    addChild(_uiRoot, 1000);
+    _shownGold = profile->getMoney();
+
+    initLevel();
+    addRoles();
+    addUI();
+    addEnemyByLevel(0);
+    addListener();
+    addObserver();
+
+    _guideActive = false;
+    _shopOpen = 0;
+
+    // The combo counter on the right, replayed on every scoring hit.
+    const engine::Rect visible = director()->getVisibleRect();
+    _comboDisplay = engine::ui::LayoutReader::createNode("effect/ComboNum");
+    _comboDisplay->setScale(1.5f);
+    _comboDisplay->setPosition(Vec2(visible.getMaxX() - 70.f, visible.getMaxY() * 0.5f - 20.f));
+    _comboDisplay->setVisible(false);
+    addChild(_comboDisplay, 15000);
+    _comboTimeline = engine::ui::LayoutReader::createTimeline("effect/ComboNum");
+    _comboDisplay->runAction(_comboTimeline);
+
+    showStoryDialog();
+
+    _stickX = _stickY = _facing = 0;
+    _scrolling = false;
+    _hitDamage = 0;
+    _shakeMode = 0;
+    _shaking = false;
+    _attackQueued = _attacking = _sprinting = _screenAttack = _moneyCounting = false;
+    _attackStep = "NULL";
+    _battleRunning = false;
+    _skillPlaying = false;
+
+    _comboCount = battle->getComboNum();
+    _battleFrames = battle->getCurPassFPSs();
+    if (_battleFrames > 0 && _hero) {
+        _hero->setHealth(battle->getCurHP());
+        updatePlayerHp();
+    }
+
+    if (_hero) {
+        _dialRate[DIAL_SKILL1] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD1()));
+        _dialRate[DIAL_SKILL2] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD2()));
+        _dialRate[DIAL_SKILL3] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD3()));
+        _dialRate[DIAL_SKILL4] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD4()));
+        _dialRate[DIAL_HEAL] = BattleRules::coolDownRate(static_cast<float>(_hero->getAddHPCD()));
+    }
+
+    scheduleUpdate();
+
+    auto* debugLabel = engine::ui::Text::create("", "Arial", 24);
+    debugLabel->setPosition(Vec2(350, 70));
+    debugLabel->setVisible(false);
+    debugLabel->setTextHorizontalAlignment(engine::ui::TextHAlignment::LEFT);
+    addChild(debugLabel, 1000);
+
+    _autoHealPercent = profile->getAutoAddHpPercent();
+    if (auto* slider = dynamic_cast<engine::ui::Slider*>(widget("Slider_1"))) {
+        slider->setPercent(_autoHealPercent);
+        slider->addEventListener([this](engine::Ref* sender, engine::ui::Slider::EventType type) {
+            sliderEvent(sender, static_cast<int>(type));
+        });
+    }
+    return true;
+}
+
+void BattleScene::initLevel() {
+    auto* map = MapInfoMgr::getInstance();
+    auto row = map->getFBData(_stageId);
+    auto trapRow = map->getFBTrapData(_stageId);
+    _curLevelIndex = 0;
+    const int levels = map->getFubenMaxStage();
+    _lastLevelIndex = levels - 1;
+    _goShown = false;
+    _levelKinds.clear();
+    _levelPositions.clear();
+    _levelMonsters.clear();
+
+    auto appendWave = [map](int waveId, std::vector<int>& kinds, std::vector<Vec2>& points,
+                            std::vector<int>& ids) {
+        auto wave = map->getMonsterGroup(waveId);
+        auto members = split_i(wave["monsterID"], "|");
+        auto places = split(wave["pos"], "|");
+        for (size_t i = 0; i < members.size(); ++i) {
+            auto xy = i < places.size() ? split_i(places[i], ";") : std::vector<int>{};
+            points.emplace_back(xy.size() > 0 ? static_cast<float>(xy[0]) : 800.f,
+                                xy.size() > 1 ? static_cast<float>(xy[1]) : 150.f);
+            ids.push_back(members[i]);
+            const std::string type = map->getMonsterData(members[i])["type"];
+            kinds.push_back(type == "1"   ? AvatarBase::AVATAR_MONSTER
+                            : type == "2" ? AvatarBase::AVATAR_BOSS
+                            : type == "3" ? AvatarBase::AVATAR_TRAP
+                                          : -1);
+        }
+    };
+
+    for (int k = 1; k <= levels; ++k) {
+        const std::string column = "stage" + std::to_string(k);
+        std::vector<std::vector<int>> kinds;
+        std::vector<std::vector<Vec2>> points;
+        std::vector<std::vector<int>> ids;
+        auto waves = split_i(row[column], ";");
+        for (size_t w = 0; w < waves.size(); ++w) {
+            if (waves[w] == 0) continue;
+            std::vector<int> wk, wi;
+            std::vector<Vec2> wp;
+            appendWave(waves[w], wk, wp, wi);
+            if (kinds.empty()) {
+                auto trapWaves = split_i(trapRow[column], ";");
+                if (!trapWaves.empty()) appendWave(trapWaves[0], wk, wp, wi);
+            }
+            kinds.push_back(std::move(wk));
+            points.push_back(std::move(wp));
+            ids.push_back(std::move(wi));
+        }
+        _levelKinds.push_back(std::move(kinds));
+        _levelPositions.push_back(std::move(points));
+        _levelMonsters.push_back(std::move(ids));
+    }
+}
+
+int BattleScene::getWaveCount(int levelIndex) const {
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(_levelMonsters.size())) return 0;
+    return static_cast<int>(_levelMonsters[levelIndex].size());
+}
+
+void BattleScene::addRoles() {
+    const engine::Rect visible = director()->getVisibleRect();
+    _hero = Player::create(AvatarBase::AVATAR_PLAYER, "");
+    if (_hero) {
+        _hero->setPosition(
+            Vec2(visible.getMinX() + _hero->getContentSize().width * 0.5f, visible.getMaxY() * 0.5f));
+        addChild(_hero, 10, _hero->getTag()); // keeps the fighter tags the contacts read
+    }
+
+    // The skills' fire: a dark full-screen overlay holding the "pandafire" armature.
+    _fireOverlay = engine::Sprite::create();
+    _fireOverlay->setAnchorPoint(Vec2(0, 0));
+    _fireOverlay->setContentSize(engine::Size(visible.size.width + 40.f, visible.size.height));
+    _fireOverlay->setPosition(Vec2(-20, 0));
+    _fireOverlay->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 230),
+                                                      visible.size.width + 40.f, visible.size.height),
+                           -1);
+    _fireOverlay->setVisible(false);
+    addChild(_fireOverlay, 10);
+    _fireArmature = engine::Armature::create("pandafire");
+    _fireArmature->setPosition(Vec2(visible.size.width * 0.5f + 20.f, visible.size.height * 0.5f));
+    _fireOverlay->addChild(_fireArmature);
+    _fireArmature->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature* a, engine::MovementEventType t, const std::string& id) {
+            animationHandler(a, static_cast<int>(t), id);
+        });
+
+    // The XP attack's two rows of running pandas.
+    const float cy = visible.getMidY();
+    _pandasRunner = engine::Node::create();
+    _pandasRunner->setPosition(Vec2(0, cy));
+    _pandasRunner->setVisible(false);
+    addChild(_pandasRunner, 10);
+    _smallPandas[0] = engine::Armature::create("smallpandarun");
+    _smallPandas[0]->setPosition(Vec2(0, cy + 150.f - cy));
+    _smallPandas[1] = engine::Armature::create("smallpandarun");
+    _smallPandas[1]->setPosition(Vec2(0, cy - 50.f - cy));
+    _pandasRunner->addChild(_smallPandas[0]);
+    _pandasRunner->addChild(_smallPandas[1]);
+    _smallPandas[0]->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature* a, engine::MovementEventType t, const std::string& id) {
+            animationHandler(a, static_cast<int>(t), id);
+        });
+
+    _criEffect = engine::Armature::create("cri");
+    _criEffect->setVisible(false);
+    addChild(_criEffect, 15001);
+    _criEffect->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature* a, engine::MovementEventType t, const std::string& id) {
+            animationHandler(a, static_cast<int>(t), id);
+        });
+
+    addPartners();
+}
+
+void BattleScene::addPartners() {
+    auto* profile = PlayerInfoMgr::getInstance();
+    auto* partnerInfo = PartnerInfoManager::getInstance();
+    const engine::Rect visible = director()->getVisibleRect();
+    const bool firstField = _stageId % 100 == 0;
+    auto formation = profile->getPartnerFormation();
+    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "partnerUI") : nullptr;
+    int n = 0;
+    for (size_t i = 0; i < formation.size(); ++i) {
+        const int id = formation[i];
+        if (id <= 0) continue;
+        Partner* partner = Partner::create(id, partnerInfo->getPartnerLv(id));
+        if (!partner) continue;
+        const Vec2 place = kPlaceOffsets[i % 9];
+        partner->setFormationOffset(place * 70.f);
+        partner->setPosition(Vec2(-100.f, visible.getMinY() + place.y * visible.size.height * 0.5f));
+        if (!firstField) partner->setHealth(partnerInfo->getPartnerHp(id));
+        if (partner->getHealth() > 0) {
+            addChild(partner, 10, partner->getTag());
+            partner->retain();
+            _partners.push_back(partner);
+        }
+        if (n < 5) {
+            ++n;
+            const std::string ns = std::to_string(n), ids = std::to_string(id);
+            if (partnerUI) {
+                auto info = PartnerData::getInstance()->getPartnerInfo(id);
+                auto* portrait = engine::ui::Button::create("partnerIcon/" + info["PartnerPic"] + ".png");
+                portrait->setName(ids);
+                portrait->setAnchorPoint(Vec2(0, 0));
+                if (auto* frame = UIHelper::seekNodeByName(partnerUI, "partner0" + ns + "_frame")) {
+                    portrait->setPosition(frame->getPosition() + Vec2(5, 5));
+                    frame->setName("partner0" + ids + "_frame");
+                }
+                partnerUI->addChild(portrait);
+                portrait->setTouchEnabled(true);
+                portrait->addTouchEventListener([this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
+                if (auto* bar =
+                        UIHelper::seekByName<engine::ui::LoadingBar>(partnerUI, "partner_hp_bar0" + ns)) {
+                    bar->setName("partner_hp_bar0" + ids);
+                    bar->setPercent(percentOf(partner->getHealth(), partner->getMaxHealth()));
+                }
+                if (auto* caption = UIHelper::seekNodeByName(partnerUI, "partner_re_0" + ns + "_txt")) {
+                    caption->setLocalZOrder(1002);
+                    caption->setTag(1000 + id);
+                    caption->setVisible(partner->getHealth() < 1);
+                }
+                if (partner->getHealth() < 1) portrait->setColor(engine::Color3B(100, 100, 100));
+            }
+            if (partner->getHealth() < 1) _greyedPortraits.push_back(id);
+        }
+    }
+    _portraitCount = n;
+    if (partnerUI) {
+        for (int k = n + 1; k <= 5; ++k) {
+            const std::string ks = std::to_string(k);
+            for (const std::string& name : {"partner0" + ks + "_frame", "partner_hp_bar0" + ks,
+                                            "partner_hp_frame0" + ks, "partner_re_0" + ks + "_txt"})
+                if (auto* node = UIHelper::seekNodeByName(partnerUI, name)) node->setVisible(false);
+        }
+    }
+
+    // The most partners ever taken into a battle.
+    auto* store = engine::UserDefault::getInstance();
+    const std::string key = PlayerInfoMgr::getInstance()->getSaveFileStr("addPartnerBigestNum");
+    int best = store->getIntegerForKey(key.c_str(), 0);
+    if (best >= 0 && best < n) store->setIntegerForKey(key.c_str(), n);
+
+    // Partner 51's passive: everyone's defence grows by its strength.
+    bool has51 =
+        std::any_of(_partners.begin(), _partners.end(), [](Partner* p) { return p->getPartnerID() == 51; });
+    if (has51) {
+        int bonus = std::atoi(PartnerData::getInstance()->getPartnerInfo(51)["Strength2"].c_str());
+        if (_hero) _hero->setDefenceValue(_hero->getDefenceValue() + bonus);
+        for (auto* p : _partners)
+            p->setDefenceValue(p->getDefenceValue() + bonus);
+    }
+}
+
+bool BattleScene::closeAidBtn() {
+    auto* aid = widget("aid_Btn");
+    auto* profile = PlayerInfoMgr::getInstance();
+    const bool offeringStage =
+        _stageId == 90000 || _stageId == 10100 || _stageId == 10300 || _stageId == 20300 || _stageId == 20600;
+    const bool aidMissing = profile->getSkillLV(4) == -1 || profile->getSkillLV(5) == -1;
+    const bool hide = !(offeringStage && aidMissing);
+    if (hide && aid) aid->setVisible(false);
+    return hide;
+}
+
+void BattleScene::addUI() {
+    auto* profile = PlayerInfoMgr::getInstance();
+    auto* map = MapInfoMgr::getInstance();
+    _background = Background::create(map->getBackgroundFBID(), std::max(1, _lastLevelIndex + 1));
+    _background->setPosition(Vec2(0, 0));
+    addChild(_background, -100);
+
+    if (_uiRoot) {
+        _hpBar = UIHelper::seekByName<engine::ui::LoadingBar>(_uiRoot, "hpProgress");
+        if (auto* boss = UIHelper::seekNodeByName(_uiRoot, "Boss"))
+            _bossHpBar = UIHelper::seekByName<engine::ui::LoadingBar>(boss, "boss_hp_bar");
+        _expBar = UIHelper::seekByName<engine::ui::LoadingBar>(_uiRoot, "expProgress");
+    }
+
+    if (!closeAidBtn()) {
+        if (auto* aid = widget("aid_Btn")) {
+            aid->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickAidBtn(s, t); });
+            auto* glow = engine::ui::LayoutReader::createNode("effect/bear_up");
+            glow->setPosition(Vec2(aid->getContentSize().width * 0.5f, aid->getContentSize().height * 0.5f));
+            aid->addChild(glow, -1);
+            auto* glowTimeline = engine::ui::LayoutReader::createTimeline("effect/bear_up");
+            glow->runAction(glowTimeline);
+            glowTimeline->gotoFrameAndPlay(0, true);
+            if (_stageId == kTutorialStage) aid->setVisible(false);
+        }
+    }
+    if (auto* pause = widget("pauseBtn")) {
+        if (_stageId == kTutorialStage) pause->setVisible(false);
+        pause->addTouchEventListener([](engine::Ref*, TouchType t) {
+            if (t == TouchType::ENDED) engine::log("onTouchPause");
+        });
+    }
+    if (auto* debug = widget("debugBtn")) debug->setVisible(false);
+
+    _attackButton = widget("attackBtn");
+    if (_attackButton)
+        _attackButton->addTouchEventListener(
+            [this](engine::Ref* s, TouchType t) { attackButtonClick(s, t); });
+    _dialButtons[DIAL_HEAL] = widget("Button_2");
+    if (_dialButtons[DIAL_HEAL])
+        _dialButtons[DIAL_HEAL]->addTouchEventListener(
+            [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
+    updateAddHpItem();
+
+    _joystick = Joystick::create("img_joystick_bg.png", "img_joystick.png");
+    _joystick->setPosition(Vec2(110, 100));
+    _joystick->setDirectionCallback([this](JoystickEnum d) { onDirection(d); });
+    _joystick->setDieRadius(60);
+    _joystick->setFailRadius(1);
+    _joystick->setAutoPosition(true);
+    _joystick->setVisibleJoystick(false);
+    addChild(_joystick, 1000);
+
+    const char* skillNames[4] = {"skill1", "skill2", "skill3", "skill4"};
+    for (int i = 0; i < 4; ++i)
+        _dialButtons[i] = widget(skillNames[i]);
+    if (_dialButtons[0])
+        _dialButtons[0]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill1(s, t); });
+    if (_dialButtons[1])
+        _dialButtons[1]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill2(s, t); });
+    if (_dialButtons[2])
+        _dialButtons[2]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill3(s, t); });
+    if (_dialButtons[3])
+        _dialButtons[3]->addTouchEventListener([this](engine::Ref* s, TouchType t) { xpButtonClick(s, t); });
+    if (auto* go = widget("goItem"))
+        go->setVisible(false);
+    else if (auto* goNode = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr)
+        goNode->setVisible(false);
+
+    for (int i = 0; i < DIAL_COUNT; ++i) {
+        Vec2 at = _dialButtons[i] ? _dialButtons[i]->getPosition() : Vec2();
+        _dials[i] = initSkillCoolDownProgress(at);
+    }
+
+    if (_uiRoot && _hero) {
+        setLabel(UIHelper::seekNodeByName(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), std::to_string(_shownGold));
+        setLabel(UIHelper::seekNodeByName(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
+        if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
+        setLabel(UIHelper::seekNodeByName(_uiRoot, "hero_lv_num"), std::to_string(profile->getPlayerLV()));
+    }
+}
+
+engine::ui::ProgressTimer* BattleScene::initSkillCoolDownProgress(const Vec2& position) {
+    auto* dial = engine::ui::ProgressTimer::create(engine::Sprite::create("battle_skill_mark.png"));
+    dial->setType(engine::ui::ProgressTimer::Type::RADIAL);
+    dial->setReverseDirection(true);
+    dial->setScale(0.65f);
+    dial->setOpacity(185);
+    dial->setPercentage(0.f);
+    dial->setPosition(position);
+    engine::Node* skillUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "skillUI") : nullptr;
+    (skillUI ? skillUI : static_cast<engine::Node*>(this))->addChild(dial, 1001);
+    return dial;
+}
+
+void BattleScene::addEnemyByLevel(int levelIndex) {
+    if (levelIndex > _lastLevelIndex || levelIndex < 0) return;
+    MapInfoMgr::getInstance()->setCurStage(levelIndex + 1);
+    if (levelIndex > 0 && _waveNumber == 1) showStoryDialog();
+    const int wave = _waveNumber - 1;
+    if (wave < 0 || wave >= getWaveCount(levelIndex)) return;
+    const auto& ids = _levelMonsters[levelIndex][wave];
+    const auto& points = _levelPositions[levelIndex][wave];
+    const auto& kinds = _levelKinds[levelIndex][wave];
+    for (size_t i = 0; i < ids.size(); ++i) {
+        addOneEnemy(ids[i], points[i], levelIndex);
+        if (kinds[i] != AvatarBase::AVATAR_BOSS) continue;
+        SoundManager::getInstance()->playBGM(SoundManager::BGM_SHOWBOSS);
+        if (auto* boss = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "Boss") : nullptr) {
+            boss->runAction(engine::MoveTo::create(0.8f, Vec2(530.f, boss->getPositionY())));
+            auto* portrait = engine::Sprite::create(BattleRules::bossPortrait(ids[i]));
+            portrait->setPosition(Vec2(225.38f, 41.49f));
+            portrait->setScale(1.4f);
+            portrait->setFlippedX(true);
+            boss->addChild(portrait, 15000);
+        }
+        updateBossHp();
+    }
+}
+
+void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelIndex) {
+    Monster* monster = Monster::create(monsterId);
+    if (!monster) return;
+    monster->setTarget(nullptr);
+    if (monster->getAvatarType() == AvatarBase::AVATAR_TRAP) {
+        Vec2 at = position;
+        if (levelIndex > 0) at.x += 500.f * static_cast<float>(levelIndex);
+        monster->setPosition(at);
+        monster->setPos(at);
+        if (_background) _background->addChild(monster, 90000, monster->getTag());
+        monster->retain();
+        _traps.push_back(monster);
+        monster->onIdle();
+        return;
+    }
+    if (monster->getAvatarType() != AvatarBase::AVATAR_MONSTER &&
+        monster->getAvatarType() != AvatarBase::AVATAR_BOSS)
+        return; // a member without a monster row is not placed
+    monster->setPosition(position);
+    addChild(monster, 10, monster->getTag());
+    monster->retain();
+    _enemies.push_back(monster);
+}
+
+void BattleScene::addListener() {
+    if (_contactListener) return;
+    _contactListener = engine::PhysicsContactListener::create();
+    _contactListener->retain();
+    _contactListener->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
+    _contactListener->onContactSeparate = [this](engine::PhysicsContact& c) { onContactSeperate(c); };
+}
+
+void BattleScene::addObserver() {
+    auto* center = engine::NotificationCenter::getInstance();
+    center->addObserver(this, "enemyDead", [this](engine::Ref* s) { enemyDead(s); });
+    center->addObserver(this, "playerDead", [this](engine::Ref* s) { playerDead(s); });
+    center->addObserver(this, "backgroundMoveEnd", [this](engine::Ref* s) { backgroundMoveEnd(s); });
+    center->addObserver(this, "attackDelay", [this](engine::Ref* s) { attackDelay(s); });
+    center->addObserver(this, "updatePlayerHP", [this](engine::Ref* s) { updatePlayerHp(s); });
+    center->addObserver(this, "updatePartnerHp", [this](engine::Ref* s) { updatePartnerHp(s); });
+    center->addObserver(this, "updateBossHp", [this](engine::Ref* s) { updateBossHp(s); });
+    center->addObserver(this, "updateMoney", [this](engine::Ref* s) { updateMoney(s); });
+    center->addObserver(this, "playerLevelUP", [this](engine::Ref* s) { updateLevel(s); });
+    center->addObserver(this, "updateAddHpItem", [this](engine::Ref* s) { updateAddHpItem(s); });
+}
+
+void BattleScene::onEnter() {
+    Layer::onEnter();
+    if (!_world && getScene()) _world = getScene()->getPhysicsWorld();
+    if (_world) {
+        _world->setGravity(Vec2(0, 0));
+        if (_contactListener) _world->addContactListener(_contactListener, 10, this);
+    }
+    int music = BattleRules::stageMusic(_stageId);
+    if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
+}
+
+void BattleScene::onExit() {
+    if (_world && _contactListener) _world->removeContactListener(_contactListener);
+    if (_joystick) _joystick->onDisable();
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    Layer::onExit();
+}
+
+void BattleScene::beforeFight() {
+    if (_curLevelIndex != 0) return;
+    _introStartFrame = _stageId % 100 == 0 ? 0 : 115;
+    if (_uiRoot) {
+        if (!_uiTimeline) {
+            _uiTimeline = engine::ui::LayoutReader::createTimeline("SceneUI/BattleScene");
+            _uiRoot->runAction(_uiTimeline);
+        }
+        _uiTimeline->setLastFrameCallFunc([this] {
+            _uiTimeline->clearLastFrameCallFunc();
+            for (auto* p : _partners)
+                p->onIdle();
+            if (_uiRoot) _uiRoot->removeChildByTag(99);
+            startDoNewHandGuide();
+            _battleRunning = true;
+        });
+        _uiTimeline->gotoFrameAndPlay(std::min(_introStartFrame, std::max(0, _uiTimeline->getDuration())),
+                                      false);
+    }
+    if (_hero)
+        for (auto* p : _partners)
+            p->walkTo(_hero->getPosition() + p->getFormationOffset());
+    if (_dialButtons[DIAL_SKILL4]) {
+        _dialButtons[DIAL_SKILL4]->setVisible(true);
+        _dialButtons[DIAL_SKILL4]->setOpacity(250);
+    }
+    if (_stageId == kTutorialStage) {
+        if (auto* heal = _dialButtons[DIAL_HEAL]) {
+            heal->setVisible(false);
+            heal->setTouchEnabled(false);
+        }
+        if (_uiRoot) {
+            if (auto* box = UIHelper::seekNodeByName(_uiRoot, "battle_salve_box")) box->setVisible(false);
+            if (auto* bottle = UIHelper::seekNodeByName(_uiRoot, "hp_bottle")) bottle->setVisible(false);
+        }
+    }
+}
+
+void BattleScene::startDoNewHandGuide() {
+    if (_stageId == kTutorialStage && _hero) _hero->setInvincible(true);
+    schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
+    if (_joystick) _joystick->onRun();
+    schedule([this](float dt) { trapAttack(dt); }, 3.f, "trapAttack");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The loop
+
+void BattleScene::update(float /*dt*/) {
+    if (_leaving) return;
+    const float top = director()->getVisibleRect().getMaxY();
+    if (_hero && !_hero->getDeathFlag()) {
+        if (!_battleFrozen)
+            for (int d = 0; d < DIAL_COUNT; ++d)
+                updateSkillCoolDown(d);
+        if (_attackQueued) waitAct();
+        if (_sprinting) sprintAttackCheckHit();
+        if (_screenAttack) shackScreen(_shakeMode, _shakeSound);
+        if (_moneyCounting) updateMoney();
+        if (_battleRunning) ++_battleFrames;
+        if (_leaving || !_hero) return;
+        if (_hero->getState() != "dead") {
+            const std::string state = _hero->getState();
+            if (_stickX == 0 && _stickY == 0) {
+                if (state != "attacking" && state != "beingHit" && !_attacking && !_attackQueued)
+                    _hero->onIdle();
+            } else if (!_skillPlaying && !_screenAttack) {
+                if (state == "attacking") {
+                    if (_stickX == -1 && _hero->getFlipped()) _hero->changeDirection(false);
+                    if (_stickX == 1 && !_hero->getFlipped()) _hero->changeDirection(true);
+                } else if (!_guideActive) {
+                    const Vec2 from = _hero->getPosition();
+                    const Vec2 to = BattleRules::heroStep(from, _stickX, _stickY);
+                    if (_goShown && to.x > 400.f && _stickX == 1) {
+                        _hero->walkTo(Vec2(from.x, to.y));
+                        _hero->changeDirection(true);
+                        gotoNextLevel();
+                        return;
+                    }
+                    _hero->walkTo(to);
+                }
+            }
+        }
+        _hero->setLocalZOrder(static_cast<int>(top - _hero->getPositionY()));
+    }
+    for (auto* e : _enemies)
+        e->setLocalZOrder(static_cast<int>(top - e->getPositionY()));
+    for (auto* t : _traps)
+        t->setPosition(t->getPos());
+    for (auto* p : _partners)
+        p->setLocalZOrder(static_cast<int>(top - p->getPositionY()));
+}
+
+void BattleScene::onDirection(JoystickEnum direction) {
+    Joystick::toStick(direction, _stickX, _stickY);
+}
+
+void BattleScene::enemyAIMove(float /*dt*/) {
+    if (!_hero) return;
+    if (_skillPlaying || _hero->getDeathFlag() || _guideActive || _shopOpen != 0 || _revivePartnerOpen) {
+        for (auto* e : _enemies)
+            if (e->getState() != "daze") e->onIdle();
+        _battleFrozen = true;
+        return;
+    }
+    AIMove(_hero, _partners, _enemies);
+    _battleFrozen = false;
+}
+
+void BattleScene::trapAttack(float /*dt*/) {
+    std::vector<engine::RefPtr<Monster>> traps(_traps.begin(), _traps.end());
+    for (auto& trap : traps) {
+        trap->setBattleLists(_hero, _partners, _enemies);
+        trap->setWave(_curLevelIndex);
+        trap->attack();
+    }
+}
+
+void BattleScene::attackButtonClick(engine::Ref* /*sender*/, TouchType type) {
+    if (type != TouchType::BEGAN || !_hero || _hero->getState() == "dead") return;
+    _shakeMode = 0;
+    if (_hero->getState() != "attacking") {
+        _hero->attack();
+        _hitDamage = _hero->getAttackDamage();
+        _attacking = true;
+        _attackStep = "attack1_1";
+    } else if (!_attackQueued) {
+        _attackQueued = true;
+        std::string next = BattleRules::queuedStepForAnimation(_hero->getCurrentAnimation());
+        if (!next.empty()) _attackStep = next;
+    }
+}
+
+void BattleScene::waitAct() {
+    if (!_hero || _hero->getState() == "dead") return;
+    // The current animation has completed: its completion flag, or, since the hero goes idle (and
+    // starts "stand") within the completion itself, its having left "attacking".
+    if (!_hero->getHitWindow(2) && _hero->getState() == "attacking") return;
+    _attackQueued = false;
+    _hero->attack();
+    // The queued step names the combo move that follows the one that has just ended.
+    const char* next = _attackStep == "attack2_1"   ? "act02"
+                       : _attackStep == "attack3_1" ? "act03"
+                       : _attackStep == "attack1_1" ? "act01"
+                                                    : nullptr;
+    if (next && _hero->getCurrentAnimation() != next) _hero->playDBAnimation(next);
+    _hitDamage = _hero->getAttackDamage();
+    if (_attackStep == "attack1_1" || _attackStep == "attack2_1" || _attackStep == "attack3_1")
+        _attacking = true;
+}
+
+void BattleScene::attackDelay(engine::Ref* /*sender*/) {
+    if (!_hero) return;
+    if (BattleRules::isLastStep(_attackStep)) {
+        heroAttack();
+        _attacking = false;
+    } else if (_attackStep == "attack7_5") {
+        enemyBeHit();
+        _attacking = false;
+        _screenAttack = false;
+    } else {
+        const int move = BattleRules::moveOf(_attackStep);
+        if (move == 0) return; // no attack under way (a stray frame event)
+        _attackStep = BattleRules::nextStep(_attackStep);
+        if (move == 7)
+            enemyBeHit();
+        else
+            heroAttack();
+        if (_hero) _hero->setHitWindow(1, false);
+    }
+}
+
+void BattleScene::heroAttack() {
+    if (!_hero) return;
+    shackScreen(_shakeMode, _shakeSound);
+    _facing = _screenAttack ? 1 : (_hero->getFlipped() ? 1 : -1);
+    const Vec2 at = _hero->getPosition();
+    if (_hero->getLastFrameEvent() == "attack5_1") {
+        const int targetX = static_cast<int>(at.x + static_cast<float>(_facing) * 250.f);
+        _sprinting = true;
+        _hero->runAction(
+            engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(static_cast<float>(targetX), at.y)),
+                                     engine::CallFunc::create([this] { _sprinting = false; })));
+        return;
+    }
+    const int lungeX = std::clamp(static_cast<int>(at.x + static_cast<float>(_facing) * 5.f), 0, 800);
+    _hero->runAction(engine::MoveTo::create(0.1f, Vec2(static_cast<float>(lungeX), at.y)));
+    enemyBeHit();
+}
+
+void BattleScene::enemyBeHit() {
+    if (!_hero || _hero->getState() == "dead") return;
+    engine::RefPtr<BattleScene> keep(this);
+    const int repel = _hero->getProfile().stat("repel");
+    auto result = HeroStrike::resolve(_hero, _enemies, _hitDamage, _facing, _screenAttack, repel);
+    if (result.critical) {
+        shackScreen(1, _shakeSound);
+        if (_criEffect) _criEffect->getAnimation()->play("cri");
+    }
+    if (result.scoring) {
+        ++_comboCount;
+        if (_comboDisplay) {
+            _comboDisplay->setVisible(true);
+            setLabel(UIHelper::seekNodeByName(_comboDisplay, "combo_num"), std::to_string(_comboCount));
+            if (_comboTimeline) _comboTimeline->gotoFrameAndPlay(0, false);
+        }
+    }
+}
+
+void BattleScene::sprintAttackCheckHit() {
+    enemyBeHit();
+}
+
+void BattleScene::shackScreen(int mode, int /*sound*/) {
+    engine::Node* target = getParent();
+    if (mode == 0 || _shaking || !target) return;
+    _shaking = true;
+    const Vec2 p = target->getPosition();
+    auto [p1, p2] = BattleRules::shakePoints(p, mode);
+    target->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.03f, p1), engine::MoveTo::create(0.06f, p2),
+        engine::MoveTo::create(0.03f, p1), engine::MoveTo::create(0.06f, p2),
+        engine::MoveTo::create(0.03f, p), engine::CallFunc::create([this] { _shaking = false; })));
+}
+
+bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
+    engine::Node* a = contact.getShapeA()->getBody()->getNode();
+    engine::Node* b = contact.getShapeB()->getBody()->getNode();
+    if (!a || !b || _leaving) return true;
+    if (a->getTag() > b->getTag()) std::swap(a, b); // the lower tag first: -1, 0, 1, 2, 3
+    const int ta = a->getTag(), tb = b->getTag();
+    auto* heroA = dynamic_cast<Player*>(a);
+    auto* heroB = dynamic_cast<Player*>(b);
+    if (ta == -1 && heroB && b == _hero && a == _transPoint) {
+        enterTransPoint();
+        return true;
+    }
+    if (heroA && a == _hero && (tb == LootItem::kGoldTag || tb == LootItem::kItemTag)) {
+        if (auto* loot = dynamic_cast<LootItem*>(b)) {
+            engine::RefPtr<LootItem> hold(loot);
+            if (tb == LootItem::kGoldTag)
+                loot->getMoney();
+            else
+                loot->getItem();
+        }
+        return true;
+    }
+    auto* fa = dynamic_cast<AvatarBase*>(a);
+    auto* fb = dynamic_cast<AvatarBase*>(b);
+    if (!fa || !fb) return true;
+    if (fa->getAvatarType() > fb->getAvatarType()) std::swap(fa, fb);
+    const int ka = fa->getAvatarType(), kb = fb->getAvatarType();
+    if (kb < AvatarBase::AVATAR_MONSTER) return true;
+    if (ka == AvatarBase::AVATAR_PLAYER) {
+        fb->setIsCanAttack(true);
+        fa->addAttacker(fb);
+    } else if (ka == AvatarBase::AVATAR_PARTNER) {
+        fa->addAttacker(fb);
+        fb->addAttacker(fa);
+    }
+    return true;
+}
+
+void BattleScene::onContactSeperate(engine::PhysicsContact& contact) {
+    engine::Node* a = contact.getShapeA()->getBody()->getNode();
+    engine::Node* b = contact.getShapeB()->getBody()->getNode();
+    if (!a || !b) return;
+    if (a->getTag() == LootItem::kGoldTag || b->getTag() == LootItem::kGoldTag) return;
+    auto* fa = dynamic_cast<AvatarBase*>(a);
+    auto* fb = dynamic_cast<AvatarBase*>(b);
+    if (!fa || !fb) return;
+    if (fa->getAvatarType() > fb->getAvatarType()) std::swap(fa, fb);
+    const int ka = fa->getAvatarType(), kb = fb->getAvatarType();
+    if (kb < AvatarBase::AVATAR_MONSTER) return;
+    if (ka == AvatarBase::AVATAR_PLAYER) {
+        fb->setIsCanAttack(false);
+        fa->removeAttacker(fb);
+    } else if (ka == AvatarBase::AVATAR_PARTNER) {
+        fa->removeAttacker(fb);
+        fb->removeAttacker(fa);
+    }
+}
+
+void BattleScene::enemyDead(engine::Ref* sender) {
+    if (_leaving) return;
+    engine::RefPtr<BattleScene> keep(this);
+    if (auto* partner = dynamic_cast<Partner*>(sender)) {
+        auto it = std::find(_partners.begin(), _partners.end(), partner);
+        if (it == _partners.end()) return;
+        engine::log("onPartnerDead:%zd", static_cast<ptrdiff_t>(it - _partners.begin()));
+        eraseAndRelease(_partners, partner);
+        return;
+    }
+    auto* monster = dynamic_cast<Monster*>(sender);
+    if (!monster) return;
+    auto it = std::find(_enemies.begin(), _enemies.end(), monster);
+    if (it == _enemies.end()) return; // not one of this battle's (a trap, or already counted)
+    auto* profile = PlayerInfoMgr::getInstance();
+    profile->addEnemyDeadNum();
+    ++_kills;
+    if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) {
+        int music = BattleRules::stageMusic(_stageId);
+        if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
+        for (auto* e : _enemies)
+            if (e->getAvatarType() == AvatarBase::AVATAR_BOSS) profile->setBossDeadTimes(e->getMonsterID());
+    }
+    const ptrdiff_t index = it - _enemies.begin();
+    eraseAndRelease(_enemies, monster);
+    engine::log("onEnemyDead:%zd", index);
+    if (_enemies.empty()) waveCleared();
+}
+
+void BattleScene::playerDead(engine::Ref* /*sender*/) {
+    auto& o = overlays();
+    if (o.revive)
+        o.revive(this);
+    else
+        engine::log("playerDead: the revive overlay is not available");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Displays
+
+void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
+    if (!_hero) return;
+    if (_hpBar) _hpBar->setPercent(percentOf(_hero->getHealth(), _hero->getMaxHealth()));
+    if (_uiRoot)
+        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+    autoAddHp();
+}
+
+void BattleScene::setPartnerPortraitGrey(Partner* partner, bool grey) {
+    const int id = partner->getPartnerID();
+    auto it = std::find(_greyedPortraits.begin(), _greyedPortraits.end(), id);
+    if (grey && it == _greyedPortraits.end()) _greyedPortraits.push_back(id);
+    if (!grey && it != _greyedPortraits.end()) _greyedPortraits.erase(it);
+    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
+    if (!partnerUI) return;
+    if (auto* portrait = partnerUI->getChildByName(partner->getPlayerName()))
+        portrait->setColor(grey ? engine::Color3B(100, 100, 100) : engine::Color3B(255, 255, 255));
+    if (auto* caption = UIHelper::seekNodeByTagOrNull(partnerUI, 1000 + id)) caption->setVisible(grey);
+}
+
+bool BattleScene::isPortraitGreyed(int partnerId) const {
+    return std::find(_greyedPortraits.begin(), _greyedPortraits.end(), partnerId) != _greyedPortraits.end();
+}
+
+void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
+    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
+    for (size_t i = 0; i < _partners.size() && i < 5; ++i) {
+        Partner* p = _partners[i];
+        if (partnerUI)
+            if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
+                    UIHelper::seekNodeByNameOrNull(partnerUI, "partner_hp_bar0" + p->getPlayerName())))
+                bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
+        if (p->getHealth() <= 0) setPartnerPortraitGrey(p, true);
+    }
+}
+
+void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
+    for (auto* e : _enemies)
+        if (e->getAvatarType() == AvatarBase::AVATAR_BOSS && _bossHpBar)
+            _bossHpBar->setPercent(percentOf(e->getHealth(), e->getMaxHealth()));
+}
+
+void BattleScene::updateExp() {
+    auto* profile = PlayerInfoMgr::getInstance();
+    if (_uiRoot)
+        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
+    if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
+}
+
+void BattleScene::updateLevel(engine::Ref* /*sender*/) {
+    if (_hero) {
+        _hero->specialEffect(0);
+        _hero->updatePlayerState(2);
+    }
+    updatePlayerHp();
+    updateExp();
+    if (_uiRoot)
+        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hero_lv_num"),
+                 std::to_string(PlayerInfoMgr::getInstance()->getPlayerLV()));
+}
+
+void BattleScene::updateMoney(engine::Ref* /*sender*/) {
+    bool counting = false;
+    _shownGold = BattleRules::stepShownGold(_shownGold, PlayerInfoMgr::getInstance()->getMoney(), counting);
+    _moneyCounting = counting;
+    if (_uiRoot) setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), std::to_string(_shownGold));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skills and healing
+
+void BattleScene::setSkillEnabled(int dial, bool enabled) {
+    _dialEnabled[dial] = enabled;
+    if (_dialButtons[dial]) _dialButtons[dial]->setEnabled(enabled);
+}
+
+bool BattleScene::checkPlayerCanPlaySkill() {
+    if (!_hero) return false;
+    if (BattleRules::isComboAnimation(_hero->getCurrentAnimation()) && _hero->getState() == "attacking") {
+        // A skill cuts the normal combo.
+        _hero->onIdle();
+        _attacking = false;
+        _attackQueued = false;
+    }
+    const std::string state = _hero->getState();
+    if (state == "dead" || state == "attacking") return false;
+    for (auto* dial : _dials)
+        if (dial) dial->setVisible(false);
+    return true;
+}
+
+void BattleScene::startSkill(int dial, const std::string& fire, int shakeMode, const std::string& firstStep,
+                             int damage) {
+    _skillPlaying = true;
+    _shakeMode = shakeMode;
+    if (_fireArmature) _fireArmature->getAnimation()->play(fire, -1, 1);
+    if (dial == DIAL_SKILL1)
+        _hero->skill01();
+    else if (dial == DIAL_SKILL2)
+        _hero->skill02();
+    else
+        _hero->skill03();
+    _hitDamage = damage;
+    _attacking = true;
+    _attackStep = firstStep;
+    if (!_hero->isPlayerNoSkillCD()) {
+        setSkillEnabled(dial, false);
+        _dialPercent[dial] = 100.f;
+        if (_dials[dial]) _dials[dial]->setPercentage(100.f);
+    }
+}
+
+void BattleScene::onClickSkill1(engine::Ref* /*sender*/, TouchType type) {
+    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL1] || !checkPlayerCanPlaySkill()) return;
+    startSkill(DIAL_SKILL1, "fire", 1, "attack4_1", _hero->getSkill01Damage());
+}
+
+void BattleScene::onClickSkill2(engine::Ref* /*sender*/, TouchType type) {
+    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL2] || !checkPlayerCanPlaySkill()) return;
+    startSkill(DIAL_SKILL2, "fire", 3, "attack5_1", _hero->getSkill02Damage());
+}
+
+void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
+    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL3] || !checkPlayerCanPlaySkill()) return;
+    startSkill(DIAL_SKILL3, "fire3", 2, "attack6_1", _hero->getSkill03Damage());
+}
+
+void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
+    if (type != TouchType::BEGAN || !_hero || !_dialEnabled[DIAL_SKILL4]) return;
+    const int damage = (_stageId == kTutorialStage || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
+    if (damage <= 0) return;
+    _hitDamage = damage;
+    useXPAttack();
+}
+
+void BattleScene::useXPAttack() {
+    if (!checkPlayerCanPlaySkill()) return;
+    _shakeMode = 1;
+    _skillPlaying = true;
+    SoundManager::getInstance()->playCommonSound(SoundManager::RELEASE_SKILL);
+    for (auto* panda : _smallPandas)
+        if (panda) panda->getAnimation()->play("pandarun", -1, 1);
+    if (_fireArmature) _fireArmature->getAnimation()->play("fire", -1, 1);
+    _hero->XPAttack();
+    _attacking = true;
+    _screenAttack = true;
+    _attackStep = "attack7_1";
+    if (!_hero->isPlayerNoSkillCD()) {
+        setSkillEnabled(DIAL_SKILL4, false);
+        _dialPercent[DIAL_SKILL4] = 100.f;
+        if (_dials[DIAL_SKILL4]) _dials[DIAL_SKILL4]->setPercentage(100.f);
+    }
+}
+
+void BattleScene::updateSkillCoolDown(int dial) {
+    if (_dialEnabled[dial]) return;
+    if (BattleRules::stepCoolDown(_dialPercent[dial], _dialRate[dial])) setSkillEnabled(dial, true);
+    if (_dials[dial]) _dials[dial]->setPercentage(_dialPercent[dial]);
+}
+
+void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementType,
+                                   const std::string& animation) {
+    const auto type = static_cast<engine::MovementEventType>(movementType);
+    if (type == engine::MovementEventType::START) {
+        if (animation == "cri") {
+            if (_criEffect) _criEffect->setVisible(true);
+        } else if (animation == "fire" || animation == "fire3") {
+            if (_fireOverlay) _fireOverlay->setVisible(true);
+            if (_uiRoot) _uiRoot->setVisible(false);
+        } else if (animation == "pandarun") {
+            if (_pandasRunner) _pandasRunner->setVisible(true);
+        }
+    } else if (type == engine::MovementEventType::COMPLETE) {
+        if (animation == "cri") {
+            if (_criEffect) {
+                _criEffect->setVisible(false);
+                _criEffect->getAnimation()->stop();
+            }
+        } else if (animation == "fire" || animation == "fire3") {
+            if (_fireOverlay) _fireOverlay->setVisible(false);
+            _screenAttack = false;
+            if (_uiRoot) _uiRoot->setVisible(true);
+            for (auto* dial : _dials)
+                if (dial) dial->setVisible(true);
+            _skillPlaying = false;
+        } else if (animation == "pandarun") {
+            if (_pandasRunner) _pandasRunner->setVisible(false);
+            for (auto* panda : _smallPandas)
+                if (panda) panda->getAnimation()->stop();
+        }
+    }
+}
+
+void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED || !_hero || _hero->getState() == "dead") return;
+    auto* profile = PlayerInfoMgr::getInstance();
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    const bool fromPortrait =
+        node && node != _dialButtons[DIAL_HEAL] && !node->getName().empty() && node->getName() != "Button_2";
+    if (!fromPortrait) {
+        if (!_dialEnabled[DIAL_HEAL]) return;
+        if (profile->getItemNum(kBottle) <= 0) return;
+        if (_hero->getHealth() < _hero->getMaxHealth() && profile->useItem(kBottle)) {
+            _hero->useAddHp();
+            _dialPercent[DIAL_HEAL] = 100.f;
+            if (_dials[DIAL_HEAL]) _dials[DIAL_HEAL]->setPercentage(100.f);
+            auto* battle = BattleInfoMgr::getInstance();
+            battle->setAddHpTimes(battle->getAddHpTimes() + 1);
+        }
+        updateAddHpItem();
+        setSkillEnabled(DIAL_HEAL, false);
+        return;
+    }
+    const std::string name = node->getName();
+    auto it = std::find_if(_partners.begin(), _partners.end(),
+                           [&name](Partner* p) { return p->getPlayerName() == name; });
+    const int partnerId = std::atoi(name.c_str());
+    auto openRevive = [this, partnerId] {
+        auto& o = overlays();
+        if (o.revivePartner) {
+            _revivePartnerOpen = true;
+            o.revivePartner(this, partnerId);
+        } else {
+            engine::log("addHPClick: the partner revive overlay is not available (%d)", partnerId);
+        }
+    };
+    if (it == _partners.end()) {
+        openRevive();
+        return;
+    }
+    Partner* partner = *it;
+    if (partner->getState() == "dead") return;
+    if (profile->getItemNum(kBottle) <= 0) return;
+    if (partner->getHealth() < partner->getMaxHealth()) {
+        if (!profile->useItem(kBottle)) return;
+        partner->useAddHp();
+        partner->setHealth(partner->getMaxHealth()); // a bottle heals a partner fully
+        setPartnerPortraitGrey(partner, false);
+        updatePartnerHp();
+        updateAddHpItem();
+        setSkillEnabled(DIAL_HEAL, false);
+    } else if (partner->getHealth() < 1) {
+        openRevive();
+    }
+}
+
+void BattleScene::autoAddHp() {
+    if (!_hero) return;
+    auto* profile = PlayerInfoMgr::getInstance();
+    // Each bottle posts "updatePlayerHP" again, which lands here: bottles go one after another
+    // until the threshold is reached or they run out.
+    if (!BattleRules::wantsAutoHeal(_autoHealPercent, _hero->getHealth(), _hero->getMaxHealth(),
+                                    profile->getItemNum(kBottle)))
+        return;
+    if (!profile->useItem(kBottle)) return;
+    auto* battle = BattleInfoMgr::getInstance();
+    battle->setAddHpTimes(battle->getAddHpTimes() + 1);
+    updateAddHpItem();
+    _hero->useAddHp();
+}
+
+void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
+    if (!_uiRoot) return;
+    auto* label = UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_bottle");
+    if (!label) return;
+    const int bottles = PlayerInfoMgr::getInstance()->getItemNum(kBottle);
+    label->setVisible(bottles > 0 && _stageId != kTutorialStage);
+    setLabel(label, std::to_string(bottles));
+}
+
+void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
+    if (eventType != static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED)) return;
+    removeChildByTag(50);
+    if (_guideActive) {
+        _guideActive = false;
+        if (_joystick) _joystick->setCanTouch(true);
+    }
+    if (auto* slider = dynamic_cast<engine::ui::Slider*>(sender)) _autoHealPercent = slider->getPercent();
+    PlayerInfoMgr::getInstance()->setAutoAddHpPercent(_autoHealPercent);
+    autoAddHp();
+}
+
+void BattleScene::onClickAidBtn(engine::Ref* /*sender*/, TouchType type) {
+    if (type != TouchType::ENDED || _shopOpen != 0) return;
+    auto* dialog = BuyBuffUI::create();
+    if (!dialog) return;
+    addChild(dialog, 10000);
+    _shopOpen = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loot
+
+void BattleScene::lootItemEvent(Monster* monster) {
+    if (!monster || monster->getIsAlreadyLoot()) return;
+    monster->setIsAlreadyLoot(true);
+    if (_hero) _hero->setGainEXP(monster->getLootMonsterExp());
+    updateExp();
+    const Vec2 at = monster->getPosition();
+    if (monster->getLootMoney() > 0) {
+        auto* gold = LootItem::create();
+        gold->setMoney(monster->getLootMoney());
+        gold->setPosition(at);
+        addChild(gold, 10, gold->getTag());
+        gold->retain();
+        _lootList.push_back(gold);
+    }
+    if (_stageId == 10201 && _curLevelIndex == 1) return; // the ten-monster level drops no boxes
+    auto* box = LootItem::create();
+    box->retain(); // setItem may take it off the field at once
+    box->setPosition(Vec2(LootDraw::boxX(at.x), at.y));
+    addChild(box, 10);
+    if (box->setItem(LootDraw::boxSideRight(at.x)))
+        _lootList.push_back(box);
+    else
+        box->release();
+}
+
+void BattleScene::getAllLoot(float /*dt*/) {
+    engine::RefPtr<BattleScene> keep(this);
+    auto list = std::move(_lootList);
+    _lootList.clear();
+    for (auto* loot : list) {
+        if (!loot->getIsAlreadyPick() && loot->getParent()) {
+            if (loot->getTag() == LootItem::kGoldTag)
+                loot->getMoney();
+            else if (loot->getTag() == LootItem::kItemTag)
+                loot->getItem();
+        }
+        loot->release();
+    }
+}
+
+void BattleScene::showCenterMsg(int stringId) {
+    auto& o = overlays();
+    if (o.centerMessage)
+        o.centerMessage(this, stringId);
+    else
+        engine::log("showCenterMsg: %d", stringId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage progress
+
+void BattleScene::waveCleared() {
+    auto* battle = BattleInfoMgr::getInstance();
+    battle->setCurPassFPSs(_battleFrames);
+    if (_hero) {
+        battle->setCurHP(_hero->getHealth());
+        battle->setMaxHP(_hero->getMaxHealth());
+    }
+    battle->setComboNum(_comboCount);
+
+    const int waves = getWaveCount(_curLevelIndex);
+    if (_waveNumber < waves) {
+        ++_waveNumber;
+        addEnemyByLevel(_curLevelIndex);
+        if (!_enemies.empty()) return;
+        // A wave of traps only does not hold the battle up.
+        while (_waveNumber < waves) {
+            ++_waveNumber;
+            addEnemyByLevel(_curLevelIndex);
+            if (!_enemies.empty()) return;
+        }
+    }
+    if (_curLevelIndex >= _lastLevelIndex) {
+        _battleRunning = false;
+        getAllLoot(0);
+        auto* map = MapInfoMgr::getInstance();
+        const auto point = map->getTransPointPos();
+        map->setCurStage(0);
+        if (point.x > 0)
+            createTransPoint(Vec2(point.x, point.y));
+        else
+            showStoryDialog();
+        return;
+    }
+    if (!_lootCollectPending) {
+        _lootCollectPending = true;
+        scheduleOnce(
+            [this](float dt) {
+                _lootCollectPending = false;
+                getAllLoot(dt);
+            },
+            2.f, kLootLaterKey);
+    }
+    showNextLevelItem();
+}
+
+void BattleScene::showNextLevelItem() {
+    _scrolling = false;
+    if (auto* go = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "goItem") : nullptr) {
+        go->setVisible(true);
+        go->stopAllActions();
+        go->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 1)));
+    }
+    _goShown = true;
+}
+
+void BattleScene::gotoNextLevel() {
+    _scrolling = true;
+    if (_background) _background->move("left", _hero, _curLevelIndex, _partners, _traps);
+    for (auto* p : _partners)
+        p->setAIAction(AI_Behavior::AI_RETURN);
+    if (!_lootList.empty()) getAllLoot(0);
+}
+
+void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
+    _waveNumber = 1;
+    ++_curLevelIndex;
+    addEnemyByLevel(_curLevelIndex);
+    _goShown = false;
+    if (auto* go = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr) {
+        go->stopAllActions();
+        go->setVisible(false);
+    }
+    engine::log("adding enemy...");
+}
+
+void BattleScene::createTransPoint(const Vec2& point) {
+    if (_transPoint) return;
+    _transPoint = engine::ui::LayoutReader::createNode("effect/TransPoint");
+    engine::Size size = _transPoint->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) {
+        // Without its picture the point must still be enterable.
+        engine::log("createTransPoint: \"effect/TransPoint\" has no size; using 150 x 200");
+        size = engine::Size(150.f, 200.f);
+        _transPoint->setContentSize(size);
+    }
+    auto* body = engine::PhysicsBody::createBox(engine::Size(size.width / 3.f, size.height / 4.f),
+                                                engine::PHYSICSBODY_MATERIAL_DEFAULT, Vec2(0, -70));
+    body->setContactTestBitmask(-1);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    body->setDynamic(false);
+    _transPoint->setPhysicsBody(body);
+    _transPoint->setTag(-1);
+    _transPoint->setPosition(Vec2(point.x + size.width / 2.f, point.y + size.height / 2.f));
+    addChild(_transPoint, 10, -1);
+    auto* timeline = engine::ui::LayoutReader::createTimeline("effect/TransPoint");
+    _transPoint->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+    if (auto* buttons = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "btnUI") : nullptr)
+        buttons->setVisible(false);
+    for (int d = DIAL_SKILL1; d <= DIAL_SKILL4; ++d)
+        if (_dials[d]) _dials[d]->setVisible(false);
+}
+
+void BattleScene::enterTransPoint() {
+    if (_leaving) return;
+    _leaving = true;
+    auto* partnerInfo = PartnerInfoManager::getInstance();
+    partnerInfo->clearPartnerHp();
+    for (auto* p : _partners)
+        partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
+    MapInfoMgr::getInstance()->enterTransFB();
+}
+
+void BattleScene::showStoryDialog() {
+    auto* map = MapInfoMgr::getInstance();
+    const int a = map->getCurStage();
+    const auto times = map->getStoryConversationAppearTime(_stageId);
+    int best = PlayerInfoMgr::getInstance()->getNowMaxFubenID();
+    if (best == 90000) best = 0;
+    auto next = [this, a] {
+        if (a == 0)
+            setGameOverLayer(true);
+        else
+            beforeFight();
+    };
+    if (times.count(a) && best < _stageId) {
+        auto& o = overlays();
+        if (o.conversation) {
+            director()->pause();
+            engine::RefPtr<BattleScene> self(this);
+            bool shown = o.conversation(this, a, [self, a] {
+                director()->resume();
+                if (a == 1)
+                    self->beforeFight();
+                else if (a == 0)
+                    self->setGameOverLayer(true);
+            });
+            if (shown) return;
+            director()->resume();
+        }
+    }
+    next();
+}
+
+void BattleScene::setGameOverLayer(bool won) {
+    if (_gameOverShown) return;
+    _gameOverShown = true;
+    auto& o = overlays();
+    if (o.gameOver)
+        o.gameOver(this, won);
+    else
+        engine::log("setGameOverLayer: %s (the result layer is not available)", won ? "won" : "lost");
+    PlayerInfoMgr::getInstance()->saveBattleCounters();
+}

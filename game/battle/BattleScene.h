@@ -1,0 +1,301 @@
+#pragma once
+// One battle field: the hero, the formation's partners and the monster waves of the current
+// stage field, the controls (joystick, attack, three skills and the XP attack with their
+// cooldown dials, the heal button, partner portraits that heal, the auto-heal slider, the aid
+// button), hit resolution with the combo count and the screen shake, loot, the walk from level to
+// level over the scrolling background, and the transfer point to the stage's second field.
+//
+// Built by the loading scene from MapInfoMgr's current field. The overlays of the next layer
+// (revive, conversation, result, tutorial pointers) are reached through BattleScene::overlays(),
+// which keeps working defaults so a battle runs to its end without them.
+//
+// Ownership: the scene is a layer in a physics scene; it retains the fighters in its partner,
+// enemy and trap lists and the drops in its loot list, and lets them go when it is destroyed.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Types.h"
+#include "engine/ui/Widget.h"
+#include "game/actors/AI_Behavior.h"
+#include "game/actors/BattleField.h"
+#include "game/battle/Joystick.h"
+
+namespace engine {
+class Armature;
+class Event;
+class PhysicsContact;
+class PhysicsContactListener;
+class PhysicsWorld;
+class Scene;
+class Sprite;
+namespace ui {
+class ActionTimeline;
+class LoadingBar;
+class ProgressTimer;
+class Slider;
+} // namespace ui
+} // namespace engine
+
+class AvatarBase;
+class Background;
+class LootItem;
+class Monster;
+class Partner;
+class Player;
+
+class BattleScene : public engine::Layer, public BattleField, public AI_Behavior {
+public:
+    using TouchType = engine::ui::Widget::TouchEventType;
+
+    // The five cooldown dials: skills 1 to 4 and the heal button.
+    enum Dial { DIAL_SKILL1 = 0, DIAL_SKILL2, DIAL_SKILL3, DIAL_SKILL4, DIAL_HEAL, DIAL_COUNT };
+
+    // What the battle's overlays do; the defaults keep a battle going without them.
+    struct Overlays {
+        // The hero died: the revive overlay (default: a log line).
+        std::function<void(BattleScene*)> revive;
+        // A dead partner's portrait was touched: its revive overlay (default: a log line).
+        std::function<void(BattleScene*, int partnerId)> revivePartner;
+        // The story lines of a level (or of the field's end, level 0): show them and call onClose
+        // when the player closes them; false when nothing is shown (default).
+        std::function<bool(BattleScene*, int level, std::function<void()> onClose)> conversation;
+        // The result (default: a log line; the counters are saved either way).
+        std::function<void(BattleScene*, bool won)> gameOver;
+        // The centre message with a string of the string table (default: a log line).
+        std::function<void(BattleScene*, int stringId)> centerMessage;
+    };
+    static Overlays& overlays();
+
+    // A physics scene holding a new battle of MapInfoMgr's current field.
+    static engine::Scene* createScene();
+    static BattleScene* create();
+    bool init() override;
+    ~BattleScene() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // The virtual operations of the battle beside the layer's.
+    virtual bool getRevivePartnerUI() const { return _revivePartnerOpen; }
+    virtual void setRevivePartnerUI(bool open) { _revivePartnerOpen = open; }
+    virtual void addInteraction() {}
+    virtual int getShopUI() const { return _shopOpen; }
+    virtual void setShopUI(int open) { _shopOpen = open; }
+    virtual bool getFlagConversationToAid() const { return _conversationToAid; }
+    virtual void setFlagConversationToAid(bool flag) { _conversationToAid = flag; }
+
+    // ---- BattleField ----
+    [[nodiscard]] Player* getPlayer() const override { return _hero; }
+    [[nodiscard]] std::vector<Partner*> getpartners() const override { return _partners; }
+    [[nodiscard]] std::vector<Monster*> getEnemys() const override { return _enemies; }
+    void lootItemEvent(Monster* monster) override;
+
+    // ---- set-up ----
+    void initLevel();
+    void addRoles();
+    void addPartners();
+    void addUI();
+    engine::ui::ProgressTimer* initSkillCoolDownProgress(const engine::Vec2& position);
+    void addEnemyByLevel(int levelIndex);
+    void addOneEnemy(int monsterId, const engine::Vec2& position, int levelIndex);
+    void addListener();
+    void addObserver();
+    void beforeFight();
+    // The intro's end: the battle clocks and the joystick.
+    void startDoNewHandGuide();
+    // Hides the aid button once both aid skills are learned (and on stages that never offer it);
+    // true when hidden.
+    bool closeAidBtn();
+
+    // ---- loop and hits ----
+    void enemyAIMove(float dt);
+    void trapAttack(float dt);
+    void attackButtonClick(engine::Ref* sender, TouchType type);
+    void waitAct();
+    void attackDelay(engine::Ref* sender);
+    void heroAttack();
+    void enemyBeHit();
+    void sprintAttackCheckHit();
+    void shackScreen(int mode, int sound);
+    bool onContactBegin(engine::PhysicsContact& contact);
+    void onContactSeperate(engine::PhysicsContact& contact);
+    void enemyDead(engine::Ref* sender);
+    void playerDead(engine::Ref* sender);
+    void updatePlayerHp(engine::Ref* sender = nullptr);
+    void updatePartnerHp(engine::Ref* sender = nullptr);
+    void updateBossHp(engine::Ref* sender = nullptr);
+    void updateExp();
+    void updateLevel(engine::Ref* sender = nullptr);
+    void updateMoney(engine::Ref* sender = nullptr);
+    void onDirection(JoystickEnum direction);
+
+    // ---- skills and healing ----
+    void onClickSkill1(engine::Ref* sender, TouchType type);
+    void onClickSkill2(engine::Ref* sender, TouchType type);
+    void onClickSkill3(engine::Ref* sender, TouchType type);
+    void xpButtonClick(engine::Ref* sender, TouchType type);
+    bool checkPlayerCanPlaySkill();
+    void useXPAttack();
+    void updateSkillCoolDown(int dial);
+    void animationHandler(engine::Armature* armature, int movementType, const std::string& animation);
+    // "Button_2" (sender null or not a portrait) or a partner portrait (named with the partner id).
+    void addHPClick(engine::Ref* sender, TouchType type);
+    void updateAddHpItem(engine::Ref* sender = nullptr);
+    void sliderEvent(engine::Ref* sender, int eventType);
+    void onClickAidBtn(engine::Ref* sender, TouchType type);
+    // The automatic healing check (from every hero health change and the slider).
+    void autoAddHp();
+
+    // ---- loot and progress ----
+    void getAllLoot(float dt);
+    void showNextLevelItem();
+    void gotoNextLevel();
+    void backgroundMoveEnd(engine::Ref* sender);
+    void createTransPoint(const engine::Vec2& point);
+    // The hero stepped onto the transfer point: partner health is stored and the next field loads.
+    void enterTransPoint();
+    void showStoryDialog();
+    void setGameOverLayer(bool won);
+    void showCenterMsg(int stringId);
+
+    // ---- state, for the overlays and for tests ----
+    [[nodiscard]] int getStageId() const { return _stageId; }
+    [[nodiscard]] int getCurLevelIndex() const { return _curLevelIndex; }
+    [[nodiscard]] int getLastLevelIndex() const { return _lastLevelIndex; }
+    [[nodiscard]] int getWaveNumber() const { return _waveNumber; }
+    // Waves of a level (traps of the first wave included).
+    [[nodiscard]] int getWaveCount(int levelIndex) const;
+    [[nodiscard]] const std::vector<std::vector<std::vector<int>>>& getLevelMonsters() const {
+        return _levelMonsters;
+    }
+    [[nodiscard]] const std::vector<std::vector<std::vector<engine::Vec2>>>& getLevelPositions() const {
+        return _levelPositions;
+    }
+    [[nodiscard]] std::vector<Monster*> getTraps() const { return _traps; }
+    [[nodiscard]] const std::vector<LootItem*>& getLootList() const { return _lootList; }
+    [[nodiscard]] int getComboCount() const { return _comboCount; }
+    [[nodiscard]] int getBattleFrames() const { return _battleFrames; }
+    [[nodiscard]] bool getBattleRunning() const { return _battleRunning; }
+    [[nodiscard]] bool getBattleFrozen() const { return _battleFrozen; }
+    [[nodiscard]] bool getGoShown() const { return _goShown; }
+    [[nodiscard]] bool getScrolling() const { return _scrolling; }
+    [[nodiscard]] bool getSkillPlaying() const { return _skillPlaying; }
+    [[nodiscard]] bool getAttacking() const { return _attacking; }
+    [[nodiscard]] bool getAttackQueued() const { return _attackQueued; }
+    [[nodiscard]] bool getScreenAttack() const { return _screenAttack; }
+    [[nodiscard]] const std::string& getAttackStep() const { return _attackStep; }
+    [[nodiscard]] int getHitDamage() const { return _hitDamage; }
+    [[nodiscard]] int getShakeMode() const { return _shakeMode; }
+    [[nodiscard]] int getFacing() const { return _facing; }
+    [[nodiscard]] int getShownGold() const { return _shownGold; }
+    [[nodiscard]] int getStickX() const { return _stickX; }
+    [[nodiscard]] int getStickY() const { return _stickY; }
+    [[nodiscard]] bool getGuideActive() const { return _guideActive; }
+    void setGuideActive(bool active) { _guideActive = active; }
+    [[nodiscard]] int getAutoHealPercent() const { return _autoHealPercent; }
+    [[nodiscard]] bool isDialEnabled(int dial) const { return _dialEnabled.at(dial); }
+    [[nodiscard]] float getDialPercent(int dial) const { return _dialPercent.at(dial); }
+    [[nodiscard]] float getDialRate(int dial) const { return _dialRate.at(dial); }
+    [[nodiscard]] bool isPortraitGreyed(int partnerId) const;
+    [[nodiscard]] bool getGameOverShown() const { return _gameOverShown; }
+    [[nodiscard]] bool getTransPointShown() const { return _transPoint != nullptr; }
+    [[nodiscard]] engine::Node* getTransPoint() const { return _transPoint; }
+    [[nodiscard]] int getIntroStartFrame() const { return _introStartFrame; }
+    [[nodiscard]] Background* getBackground() const { return _background; }
+    [[nodiscard]] Joystick* getJoystick() const { return _joystick; }
+    [[nodiscard]] engine::Node* getUIRoot() const { return _uiRoot; }
+    [[nodiscard]] engine::Sprite* getFireOverlay() const { return _fireOverlay; }
+    [[nodiscard]] engine::Armature* getFireArmature() const { return _fireArmature; }
+    [[nodiscard]] engine::Armature* getCriticalEffect() const { return _criEffect; }
+    [[nodiscard]] int getKills() const { return _kills; }
+    [[nodiscard]] int getPartnerPortraitCount() const { return _portraitCount; }
+
+protected:
+    BattleScene() = default;
+
+    // The wave bookkeeping once the enemy list has become empty.
+    void waveCleared();
+    void setSkillEnabled(int dial, bool enabled);
+    void startSkill(int dial, const std::string& fire, int shakeMode, const std::string& firstStep,
+                    int damage);
+    engine::ui::Widget* widget(const std::string& name) const;
+    void setPartnerPortraitGrey(Partner* partner, bool grey);
+    void clearHeroLists();
+
+    // Lists (retained entries).
+    std::vector<Partner*> _partners;
+    std::vector<Monster*> _enemies;
+    std::vector<Monster*> _traps;
+    std::vector<LootItem*> _lootList;
+
+    Player* _hero = nullptr; // child
+    engine::Sprite* _fireOverlay = nullptr;
+    engine::Node* _pandasRunner = nullptr;
+    engine::Armature* _criEffect = nullptr;
+    engine::Armature* _fireArmature = nullptr;
+    std::array<engine::Armature*, 2> _smallPandas{};
+    engine::Node* _comboDisplay = nullptr;
+    engine::ui::ActionTimeline* _comboTimeline = nullptr;
+    int _lastLevelIndex = 0;
+    int _curLevelIndex = 0;
+    int _hitDamage = 0;
+    int _shakeMode = 0;
+    bool _shaking = false;
+    std::array<float, DIAL_COUNT> _dialRate{};
+    std::array<float, DIAL_COUNT> _dialPercent{};
+    std::array<bool, DIAL_COUNT> _dialEnabled{true, true, true, true, true};
+    int _stageId = 0;
+    std::vector<std::vector<std::vector<int>>> _levelKinds;
+    std::vector<std::vector<std::vector<engine::Vec2>>> _levelPositions;
+    std::vector<std::vector<std::vector<int>>> _levelMonsters;
+    bool _attackQueued = false;
+    bool _attacking = false;
+    bool _sprinting = false;
+    bool _screenAttack = false;
+    bool _moneyCounting = false;
+    bool _skillPlaying = false;
+    bool _guideActive = false;
+    bool _revivePartnerOpen = false;
+    bool _battleFrozen = false;
+    std::string _attackStep = "NULL";
+    int _stickX = 0;
+    int _stickY = 0;
+    int _facing = 0;
+    int _comboCount = 0;
+    int _shownGold = 0;
+    engine::PhysicsWorld* _world = nullptr;
+    Joystick* _joystick = nullptr;
+    engine::ui::LoadingBar* _hpBar = nullptr;
+    engine::ui::LoadingBar* _bossHpBar = nullptr;
+    engine::ui::LoadingBar* _expBar = nullptr;
+    Background* _background = nullptr;
+    engine::Node* _uiRoot = nullptr;
+    engine::ui::ActionTimeline* _uiTimeline = nullptr;
+    bool _scrolling = false;
+    bool _goShown = false;
+    std::array<engine::ui::Widget*, DIAL_COUNT> _dialButtons{}; // skill1..4, Button_2
+    engine::ui::Widget* _attackButton = nullptr;
+    std::array<engine::ui::ProgressTimer*, DIAL_COUNT> _dials{};
+    int _waveNumber = 1;
+    bool _battleRunning = false;
+    int _battleFrames = 0;
+    int _guideStep = 0;
+    int _shopOpen = 0;
+    int _autoHealPercent = 20;
+    bool _conversationToAid = false;
+    int _shakeSound = 0;
+    bool _lootCollectPending = false;
+    bool _gameOverShown = false;
+    bool _leaving = false;
+    int _introStartFrame = 0;
+    int _kills = 0;
+    int _portraitCount = 0;
+    std::vector<int> _greyedPortraits;
+    engine::Node* _transPoint = nullptr;
+    engine::PhysicsContactListener* _contactListener = nullptr; // retained
+};

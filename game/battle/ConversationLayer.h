@@ -1,0 +1,39 @@
+#pragma once
+// The story dialogue over a paused battle (layout "UI/ConversationUI"): the lines the field speaks
+// at the start of the current level, one a tap, each with its speaker's portrait on its side.
+// The tap after the last line closes it: the opening dialogue (level 1) leads into the intro, the
+// closing one (level 0) to the won result, any other level back to the fight.
+
+#include <vector>
+
+#include "engine/core/LayerColor.h"
+#include "game/battle/MapInfoMgr.h"
+#include "game/battle/OverlayUI.h"
+#include "game/foundation/Qeb_Utility.h"
+
+class ConversationLayer : public engine::LayerColor, public Qeb_Utility {
+public:
+    static constexpr int kTag = 99;
+    static constexpr int kZOrder = 10501;
+    static constexpr int kPortraitTag = 567;
+
+    static ConversationLayer* create();
+    bool init() override;
+    void addUI();
+    // Shows the next line, if any.
+    void addConversation();
+    void onClickDialog(engine::Ref* sender, OverlayUI::Phase phase);
+
+    // Pauses the engine and opens the dialogue of the current level on the battle scene.
+    static ConversationLayer* open(engine::Node* battleScene);
+
+    [[nodiscard]] size_t getLinesLeft() const { return _lines.size(); }
+    [[nodiscard]] engine::Node* getLayout() const { return _layout; }
+    bool onTouchBegan(engine::Touch*, engine::Event*) override { return true; }
+
+private:
+    ConversationLayer() = default;
+    engine::Node* _layout = nullptr; // child
+    std::vector<MapInfoMgr::StoryLine> _lines;
+    size_t _next = 0;
+};
