@@ -483,9 +483,9 @@ def small_pandas(out, parts):
     sp = parts["smallpanda/parts"]
     solo = biped("smallpanda", sp)
     runner = Rig("smallpandarun")
-    # The battle places the two rows 150 above and 50 below the screen's middle inside a holder
-    # at the middle, so the row is drawn 240 lower to land there.
-    runner.bone("root", None, 0, -240)
+    # The battle places the two rows at 150 above and 50 below the screen's middle; each row runs
+    # across the whole screen from off its left edge.
+    runner.bone("root", None, 0, 0)
     by = {p["name"]: p for p in sp}
     body = by["body"]
     for i, (dx, dy) in enumerate([(0, 0), (-64, 14), (-128, -6)]):
