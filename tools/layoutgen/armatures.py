@@ -588,14 +588,16 @@ def other_effects(out, parts):
                                                    (12, P(ball=dict(r=60, sx=1, sy=1), bolt=dict(r=0)))],
                                         [], {"bolt": [(0, 160), (3, 60), (6, 200), (12, 160)]})}))
 
+    # The battle puts the fire in the middle of the screen: flames burn along the bottom edge
+    # (220 below the middle), the thunderbolts of "fire3" strike down across the field.
     fire = Rig("pandafire")
     fire.bone("root", None, 0, 0)
-    xs = [60 + 100 * i for i in range(8)]
+    xs = [-350 + 100 * i for i in range(8)]
     for i, x in enumerate(xs):
-        fire.bone("f%d" % i, "root", x, 20)
+        fire.bone("f%d" % i, "root", x, -220)
         fire.slot("f%d" % i, "f%d" % i, i, "pandafire/flame", opacity=0)
     for i, x in enumerate(xs[::2]):
-        fire.bone("t%d" % i, "root", x + 50, 200)
+        fire.bone("t%d" % i, "root", x + 50, -40)
         fire.slot("t%d" % i, "t%d" % i, 20 + i, "other_effect/thunder", opacity=0, sx=1.6, sy=1.6)
 
     def flames(d, bolts):
