@@ -142,7 +142,7 @@ def task_ui():
     return layout(screen("Task_UI", [dim(), board]))
 
 
-DAILY = ["500金币", "1000金币\n1个血瓶", "伙伴小鹰", "2000金币\n2个血瓶", "10000金币\n5个血瓶"]
+DAILY = ["500金币", "1000金币 1个血瓶", "伙伴小鹰", "2000金币 2个血瓶", "10000金币 5个血瓶"]
 
 
 def register():
@@ -152,7 +152,7 @@ def register():
         days += [
             image("day%d" % i, (x, 200), "ui/slot_item.png", size=(90, 120), scale9=True),
             text("dayName%d" % i, (x, 244), "第%d天" % (i + 1), size=18, color=INK),
-            text("dayGift%d" % i, (x, 192), DAILY[i], size=15, color=INK),
+            text("dayGift%d" % i, (x, 186), DAILY[i], size=15, color=INK, area=(84, 60), align="center"),
             image("hasAlready_%d" % i, (x, 200), "ui/icon_check.png", visible=False),
         ]
     board = dialog("board", (540, 340), "每日登录奖励", days + [
@@ -250,7 +250,7 @@ def good_items():
     return node("gooditem_node", (0, 0), [
         node("Node_41", (0, 0), [text("previewCaption", (236, 110), "本章极品装备", size=16, color=WHITE,
                                       anchor=(0, 0.5))] + slots),
-        node("Node_42", (0, 0), [image("lockIcon", (360, 68), "ui/icon_lock.png"),
+        make("Node", "Node_42", (0, 0), None, None, visible=False, children=[image("lockIcon", (360, 68), "ui/icon_lock.png"),
                                  text("lockTxt", (390, 68), "通关前一章后开放", size=16, color=WHITE,
                                       anchor=(0, 0.5))]),
     ])
@@ -581,7 +581,8 @@ def queue_scene():
         *topbar("布阵"),
         close_button("Close_btn", (776, 412)),
         *places,
-        text("frontCap", (710, 430 - 24), "前排", size=14, color=INK),
+        text("frontCap", (PLACE0[0] + 180, PLACE0[1] - 232), "前排", size=14, color=INK),
+        text("backCap", (PLACE0[0], PLACE0[1] - 232), "后排", size=14, color=INK),
         sv,
         label("combatCap", (170, 446), "战力", size=18, color=WHITE),
         bmtext("Combat_num", (216, 446), "0", "combat_num", anchor=(0, 0.5)),

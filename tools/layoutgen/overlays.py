@@ -33,7 +33,7 @@ def reviviscence():
     partner = panel("Node_4", (0, 0), (800, 480), [
         text("partnerTip", (400, 250), "免费复活伙伴一次，满血回到战场！", size=22, color=INK),
         ui_button("enter_btn", (413, 130), "green", "revive"),
-    ])
+    ], visible=False)
     root = screen("reviviscence", [
         dim(),
         image("frame", (x0, y0), "ui/panel_medium.png", anchor=(0, 0), size=(box_w, box_h), scale9=True),
