@@ -149,8 +149,9 @@ def bonus():
 
 def new_partner():
     board = dialog("board", (640, 380), "新伙伴加入", [
-        image("stage", (195, 150), "ui/slot_item.png", size=(240, 60), scale9=True, opacity=120),
-        image("partnername", (195, 330), "partnerIcon/boss01name.png"),
+        # The partner figure stands centred on (315, 270) of the screen, its feet at 220.
+        image("stage", (235, 170), "ui/slot_item.png", size=(240, 50), scale9=True, opacity=120),
+        image("partnername", (235, 330), "partnerIcon/boss01name.png"),
         label("hpCaption", (360, 290), "生命", size=20),
         text("hp_num", (440, 290), "0", size=20, color=GREEN, anchor=(0, 0.5)),
         label("attCaption", (360, 256), "攻击", size=20),
