@@ -163,11 +163,48 @@ def spread(n, first=8, last=24):
     return [round(first + i * (last - first) / (n - 1)) for i in range(n)]
 
 
+# How each boss moves in its two skills: (act02 style, act03 style).
+BOSS_STYLES = {
+    "01bosslion": ("roar", "strike"), "01bosssheep": ("cast", "heal"), "02bosssnake": ("cast", "cast"),
+    "02bossturtle": ("slam", "slam"), "03bosspangolin": ("spin", "guard"), "03bosssixfish": ("cast", "guard"),
+    "04bosseagle": ("flap", "flap"), "04bossbear": ("strike", "roar"), "05bossbigface": ("bash", "guard"),
+    "05bossgirl": ("cast", "roar"),
+}
+CAST_UP = P(body=dict(r=-8), head=dict(r=-6), arm_front=dict(r=-150), arm_back=dict(r=-140))
+CAST_OUT = P(root=dict(x=4), body=dict(r=10), head=dict(r=4), arm_front=dict(r=-95), arm_back=dict(r=-85))
+HEAL_UP = P(root=dict(y=4), body=dict(r=-6), head=dict(r=-12), arm_front=dict(r=-170), arm_back=dict(r=-165))
+GUARD = P(root=dict(y=-3), body=dict(r=4, sy=0.96), arm_front=dict(r=-60), arm_back=dict(r=-60), head=dict(r=6))
+ROAR_IN = P(root=dict(x=-3), body=dict(r=-8), head=dict(r=-14), arm_front=dict(r=30), arm_back=dict(r=30))
+ROAR_OUT = P(root=dict(x=6), body=dict(r=10), head=dict(r=14, sx=1.12, sy=1.12), arm_front=dict(r=-40),
+             arm_back=dict(r=-30), tail=dict(r=-20))
+FLAP_UP = P(root=dict(y=16), arm_front=dict(r=-150), arm_back=dict(r=-140), leg_front=dict(r=-15),
+            leg_back=dict(r=10))
+FLAP_DOWN = P(root=dict(y=8, x=4), body=dict(r=8), arm_front=dict(r=-20), arm_back=dict(r=-10))
+BASH = P(root=dict(x=14), body=dict(r=20), head=dict(r=8), arm_front=dict(r=-80), shield=dict(x=10, r=-10),
+         leg_front=dict(r=-30), leg_back=dict(r=30))
+STYLE_POSES = {"strike": (WINDUP, STRIKE), "slam": (JUMP, SLAM), "cast": (CAST_UP, CAST_OUT),
+               "heal": (GUARD, HEAL_UP), "guard": (NEUTRAL, GUARD), "roar": (ROAR_IN, ROAR_OUT),
+               "flap": (FLAP_UP, FLAP_DOWN), "bash": (CROUCH, BASH)}
+
+
+def spin(duration, frames):
+    """The pangolin rolls up and turns over and over while it sprints."""
+    keys = [(0, NEUTRAL), (4, CROUCH)]
+    turns = 0
+    for f in range(6, duration - 4, 4):
+        turns += 1
+        keys.append((f, P(root=dict(y=-10), body=dict(r=180 * turns, sx=0.9, sy=0.9), head=dict(r=40),
+                          arm_front=dict(r=-120), arm_back=dict(r=-120), tail=dict(r=60))))
+    # End upright on a whole number of turns, so the next animation starts where this one ends.
+    keys.append((duration, P(body=dict(r=360 * ((turns + 2) // 2)))))
+    return dedupe(keys)
+
+
 def monster_anims(boss=None):
     a = common_anims()
     a["act01"] = (16, 1, strikes(16, [8]), [(8, "attack1_1")], {})
     if boss:
-        for act, (hits, fx), hit_pose in (("act02", BOSS_MOVES[boss][0], STRIKE), ("act03", BOSS_MOVES[boss][1], SLAM)):
+        for act, (hits, fx), style in zip(("act02", "act03"), BOSS_MOVES[boss], BOSS_STYLES[boss]):
             frames = spread(hits)
             num = act[-1]
             events = [(f, "attack%s_%d" % (num, i + 1)) for i, f in enumerate(frames)]
@@ -178,7 +215,12 @@ def monster_anims(boss=None):
                     keys += [(max(1, f - 2), 0), (f, 255), (min(29, f + 4), 0)]
                 keys.append((30, 0))
                 fx_keys["fx_" + act] = dedupe_values(keys)
-            a[act] = (30, 1, strikes(30, frames, hit=hit_pose), events, fx_keys)
+            if style == "spin":
+                poses = spin(30, frames)
+            else:
+                windup, hit = STYLE_POSES[style]
+                poses = strikes(30, frames, windup=windup, hit=hit)
+            a[act] = (30, 1, poses, events, fx_keys)
     return a
 
 
