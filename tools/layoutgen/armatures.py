@@ -200,8 +200,23 @@ def spin(duration, frames):
     return dedupe(keys)
 
 
-def monster_anims(boss=None):
+# Fighters that fly or float bob in the air instead of stepping.
+HOVERING = ("02jellyfish", "03bat", "04bosseagle")
+
+
+def hover(anims):
+    """Stand and walk as a bob in the air; the legs dangle."""
+    up = P(root=dict(y=14), leg_front=dict(r=10), leg_back=dict(r=-10), arm_front=dict(r=-20), arm_back=dict(r=-20))
+    down = P(root=dict(y=4), leg_front=dict(r=-6), leg_back=dict(r=6), arm_front=dict(r=10), arm_back=dict(r=10))
+    anims["stand"] = (24, 0, [(0, down), (12, up), (24, down)], [], {})
+    anims["walk"] = (16, 0, [(0, down), (8, up), (16, down)], [], {})
+    return anims
+
+
+def monster_anims(boss=None, name=None):
     a = common_anims()
+    if name in HOVERING:
+        hover(a)
     a["act01"] = (16, 1, strikes(16, [8]), [(8, "attack1_1")], {})
     if boss:
         for act, (hits, fx), style in zip(("act02", "act03"), BOSS_MOVES[boss], BOSS_STYLES[boss]):
@@ -513,7 +528,7 @@ def fighters(out, parts):
             for act, (_hits, fx) in zip(("act02", "act03"), BOSS_MOVES[boss]):
                 if fx:
                     rig.slot("fx_" + act, "fx", 20, fx, opacity=0)
-        out.files["armatures/%s/skeleton.xml" % name] = skeleton_xml(name, [(rig, monster_anims(boss))])
+        out.files["armatures/%s/skeleton.xml" % name] = skeleton_xml(name, [(rig, monster_anims(boss, name))])
         out.atlas("armatures/%s/texture.xml" % name, "texture.png", part_entries(parts, name + "/parts"))
     for name in TRAPS:
         rig = biped(name, parts[name + "/parts"])
