@@ -289,8 +289,9 @@ def select_stage():
         image("starIcon", (120, 48), "ui/icon_star_on.png", scale=0.5),
         text("nowStartTxt", (138, 48), "0", size=20, color=GOLD, anchor=(0, 0.5)),
         good_items(),
-        ui_button("specialstage_btn", (560, 36), "purple", "raid", scale=0.8),
-        ui_button("battle_btn", (700, 36), "red", "battle", scale=0.8),
+        ui_button("specialstage_btn", (566, 48), "purple", "raid", scale=0.8),
+        # The first-visit pointer blinks over (655, 31) to (791, 83).
+        ui_button("battle_btn", (708, 48), "red", "battle", scale=0.8),
         equip_desc(),
     ])
     return layout(root)
