@@ -189,6 +189,15 @@ TEST_F(GameAssetsTest, BattleIntroReachesItsLastFrameAfterTheSecondFieldStart) {
 TEST_F(GameAssetsTest, EveryArmatureHasItsAnimationsEventsAndPictures) {
     auto* mgr = engine::ArmatureDataManager::getInstance();
     const auto& skeletons = manifest["skeletons"];
+    std::set<std::string> sheetPictures;
+    {
+        std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "armatures/sheets.json");
+        rapidjson::Document d;
+        d.Parse(text.c_str(), text.size());
+        ASSERT_TRUE(d.IsObject() && d.HasMember("sheets"));
+        for (const auto& sheet : d["sheets"].GetArray())
+            sheetPictures.insert(sheet["picture"].GetString());
+    }
     // Register everything first, as the start screen does, so armatures can borrow pictures
     // from the shared effect atlas.
     for (const auto& sk : skeletons.GetArray()) {
@@ -199,6 +208,11 @@ TEST_F(GameAssetsTest, EveryArmatureHasItsAnimationsEventsAndPictures) {
         for (rapidjson::SizeType i = 0; i < atlases.Size(); ++i) {
             // Every armour and weapon set must read; the last one stays registered.
             EXPECT_TRUE(mgr->addTextureAtlas(atlases[i].GetString(), as)) << atlases[i].GetString();
+            // Its picture is a part picture of the picture generator or a sheet made from them.
+            if (const auto* atlas = mgr->getTextureAtlas(as)) {
+                bool made = fs::exists(fs::path(PANDA_ASSETS_DIR) / atlas->picture);
+                EXPECT_TRUE(made || sheetPictures.count(atlas->picture)) << atlas->picture << " is neither";
+            }
         }
     }
     for (const auto& sk : skeletons.GetArray()) {
