@@ -98,7 +98,8 @@ def menu_scene():
         hub_button("task_box", (250, 106), "menu/btn_task.png", "任务",
                    children=[image("jing", (104, 104), "ui/icon_plus.png", scale=0.7, color=[255, 90, 60],
                                    visible=False)]),
-        hub_button("login_gift", (400, 106), "menu/btn_login_gift.png", "每日宝藏"),
+        # Hidden until the menu finds today's treasure open (from 12:00).
+        button("login_gift", (400, 106), "menu/btn_login_gift.png", visible=False),
         hub_button("battle", (730, 76), "menu/btn_battle.png", "出战"),
         panel("Panel_1", (0, 0), (800, 480), bg=(0, 0, 0), bg_opacity=60, touchEnabled=True),
     ])
