@@ -409,4 +409,31 @@ TEST(LayoutGeneratorTest, CheckedInFilesAreWhatTheGeneratorWrites) {
     fs::remove_all(out);
 }
 
+TEST(LayoutGeneratorTest, SheetsComposeFromThePartPictures) {
+    // The reference composer of the atlas sheets writes every sheet at its listed size.
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
+    char tmpl[] = "/tmp/layoutsheets-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path out = tmpl;
+    std::string cmd = "python3 '" + (fs::path(PANDA_SOURCE_DIR) / "tools/layoutgen/sheets.py").string() +
+                      "' --assets '" + std::string(PANDA_ASSETS_DIR) + "' --out '" + out.string() +
+                      "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "armatures/sheets.json");
+    rapidjson::Document d;
+    d.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(d.IsObject() && d.HasMember("sheets"));
+    for (const auto& sheet : d["sheets"].GetArray()) {
+        std::string png = readFile(out / sheet["picture"].GetString());
+        ASSERT_GE(png.size(), 24u) << sheet["picture"].GetString();
+        auto be = [&](size_t at) {
+            return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+                   (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+        };
+        EXPECT_EQ(be(16), sheet["width"].GetUint()) << sheet["picture"].GetString();
+        EXPECT_EQ(be(20), sheet["height"].GetUint()) << sheet["picture"].GetString();
+    }
+    fs::remove_all(out);
+}
+
 } // namespace
