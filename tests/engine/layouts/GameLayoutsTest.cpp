@@ -376,6 +376,24 @@ TEST_F(GameAssetsTest, TutorialPointersLandOnTheirWidgets) {
     }
 }
 
+TEST_F(GameAssetsTest, EveryPictureTheLayoutsAndAtlasesNameExists) {
+    // A misspelt picture name draws nothing without any other sign; only the pictures still asked
+    // of the picture generator may be missing (they are listed, not failed).
+    std::set<std::string> requested;
+    for (const auto& r : manifest["requested"].GetArray())
+        requested.insert(r.GetString());
+    ASSERT_GT(manifest["pictures"].Size(), 200u);
+    for (const auto& p : manifest["pictures"].GetArray()) {
+        std::string name = p.GetString();
+        if (fs::exists(fs::path(PANDA_ASSETS_DIR) / name)) continue;
+        if (requested.count(name)) {
+            std::cout << "[ note ] still to be made by the picture generator: " << name << "\n";
+            continue;
+        }
+        ADD_FAILURE() << "no picture " << name;
+    }
+}
+
 TEST_F(GameAssetsTest, TaskClaimCoinBurstReads) {
     std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "Coin_01.plist");
     logLines.clear();
