@@ -449,8 +449,8 @@ void BattleScene::addUI() {
     }
     if (auto* pause = widget("pauseBtn")) {
         if (_stageId == kTutorialStage) pause->setVisible(false);
-        pause->addTouchEventListener([](engine::Ref*, TouchType t) {
-            if (t == TouchType::ENDED) engine::log("onTouchPause");
+        pause->addTouchEventListener([this](engine::Ref*, TouchType t) {
+            if (t == TouchType::BEGAN) onTouchPause();
         });
     }
     if (auto* debug = widget("debugBtn")) debug->setVisible(false);

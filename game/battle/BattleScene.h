@@ -23,6 +23,7 @@
 #include "engine/ui/Widget.h"
 #include "game/actors/AI_Behavior.h"
 #include "game/actors/BattleField.h"
+#include "game/battle/BattleOverlayHost.h"
 #include "game/battle/Joystick.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ class Monster;
 class Partner;
 class Player;
 
-class BattleScene : public engine::Layer, public BattleField, public AI_Behavior {
+class BattleScene : public engine::Layer, public BattleField, public AI_Behavior, public BattleOverlayHost {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 
@@ -82,7 +83,7 @@ public:
 
     // The virtual operations of the battle beside the layer's.
     virtual bool getRevivePartnerUI() const { return _revivePartnerOpen; }
-    virtual void setRevivePartnerUI(bool open) { _revivePartnerOpen = open; }
+    void setRevivePartnerUI(bool open) override { _revivePartnerOpen = open; }
     virtual void addInteraction() {}
     virtual int getShopUI() const { return _shopOpen; }
     virtual void setShopUI(int open) { _shopOpen = open; }
@@ -105,7 +106,7 @@ public:
     void addOneEnemy(int monsterId, const engine::Vec2& position, int levelIndex);
     void addListener();
     void addObserver();
-    void beforeFight();
+    void beforeFight() override;
     // The intro's end: the battle clocks and the joystick.
     void startDoNewHandGuide();
     // Hides the aid button once both aid skills are learned (and on stages that never offer it);
@@ -160,7 +161,15 @@ public:
     // The hero stepped onto the transfer point: partner health is stored and the next field loads.
     void enterTransPoint();
     void showStoryDialog();
-    void setGameOverLayer(bool won);
+    void setGameOverLayer(bool won) override;
+    // ---- overlays (BattleSceneOverlays.cpp) ----
+    // The pause button: the engine pauses under the pause menu.
+    void onTouchPause();
+    void onTouchResume() override;
+    // The free revive: a new hero at full health where the old one fell, 2 s without damage.
+    void playerResurrect() override;
+    // A dead partner of the formation back beside the hero, its portrait coloured again.
+    void addOnePartner(int partnerId) override;
     void showCenterMsg(int stringId);
 
     // ---- state, for the overlays and for tests ----
