@@ -37,6 +37,7 @@ protected:
         frames(static_cast<int>((r->getStars() + 1) * 18 + 2));
         EXPECT_TRUE(visible("homeBtn"));
         tap("homeBtn");
+        frames(35); // the cards come in
         return r;
     }
     int visibleStars() {
@@ -141,7 +142,7 @@ TEST_F(GameOverLayerTest, FirstFlipIsFreeAndEquipmentThenPricesAndTheThirdReveal
     // The front shows once the box has opened; meanwhile the other cards wait.
     EXPECT_FALSE(visible("poker_front4"));
     EXPECT_FALSE(find("poker_back0")->isTouchEnabled());
-    frames(22);
+    frames(30);
     EXPECT_TRUE(visible("poker_front4"));
     EXPECT_TRUE(find("poker_back0")->isTouchEnabled());
 
@@ -155,7 +156,7 @@ TEST_F(GameOverLayerTest, FirstFlipIsFreeAndEquipmentThenPricesAndTheThirdReveal
     EXPECT_EQ(r->getFlipsUsed(), 2);
     EXPECT_EQ(p->getMoney(), ResultRules::flipPrice(984, 2) +
                                  (kinds[0] == ResultRules::kCardGold ? r->getCardContents()[0] : 0));
-    frames(22);
+    frames(30);
     tap("poker_back1");
     EXPECT_EQ(r->getFlipsUsed(), 3);
     // The third flip turns the other three up and brings the leave buttons back by itself.
@@ -165,7 +166,7 @@ TEST_F(GameOverLayerTest, FirstFlipIsFreeAndEquipmentThenPricesAndTheThirdReveal
     EXPECT_TRUE(visible("end_btn/replayeBtn"));
     for (int i : {2, 3, 5})
         EXPECT_NE(r->getCardContents()[i], 0) << i;
-    frames(22);
+    frames(30);
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(visible("poker_front" + std::to_string(i))) << i;
 }
@@ -212,6 +213,7 @@ TEST_F(GameOverLayerTest, FirstBattleGiftOnceAndReplay) {
     int before = p->getMoney();
     frames(150);
     tap("homeBtn"); // to the cards
+    frames(35);
     tap("end_btn/homeBtn");
     EXPECT_EQ(p->getMoney(), before + gift);
     EXPECT_EQ(BattleExits::getLastDestination(), static_cast<int>(BattleExits::Destination::MAIN_MENU));
@@ -223,6 +225,7 @@ TEST_F(GameOverLayerTest, FirstBattleGiftOnceAndReplay) {
     before = p->getMoney();
     frames(150);
     tap("homeBtn");
+    frames(35);
     tap("end_btn/replayeBtn");
     EXPECT_EQ(entered, (std::vector<int>{10100}));
     EXPECT_EQ(p->getMoney(), before); // replay pays no gift, and the gift was had
