@@ -646,6 +646,7 @@ void BattleScene::beforeFight() {
 
 void BattleScene::startDoNewHandGuide() {
     if (_stageId == kTutorialStage && _hero) _hero->setInvincible(true);
+    startStageLessons();
     schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
     if (_joystick) _joystick->onRun();
     schedule([this](float dt) { trapAttack(dt); }, 3.f, "trapAttack");
@@ -934,6 +935,7 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     if (_hpBar) _hpBar->setPercent(percentOf(_hero->getHealth(), _hero->getMaxHealth()));
     if (_uiRoot)
         setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+    checkHeroHealPointer();
     autoAddHp();
 }
 
@@ -963,6 +965,7 @@ void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
                 bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
         if (p->getHealth() <= 0) setPartnerPortraitGrey(p, true);
     }
+    checkPartnerHealPointer();
 }
 
 void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
