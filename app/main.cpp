@@ -1,55 +1,307 @@
-// panda-hero: the desktop host. Parses the flags, sets up the backends and runs the game.
+// panda-hero: the desktop host. Parses the flags, sets up the window, the renderer, the sound and
+// the input, runs the game's launch entry and then the frame loop, windowed or headless.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/HostOptions.h"
+#include "engine/host/HostScript.h"
+#include "engine/host/InputRouter.h"
+#include "engine/host/KeyBindings.h"
+#include "engine/host/SceneDump.h"
+#include "engine/host/SdlWindow.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
 
+#ifndef PANDA_INSTALL_DATADIR
+#define PANDA_INSTALL_DATADIR "/usr/local/share/panda-hero"
+#endif
+
+namespace fs = std::filesystem;
+
 namespace {
-int usage(const char* msg) {
-    std::fprintf(stderr, "panda-hero: %s\nusage: panda-hero [--headless] [--frames N] [--seed N] [--data-dir DIR]\n",
-                 msg);
-    return 2;
+
+constexpr const char* kTitle = "My Game";
+// A headless run without --frames or --script: one second of game time.
+constexpr long long kDefaultHeadlessFrames = 60;
+
+fs::path binaryDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
 }
+
+// --assets, else $PANDA_HERO_ASSETS, else <bindir>/assets, else the installed data directory
+// (relative to the binary first, so an installed tree can be moved).
+std::string findAssets(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    if (const char* env = std::getenv("PANDA_HERO_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path bin = binaryDir();
+    for (const fs::path& p : {bin / "assets", bin / ".." / "share" / "panda-hero" / "assets",
+                              fs::path(PANDA_INSTALL_DATADIR) / "assets"}) {
+        if (fs::is_directory(p, ec)) return fs::weakly_canonical(p, ec).string();
+    }
+    return (bin / "assets").string();
+}
+
+// The game's host channel, with exit wired to the frame loop.
+void installDesktopHost() {
+    auto host = AndroidEventMgr::makeDesktopHost();
+    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(host.get()))
+        desktop->setExitHandler([] { engine::Director::getInstance()->end(); });
+    engine::HostBridge::setCurrent(std::move(host));
+}
+
+// Shows one layout on an empty scene, in place of the running one.
+bool showLayout(const std::string& layout) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::ui::LayoutReader::createNode(layout));
+    engine::Director::getInstance()->replaceScene(scene);
+    return true;
+}
+
+struct Host {
+    engine::HostOptions opt;
+    engine::SdlWindow* window = nullptr; // retained by the Director
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    engine::InputRouter input;
+    std::optional<engine::HostScript> script;
+    bool sdlVideo = false;
+    bool scriptFailed = false;
+    bool shotTaken = false;
+
+    engine::ScriptHooks hooks() {
+        auto* touches = engine::Director::getInstance()->getEventDispatcher();
+        engine::ScriptHooks h;
+        h.touchBegan = [touches](int id, const engine::Vec2& p) { touches->dispatchTouchBegan(id, p); };
+        h.touchMoved = [touches](int id, const engine::Vec2& p) { touches->dispatchTouchMoved(id, p); };
+        h.touchEnded = [touches](int id, const engine::Vec2& p) { touches->dispatchTouchEnded(id, p); };
+        h.tapWidget = [touches](const std::string& name) {
+            engine::Node* w = engine::InputRouter::findVisibleWidget(name);
+            if (!w) return false;
+            touches->dispatchTap(engine::InputRouter::widgetCentre(w));
+            return true;
+        };
+        h.keyDown = [this](const std::string& k) {
+            if (!input.press(k)) engine::log("panda-hero: script key '%s' is not bound", k.c_str());
+        };
+        h.keyUp = [this](const std::string& k) { input.release(k); };
+        h.screenshot = [this](const std::string& file) {
+            if (renderer)
+                renderer->requestScreenshot(file);
+            else
+                engine::log("panda-hero: no renderer for the screenshot %s", file.c_str());
+        };
+        h.dump = [](const std::string& file) { engine::SceneDump::writeRunningScene(file); };
+        return h;
+    }
+};
+
+bool startVideo(Host& host) {
+    if (host.opt.headless) {
+        // Pixels without a display: SDL's offscreen driver and a software renderer.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | (host.opt.headless ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
+        engine::log("panda-hero: SDL video does not start: %s", SDL_GetError());
+        return false;
+    }
+    host.sdlVideo = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    engine::SdlWindow::Options wo;
+    wo.width = host.opt.windowWidth;
+    wo.height = host.opt.windowHeight;
+    wo.hidden = host.opt.headless;
+    wo.software = host.opt.headless;
+    wo.vsync = !host.opt.headless;
+    wo.fullscreen = host.opt.fullscreen && !host.opt.headless;
+    host.window = engine::SdlWindow::create(kTitle, wo);
+    if (!host.window) return false;
+    host.renderer = std::make_unique<engine::SdlRenderer>(host.window->getRenderer());
+    host.renderer->setPresentOnEndFrame(!host.opt.headless);
+    auto* director = engine::Director::getInstance();
+    director->setDisplayView(host.window);
+    director->setRenderer(host.renderer.get());
+    return true;
+}
+
+// The frame loop; returns when the frames are done, the script has run, the window was closed
+// or the game asked to quit.
+void runFrames(Host& host, AppDelegate& app) {
+    auto* director = engine::Director::getInstance();
+    engine::ScriptHooks hooks = host.hooks();
+    const bool windowed = !host.opt.headless;
+    long long limit = host.opt.frames;
+    if (limit < 0 && !windowed && !host.script) limit = kDefaultHeadlessFrames;
+    if (host.window) {
+        host.window->setInputRouter(&host.input);
+        host.window->setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
+                                          [&app] { app.applicationWillEnterForeground(); });
+    }
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool scriptRunning = host.script.has_value();
+    for (long long frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (host.window) {
+            host.window->pollEvents();
+            if (host.window->windowShouldClose()) break;
+        }
+        if (director->isEnding()) break;
+        if (scriptRunning) scriptRunning = host.script->step(hooks);
+        bool last_frame = (limit >= 0 && frame + 1 == limit) || (!scriptRunning && host.script && limit < 0);
+        if (last_frame && host.renderer && !host.opt.screenshotFile.empty()) {
+            host.renderer->requestScreenshot(host.opt.screenshotFile);
+            host.shotTaken = true;
+        }
+        if (host.window && host.renderer) {
+            host.renderer->setViewport(host.window->getViewportRect(), host.window->getScaleX(),
+                                       host.window->getScaleY());
+        }
+        float dt = director->getAnimationInterval();
+        if (windowed) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            float real = static_cast<float>(now - last) / static_cast<float>(freq);
+            last = now;
+            // A stall (a dragged window, a breakpoint) must not make the game jump.
+            if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
+        }
+        director->mainLoop(dt);
+        if (last_frame) break;
+        if (windowed) {
+            if (host.window && host.window->isInBackground()) {
+                SDL_WaitEventTimeout(nullptr, 100); // nothing to draw: sleep until the window returns
+                --frame;                            // frames in the background do not count
+                continue;
+            }
+            Uint64 spent = SDL_GetPerformanceCounter() - last;
+            double left =
+                director->getAnimationInterval() - static_cast<double>(spent) / static_cast<double>(freq);
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+    if (host.script) {
+        for (const auto& f : host.script->failures()) {
+            engine::log("panda-hero: %s", f.c_str());
+            host.scriptFailed = true;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    long frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)flag;
-            return argv[++i];
-        };
-        if (a == "--headless") {
-            // The only mode until the window lands.
-        } else if (a == "--frames") {
-            const char* v = value("--frames");
-            if (!v) return usage("--frames needs a number");
-            char* end = nullptr;
-            frames = std::strtol(v, &end, 10);
-            if (*end != '\0' || frames < 0) return usage("--frames needs a number");
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
-            if (!v) return usage("--seed needs a number");
-            engine::Random::seed(static_cast<uint32_t>(std::strtoul(v, nullptr, 10)));
-        } else if (a == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v) return usage("--data-dir needs a directory");
-            engine::FileUtils::getInstance()->setDataDirectory(v);
-        } else {
-            return usage(("unknown flag " + a).c_str());
+    auto parsed = engine::HostOptions::parse(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "panda-hero: %s\n\n%s", parsed.error.c_str(),
+                     engine::HostOptions::usage("panda-hero").c_str());
+        return 2;
+    }
+    Host host;
+    host.opt = parsed.options;
+    if (host.opt.help) {
+        std::fputs(engine::HostOptions::usage("panda-hero").c_str(), stdout);
+        return 0;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    if (!host.opt.dataDir.empty()) files->setDataDirectory(host.opt.dataDir);
+    files->setAssetsRoot(findAssets(host.opt.assetsDir));
+    if (host.opt.seed) engine::Random::seed(*host.opt.seed);
+    if (!host.opt.scriptFile.empty()) {
+        std::string error;
+        host.script = engine::HostScript::load(host.opt.scriptFile, &error);
+        if (!host.script) {
+            std::fprintf(stderr, "panda-hero: %s\n", error.c_str());
+            return 2;
         }
     }
+    if (host.opt.checkAssets || host.opt.slot >= 0 || host.opt.enterStage >= 0)
+        engine::log("panda-hero: --check-assets, --slot and --enter-stage are not in this build yet");
+
+    const std::string dataDir = files->getDataDirectory();
+    engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
+
+    // Pixels are needed for a window, and headless only for screenshots.
+    bool scriptShots = false;
+    if (host.script)
+        for (const auto& c : host.script->commands())
+            scriptShots |= c.kind == engine::ScriptCommand::Kind::Screenshot;
+    bool wantPixels = !host.opt.headless || !host.opt.screenshotFile.empty() || scriptShots;
+    if (wantPixels && !startVideo(host)) {
+        if (!host.opt.headless) {
+            std::fprintf(stderr, "panda-hero: no window could be opened (try --headless)\n");
+            return 1;
+        }
+        engine::log("panda-hero: no offscreen renderer; screenshots are skipped");
+    }
+    if (host.window) host.input.onFullscreen = [&host] { host.window->toggleFullscreen(); };
+
+    if (!host.opt.headless && !host.opt.noAudio)
+        engine::AudioEngine::setCurrent(engine::SdlAudioEngine::open());
+
+    engine::KeyBindings keys = engine::KeyBindings::defaults();
+    fs::path keysFile = fs::path(dataDir) / engine::KeyBindings::kFileName;
+    std::error_code ec;
+    if (!host.opt.headless && !fs::exists(keysFile, ec)) {
+        // A fresh keys.txt for the player to edit.
+        if (FILE* f = std::fopen(keysFile.c_str(), "w")) {
+            std::fputs(keys.toText().c_str(), f);
+            std::fclose(f);
+        }
+    }
+    keys.loadFrom(dataDir);
+    host.input.setBindings(std::move(keys));
+
+    installDesktopHost();
     AppDelegate app;
-    if (!app.applicationDidFinishLaunching()) return 1;
+    if (!app.applicationDidFinishLaunching()) {
+        engine::log("panda-hero: the game did not start");
+        return 1;
+    }
+    if (!host.opt.viewLayout.empty() && !showLayout(host.opt.viewLayout)) return 2;
+
+    runFrames(host, app);
+
     auto* director = engine::Director::getInstance();
-    const float dt = director->getAnimationInterval();
-    for (long f = 0; (frames < 0 || f < frames) && !director->isEnding(); ++f) director->mainLoop(dt);
-    return 0;
+    if (!host.opt.dumpFile.empty()) engine::SceneDump::writeRunningScene(host.opt.dumpFile);
+    if (!host.opt.screenshotFile.empty() && host.renderer) {
+        // The loop ended before its planned last frame (window closed, game quit): the frame
+        // still on the output.
+        if (!host.shotTaken || !host.renderer->lastScreenshotOk())
+            host.renderer->saveScreenshot(host.opt.screenshotFile);
+    }
+    engine::log("panda-hero: %llu frames", director->getTotalFrames());
+
+    // Quit cleanly: the store flushed and closed, sound and window gone.
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+    director->setRenderer(nullptr);
+    director->reset();
+    host.renderer.reset(); // its textures go before the window's renderer
+    director->setDisplayView(nullptr);
+    engine::AudioEngine::setCurrent(nullptr);
+    if (host.sdlVideo) SDL_Quit();
+    return host.scriptFailed ? 1 : 0;
 }

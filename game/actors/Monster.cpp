@@ -260,7 +260,8 @@ void Monster::onAnimationCompleted(const std::string& /*animation*/) {
 }
 
 void Monster::resolveFrameEvent(const std::string& eventName) {
-    if (_hero && _target) faceToward(_target->getPositionX());
+    // A trap faces nothing: its box is the same on both sides and its picture stays as drawn.
+    if (_hero && _target && _avatarType != AVATAR_TRAP) faceToward(_target->getPositionX());
 
     const std::vector<std::string> parts = split(eventName, "_");
     const std::string action = parts.empty() ? eventName : parts.front();

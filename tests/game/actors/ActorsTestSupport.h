@@ -178,7 +178,7 @@ public:
     Player* addHero(const HeroProfile& profile, const engine::Vec2& at) {
         _hero.reset(Player::createWithProfile(0, profile));
         _hero->setPosition(at);
-        addChild(_hero.get(), 10, _hero->getTag()); // addChild(child, z) would reset the tag
+        addChild(_hero.get(), 10, _hero->getTag());
         return _hero.get();
     }
     Partner* addPartner(int id, int blood, int attack, int defence, const engine::Vec2& at) {

@@ -19,7 +19,10 @@ protected:
             fsm->setOnEnter(name, [this, name] { ++entered[name]; });
         }
     }
-    void TearDown() override { fsm->release(); }
+    void TearDown() override {
+        fsm->release();
+        engine::AutoreleasePool::getInstance()->clear();
+    }
 
     FSM* fsm = nullptr;
     std::map<std::string, int> entered;

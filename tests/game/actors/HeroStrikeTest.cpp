@@ -118,3 +118,30 @@ TEST_F(HeroStrikeTest, DeadMonstersAreSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+class HeroComboTest : public actors_test::ActorsTest {};
+
+TEST_F(HeroComboTest, EachStepOfTheComboStrikesTheMonstersInReach) {
+    Player* hero = battle->addHero(actors_test::testProfile(), {300, 150});
+    Monster* near = battle->addMonster(1101, actors_test::monsterRow("1", "01monster"),
+                                       actors_test::strengthRow(1000000, 1, 20), {400, 150});
+    Monster* far = battle->addMonster(1102, actors_test::monsterRow("1", "01monster"),
+                                      actors_test::strengthRow(1000000, 1, 20), {700, 150});
+    hero->attack();
+    step(16); // "attack1_1"
+    EXPECT_EQ(battle->strikes, 1);
+    hero->attack(); // while act01 runs: act02
+    step(16);       // "attack2_1"
+    hero->attack(); // act03
+    step(31);       // "attack3_1", "attack3_2", then the end
+    EXPECT_EQ(battle->strikes, 4);
+    EXPECT_EQ(battle->scoringStrikes, 4);
+    EXPECT_EQ(near->getShownDamageNumbers().size(), 12u);
+    EXPECT_TRUE(far->getShownDamageNumbers().empty());
+    EXPECT_LT(near->getHealth(), 1000000);
+    EXPECT_EQ(hero->getState(), "idle");
+}
+
+} // namespace

@@ -309,14 +309,18 @@ TEST_F(MonsterTest, ThePangolinSprintsAndHitsEveryTick) {
 
 TEST_F(MonsterTest, TrapsHitInASmallBoxAroundThemOnTheBackground) {
     Monster* trap = battle->addMonster(9001, monsterRow("3", "trap01"), strengthRow(100, 50, 0), {200, 100});
-    Player* h = hero({240, 140});
+    Player* h = hero({160, 140});
     trap->setTarget(h);
     trap->setBattleLists(h, {}, {});
     trap->onFrameEvent("attack1_1");
     EXPECT_EQ(h->getHealth(), 10000 - 50);
+    EXPECT_GT(trap->getBody()->getScaleX(), 0.f); // it does not turn toward the hero
+    h->setPosition(240, 140);
+    trap->onFrameEvent("attack1_1");
+    EXPECT_EQ(h->getHealth(), 9950 - 50);
     h->setPosition(251, 100);
     trap->onFrameEvent("attack1_1");
-    EXPECT_EQ(h->getHealth(), 9950);
+    EXPECT_EQ(h->getHealth(), 9900);
 }
 
 } // namespace

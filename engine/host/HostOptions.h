@@ -1,0 +1,44 @@
+#pragma once
+// The desktop program's command line. parse() never exits: it reports a bad flag as an error
+// text, and the program prints it with the usage and exits with status 2.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct HostOptions {
+    bool headless = false;
+    long long frames = -1; // -1: no limit given
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    bool noAudio = false;
+    std::string scriptFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    std::string viewLayout;
+    int windowWidth = 800;
+    int windowHeight = 480;
+    bool fullscreen = false;
+    bool help = false;
+    // Handed on to the game's own start options.
+    int slot = -1;
+    int enterStage = -1;
+    bool checkAssets = false;
+
+    struct Result;
+    // argv[0] is the program name. Flags and their values may also be written --flag=value.
+    [[nodiscard]] static Result parse(int argc, const char* const* argv);
+    [[nodiscard]] static std::string usage(const std::string& program);
+};
+
+struct HostOptions::Result {
+    HostOptions options;
+    std::string error; // empty when the command line parsed
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+} // namespace engine

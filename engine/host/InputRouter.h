@@ -1,0 +1,80 @@
+#pragma once
+// Turns keyboard keys and controller buttons into the touches a finger would make, so the
+// desktop controls go through the same listeners as the touch screen (no second path for game
+// rules):
+// - a widget binding puts a finger down at the centre of the first visible widget of that name
+//   in the running scene when the input is pressed, and lifts it there when it is released;
+// - the joystick directions (keys, d-pad, left stick) put a finger down at the joystick origin
+//   and drag it `reach` design units towards the held direction; a change of direction lifts
+//   the finger and puts it down again in the same instant; letting go lifts it.
+// Inputs are named as KeyBindings names them ("Left", "J", "pad:a").
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/Types.h"
+#include "engine/host/KeyBindings.h"
+
+namespace engine {
+
+class Node;
+
+class InputRouter {
+public:
+    static constexpr int kJoystickTouchId = 90;
+    static constexpr int kFirstWidgetTouchId = 100;
+    // Where the game's stick sits, and a drag beyond its radius so the stick follows.
+    static constexpr Vec2 kDefaultJoystickOrigin{110.f, 100.f};
+    static constexpr float kDefaultJoystickReach = 100.f;
+    // Stick deflection below this counts as centred.
+    static constexpr float kStickDeadZone = 0.35f;
+
+    explicit InputRouter(KeyBindings bindings = KeyBindings::defaults());
+
+    void setBindings(KeyBindings bindings);
+    [[nodiscard]] const KeyBindings& getBindings() const { return _bindings; }
+    void setJoystickOrigin(const Vec2& origin) { _origin = origin; }
+    void setJoystickReach(float reach) { _reach = reach; }
+
+    // True when the input is bound (whatever it did). A press of an input already held (key
+    // repeat) does nothing more.
+    bool press(const std::string& input);
+    bool release(const std::string& input);
+    // The left stick, each axis in [-1, 1], y up.
+    void setStick(float x, float y);
+    // Lets go of everything held (the window lost focus or went to the background).
+    void releaseAll();
+    [[nodiscard]] bool isJoystickActive() const { return _joyActive; }
+
+    // Called for the fullscreen binding.
+    std::function<void()> onFullscreen;
+
+    // The first node of that name (depth first, in drawing order) in the running scene that is
+    // visible together with all its ancestors; null when there is none.
+    [[nodiscard]] static Node* findVisibleWidget(const std::string& name);
+    // The centre of a node's content in world (design) coordinates.
+    [[nodiscard]] static Vec2 widgetCentre(const Node* node);
+
+private:
+    struct Held {
+        int touchId = -1; // -1: the press found no widget
+        Vec2 point;
+    };
+    enum Dir { UP, DOWN, LEFT, RIGHT };
+    void updateJoystick();
+    int freeTouchId() const;
+
+    KeyBindings _bindings;
+    Vec2 _origin = kDefaultJoystickOrigin;
+    float _reach = kDefaultJoystickReach;
+    std::map<std::string, Held> _held;             // widget presses by input name
+    std::array<std::set<std::string>, 4> _dirKeys; // inputs holding each direction
+    Vec2 _stick;
+    Vec2 _joyDir;
+    bool _joyActive = false;
+};
+
+} // namespace engine

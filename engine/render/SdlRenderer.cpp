@@ -1,0 +1,605 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/ui/BitmapFont.h"
+#include "engine/ui/FontLibrary.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTargetPrefix = "#target/";
+constexpr float kAxisEps = 1e-5f;
+
+// Lines of a text laid out at one pixel size, with the font to draw them in.
+struct LaidOutText {
+    TTF_Font* font = nullptr;
+    std::vector<std::string> lines;
+    std::vector<float> widths;
+    float lineHeight = 0.f;
+    float width = 0.f;
+};
+
+// Lines are broken where the widgets measured them (at the design size), then drawn at the
+// output's pixel size: rounding at another size must not break a line the widget fitted.
+LaidOutText layOut(const TextRun& run, float px) {
+    LaidOutText out;
+    auto* lib = ui::FontLibrary::getInstance();
+    out.font = lib->getFont(run.fontName, px);
+    if (!out.font) return out;
+    ui::TextLayout l = lib->layoutText(run.text, run.fontName, run.fontSize, run.box.width);
+    out.lines = std::move(l.lines);
+    out.lineHeight = static_cast<float>(TTF_FontLineSkip(out.font));
+    for (const auto& line : out.lines) {
+        out.widths.push_back(lib->lineWidth(line, run.fontName, px));
+        out.width = std::max(out.width, out.widths.back());
+    }
+    return out;
+}
+
+SDL_FPoint toF(const Vec2& p) {
+    return {p.x, p.y};
+}
+
+SDL_Color toColor(const Color4B& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    _surfaces.push_back(Surface{});
+}
+
+SdlRenderer::~SdlRenderer() {
+    clearCaches();
+    for (auto& [id, t] : _targets)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+std::string SdlRenderer::targetPicturePath(int id) {
+    return kTargetPrefix + std::to_string(id);
+}
+
+void SdlRenderer::clearCaches() {
+    for (auto& [path, p] : _pictures)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    _pictures.clear();
+    _opaque.clear();
+    for (auto& [key, t] : _texts)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    _texts.clear();
+}
+
+// ---- viewport ----
+
+Rect SdlRenderer::showAllViewport(const Size& output, const Size& design, float* scaleOut) {
+    float s = 0.f;
+    if (design.width > 0.f && design.height > 0.f)
+        s = std::min(output.width / design.width, output.height / design.height);
+    if (scaleOut) *scaleOut = s;
+    float w = std::round(design.width * s), h = std::round(design.height * s);
+    return {std::floor((output.width - w) * 0.5f), std::floor((output.height - h) * 0.5f), w, h};
+}
+
+void SdlRenderer::setViewport(const Rect& viewportPixels, float scaleX, float scaleY) {
+    _autoViewport = false;
+    _viewport = viewportPixels;
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+}
+
+void SdlRenderer::clearViewport() {
+    _autoViewport = true;
+}
+
+AffineTransform SdlRenderer::worldToPixel() const {
+    const Surface& s = _surfaces.back();
+    return {s.sx, 0.f, 0.f, -s.sy, s.ox, s.oy + s.height * s.sy};
+}
+
+Vec2 SdlRenderer::designToPixel(const Vec2& p) const {
+    return {_viewport.origin.x + p.x * _scaleX, _viewport.origin.y + (_design.height - p.y) * _scaleY};
+}
+
+// ---- frame ----
+
+void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
+    ++_frame;
+    _stats.drawCalls = 0;
+    _stats.geometryCalls = 0;
+    _design = designSize;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    if (_autoViewport) {
+        float s = 1.f;
+        _viewport = showAllViewport(Size(static_cast<float>(ow), static_cast<float>(oh)), designSize, &s);
+        _scaleX = _scaleY = s;
+    }
+    _surfaces.clear();
+    Surface screen;
+    screen.ox = _viewport.origin.x;
+    screen.oy = _viewport.origin.y;
+    screen.sx = _scaleX;
+    screen.sy = _scaleY;
+    screen.height = designSize.height;
+    SDL_Rect vp{static_cast<int>(std::lround(_viewport.origin.x)),
+                static_cast<int>(std::lround(_viewport.origin.y)),
+                static_cast<int>(std::lround(_viewport.size.width)),
+                static_cast<int>(std::lround(_viewport.size.height))};
+    screen.clips.push_back(vp);
+    _surfaces.push_back(screen);
+
+    // The bars are black whatever the clear colour; the design area gets the clear colour.
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    if (vp.w > 0 && vp.h > 0) {
+        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(_renderer, &vp);
+    }
+    applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    if (_surfaces.size() > 1) {
+        log("SdlRenderer: %zu render target(s) left open at the end of the frame; closed",
+            _surfaces.size() - 1);
+        while (_surfaces.size() > 1)
+            endTarget();
+    }
+    if (_surfaces.front().clips.size() > 1) {
+        log("SdlRenderer: %zu clip(s) left pushed at the end of the frame",
+            _surfaces.front().clips.size() - 1);
+        _surfaces.front().clips.resize(1);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (!_pendingShot.empty()) {
+        _lastShotOk = saveScreenshot(_pendingShot);
+        _pendingShot.clear();
+    }
+    if (_present) SDL_RenderPresent(_renderer);
+    if (_frame % 30 == 0 || _texts.size() > kMaxCachedTexts) evictTexts();
+}
+
+SDL_Surface* SdlRenderer::readPixels() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        log("SdlRenderer: cannot read the frame's pixels: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& pngPath) const {
+    SDL_Surface* s = readPixels();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!ok) log("SdlRenderer: cannot write the screenshot %s: %s", pngPath.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// ---- clipping ----
+
+void SdlRenderer::applyClip() {
+    const SDL_Rect& r = _surfaces.back().clips.back();
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+bool SdlRenderer::clippedAway() const {
+    const SDL_Rect& r = _surfaces.back().clips.back();
+    return r.w <= 0 || r.h <= 0;
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    Surface& s = _surfaces.back();
+    Rect px = worldToPixel().applyToRect(worldRect);
+    SDL_Rect r{static_cast<int>(std::lround(px.getMinX())), static_cast<int>(std::lround(px.getMinY())), 0,
+               0};
+    r.w = static_cast<int>(std::lround(px.getMaxX())) - r.x;
+    r.h = static_cast<int>(std::lround(px.getMaxY())) - r.y;
+    SDL_Rect out{0, 0, 0, 0};
+    const SDL_Rect& top = s.clips.back();
+    if (!SDL_IntersectRect(&top, &r, &out)) out = SDL_Rect{top.x, top.y, 0, 0};
+    s.clips.push_back(out);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    Surface& s = _surfaces.back();
+    if (s.clips.size() <= 1) {
+        log("SdlRenderer: popClip without a matching pushClip");
+        return;
+    }
+    s.clips.pop_back();
+    applyClip();
+}
+
+// ---- render targets ----
+
+void SdlRenderer::beginTarget(int targetId, const Size& size) {
+    int w = std::clamp(static_cast<int>(std::ceil(size.width)), 1, kMaxPictureSide);
+    int h = std::clamp(static_cast<int>(std::ceil(size.height)), 1, kMaxPictureSide);
+    Target& t = _targets[targetId];
+    if (t.texture && (t.w != w || t.h != h)) {
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
+    }
+    if (!t.texture) {
+        t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        t.w = w;
+        t.h = h;
+        if (!t.texture)
+            log("SdlRenderer: cannot make render target %d (%d x %d): %s", targetId, w, h, SDL_GetError());
+        else
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    }
+    Surface s;
+    s.targetId = targetId;
+    s.height = static_cast<float>(h);
+    s.clips.push_back(SDL_Rect{0, 0, t.texture ? w : 0, t.texture ? h : 0});
+    _surfaces.push_back(s);
+    SDL_SetRenderTarget(_renderer, t.texture);
+    if (t.texture) { // each pass starts from a transparent picture
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+    }
+    applyClip();
+}
+
+void SdlRenderer::endTarget() {
+    if (_surfaces.size() <= 1) {
+        log("SdlRenderer: endTarget without a matching beginTarget");
+        return;
+    }
+    _surfaces.pop_back();
+    const Surface& s = _surfaces.back();
+    SDL_Texture* tex = nullptr;
+    if (s.targetId >= 0) tex = _targets[s.targetId].texture;
+    SDL_SetRenderTarget(_renderer, tex);
+    applyClip();
+}
+
+// ---- pictures ----
+
+SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
+    if (path.rfind(kTargetPrefix, 0) == 0) {
+        int id = std::atoi(path.c_str() + std::char_traits<char>::length(kTargetPrefix));
+        auto it = _targets.find(id);
+        if (it == _targets.end()) return {};
+        return Picture{it->second.texture, it->second.w, it->second.h};
+    }
+    auto it = _pictures.find(path);
+    if (it != _pictures.end()) return it->second;
+    Picture& p = _pictures[path];
+    auto bytes = FileUtils::getInstance()->readFile(path);
+    if (!bytes) {
+        log("SdlRenderer: picture %s is missing", path.c_str());
+        ++_stats.missingPictures;
+        return {};
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surf = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surf) {
+        log("SdlRenderer: picture %s cannot be read: %s", path.c_str(), IMG_GetError());
+        ++_stats.missingPictures;
+        return {};
+    }
+    if (surf->w > kMaxPictureSide || surf->h > kMaxPictureSide) {
+        log("SdlRenderer: picture %s is %d x %d, larger than %d on a side; not drawn", path.c_str(), surf->w,
+            surf->h, kMaxPictureSide);
+        SDL_FreeSurface(surf);
+        ++_stats.missingPictures;
+        return {};
+    }
+    // Fully opaque pictures (backgrounds) are copied without blending when drawn unfaded.
+    bool opaque = false;
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0)) {
+        opaque = true;
+        for (int y = 0; y < rgba->h && opaque; ++y) {
+            const auto* row =
+                static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_FreeSurface(rgba);
+    }
+    p.texture = SDL_CreateTextureFromSurface(_renderer, surf);
+    p.w = surf->w;
+    p.h = surf->h;
+    SDL_FreeSurface(surf);
+    if (p.texture && opaque) _opaque.insert(p.texture);
+    if (!p.texture) {
+        log("SdlRenderer: no texture for %s: %s", path.c_str(), SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    ++_stats.pictureLoads;
+    return p;
+}
+
+void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const Rect& src, const Rect& local,
+                                   const AffineTransform& nodeToWorld, const Color4B& tint, bool flipX,
+                                   bool flipY) {
+    if (!tex || tint.a == 0 || clippedAway()) return;
+    AffineTransform m = worldToPixel() * nodeToWorld;
+    ++_stats.drawCalls;
+    if (std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps) {
+        // Scaled and moved only (the common case): one copy, flips by SDL.
+        Vec2 p0 = m.applyToPoint({local.getMinX(), local.getMinY()});
+        Vec2 p1 = m.applyToPoint({local.getMaxX(), local.getMaxY()});
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                      std::fabs(p1.y - p0.y)};
+        if (dst.w <= 0.f || dst.h <= 0.f) return;
+        SDL_Rect s{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
+                   static_cast<int>(std::lround(src.size.width)),
+                   static_cast<int>(std::lround(src.size.height))};
+        bool fx = flipX != (m.a < 0.f);
+        bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
+        int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        bool copy = tint.a == 255 && _opaque.count(tex) > 0;
+        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(_renderer, tex, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    Vec2 ex(m.a, m.b), ey(m.c, m.d); // where the picture's right and up point, in pixels
+    float lx = ex.length(), ly = ey.length();
+    if (lx <= 0.f || ly <= 0.f) return;
+    bool quarterTurn = std::fabs(ex.x) <= 1e-4f * lx || std::fabs(ex.y) <= 1e-4f * lx;
+    if (quarterTurn && std::fabs(ex.dot(ey)) <= 1e-4f * lx * ly) {
+        // Turned by a quarter: one rotated copy. Two triangles would land on an axis-aligned
+        // rectangle, which a software renderer takes for a plain copy, losing their orientation.
+        float angle = std::atan2(ex.y, ex.x); // clockwise on screen, y down
+        Vec2 up(std::sin(angle), -std::cos(angle));
+        bool fy = flipY != (up.dot(ey) < 0.f);
+        Vec2 c = m.applyToPoint({local.getMidX(), local.getMidY()});
+        float w = lx * local.size.width, h = ly * local.size.height;
+        SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        SDL_Rect s{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
+                   static_cast<int>(std::lround(src.size.width)),
+                   static_cast<int>(std::lround(src.size.height))};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        SDL_RenderCopyExF(_renderer, tex, &s, &dst, static_cast<double>(angle) * 180.0 / M_PI, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Any other turn or a skew (a rotated child of a node scaled unevenly): two triangles. They
+    // are also much faster than a rotated copy in a software renderer.
+    ++_stats.geometryCalls;
+    float u0 = src.origin.x / static_cast<float>(texW),
+          u1 = (src.origin.x + src.size.width) / static_cast<float>(texW);
+    float vt = src.origin.y / static_cast<float>(texH),
+          vb = (src.origin.y + src.size.height) / static_cast<float>(texH);
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(vt, vb);
+    SDL_Color c = toColor(tint);
+    SDL_Vertex v[4] = {
+        {toF(m.applyToPoint({local.getMinX(), local.getMinY()})), c, {u0, vb}},
+        {toF(m.applyToPoint({local.getMaxX(), local.getMinY()})), c, {u1, vb}},
+        {toF(m.applyToPoint({local.getMaxX(), local.getMaxY()})), c, {u1, vt}},
+        {toF(m.applyToPoint({local.getMinX(), local.getMaxY()})), c, {u0, vt}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(_renderer, tex, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawImage(const std::string& path, const Rect& srcRect, const Size& size,
+                            const AffineTransform& nodeToWorld, const Color4B& tint, bool flipX, bool flipY) {
+    if (size.width <= 0.f || size.height <= 0.f) return;
+    Picture p = picture(path);
+    if (!p.texture) return;
+    Rect src = srcRect;
+    if (src.size.width <= 0.f || src.size.height <= 0.f)
+        src = Rect(0.f, 0.f, static_cast<float>(p.w), static_cast<float>(p.h));
+    drawTexturedQuad(p.texture, p.w, p.h, src, Rect(Vec2::ZERO, size), nodeToWorld, tint, flipX, flipY);
+}
+
+void SdlRenderer::drawSolidRect(const Rect& localRect, const AffineTransform& nodeToWorld,
+                                const Color4B& color) {
+    if (color.a == 0 || clippedAway() || localRect.size.width <= 0.f || localRect.size.height <= 0.f) return;
+    AffineTransform m = worldToPixel() * nodeToWorld;
+    ++_stats.drawCalls;
+    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps) {
+        Vec2 p0 = m.applyToPoint(localRect.origin);
+        Vec2 p1 = m.applyToPoint({localRect.getMaxX(), localRect.getMaxY()});
+        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                    std::fabs(p1.y - p0.y)};
+        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(_renderer, &r);
+        return;
+    }
+    ++_stats.geometryCalls;
+    SDL_Color c = toColor(color);
+    SDL_Vertex v[4] = {
+        {toF(m.applyToPoint({localRect.getMinX(), localRect.getMinY()})), c, {0, 0}},
+        {toF(m.applyToPoint({localRect.getMaxX(), localRect.getMinY()})), c, {0, 0}},
+        {toF(m.applyToPoint({localRect.getMaxX(), localRect.getMaxY()})), c, {0, 0}},
+        {toF(m.applyToPoint({localRect.getMinX(), localRect.getMaxY()})), c, {0, 0}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawTriangles(const std::string& path, const std::vector<Vertex>& verts,
+                                const AffineTransform& nodeToWorld) {
+    size_t n = verts.size() / 3 * 3;
+    if (n == 0 || clippedAway()) return;
+    SDL_Texture* tex = nullptr;
+    if (!path.empty()) {
+        tex = picture(path).texture;
+        if (!tex) return;
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+    AffineTransform m = worldToPixel() * nodeToWorld;
+    std::vector<SDL_Vertex> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        out[i].position = toF(m.applyToPoint(verts[i].pos));
+        out[i].color = toColor(verts[i].color);
+        out[i].tex_coord = {verts[i].uv.x, verts[i].uv.y};
+    }
+    ++_stats.drawCalls;
+    ++_stats.geometryCalls;
+    SDL_RenderGeometry(_renderer, tex, out.data(), static_cast<int>(n), nullptr, 0);
+}
+
+// ---- text ----
+
+const SdlRenderer::TextTexture* SdlRenderer::textTexture(const TextRun& run, float rasterScale) {
+    float px = std::clamp(std::round(run.fontSize * rasterScale), 1.f, 256.f);
+    int boxW = static_cast<int>(std::lround(run.box.width * rasterScale));
+    int boxH = static_cast<int>(std::lround(run.box.height * rasterScale));
+    char head[96];
+    std::snprintf(head, sizeof head, "%g|%d|%d|%d|%d|", static_cast<double>(px), boxW, boxH, run.hAlign,
+                  run.vAlign);
+    std::string key;
+    key.reserve(run.text.size() + run.fontName.size() + 40);
+    key.append(head).append(run.fontName).append("|").append(run.text);
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        it->second.lastFrame = _frame;
+        ++_stats.textHits;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    ++_stats.textBuilds;
+    TextTexture& entry = _texts[key];
+    entry.lastFrame = _frame;
+
+    LaidOutText lay = layOut(run, px);
+    if (!lay.font || lay.lines.empty()) return nullptr;
+    int textH = static_cast<int>(std::ceil(lay.lineHeight * static_cast<float>(lay.lines.size())));
+    int w = std::max(boxW, static_cast<int>(std::ceil(lay.width)));
+    int h = std::max(boxH, textH);
+    if (w <= 0 || h <= 0) return nullptr;
+    w = std::min(w, kMaxPictureSide);
+    h = std::min(h, kMaxPictureSide);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!block) return nullptr;
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    int top = 0; // vertical alignment inside the box
+    if (h > textH) top = run.vAlign == 1 ? (h - textH) / 2 : run.vAlign == 2 ? h - textH : 0;
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < lay.lines.size(); ++i) {
+        if (lay.lines[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(lay.font, lay.lines[i].c_str(), white);
+        if (!line) continue;
+        int lw = line->w;
+        int x = run.hAlign == 1 ? (w - lw) / 2 : run.hAlign == 2 ? w - lw : 0;
+        SDL_Rect dst{x, top + static_cast<int>(std::lround(lay.lineHeight * static_cast<float>(i))), lw,
+                     line->h};
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE); // copy coverage as alpha: no dark fringes
+        SDL_BlitSurface(line, nullptr, block, &dst);
+        SDL_FreeSurface(line);
+    }
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, block);
+    SDL_FreeSurface(block);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.w = static_cast<float>(w) / rasterScale;
+    entry.h = static_cast<float>(h) / rasterScale;
+    return &entry;
+}
+
+void SdlRenderer::drawText(const TextRun& run, const AffineTransform& nodeToWorld) {
+    if (run.text.empty() || run.color.a == 0 || clippedAway()) return;
+    if (!run.bmFontPath.empty()) {
+        drawBitmapText(run, nodeToWorld);
+        return;
+    }
+    // Rasterised at the output's scale (not the node's), so a label that scales does not rebuild.
+    const Surface& s = _surfaces.back();
+    float rasterScale = std::max(0.25f, std::min(s.sx, s.sy));
+    const TextTexture* t = textTexture(run, rasterScale);
+    if (!t) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t->texture, nullptr, nullptr, &tw, &th);
+    Rect local(0.f, 0.f, t->w, t->h);
+    if (run.box.height > 0.f && t->h > run.box.height) {
+        float over = t->h - run.box.height;
+        local.origin.y = run.vAlign == 0 ? -over : run.vAlign == 1 ? -over * 0.5f : 0.f;
+    }
+    drawTexturedQuad(t->texture, tw, th, Rect(0.f, 0.f, static_cast<float>(tw), static_cast<float>(th)),
+                     local, nodeToWorld, run.color, false, false);
+}
+
+void SdlRenderer::drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld) {
+    auto font = ui::BitmapFont::load(run.bmFontPath);
+    if (!font) return;
+    Picture p = picture(font->getPicture());
+    if (!p.texture) return;
+    Size size;
+    std::vector<ui::BitmapFont::Quad> quads = font->layout(run.text, &size);
+    Vec2 off;
+    if (run.box.width > 0.f)
+        off.x = run.hAlign == 1   ? (run.box.width - size.width) * 0.5f
+                : run.hAlign == 2 ? run.box.width - size.width
+                                  : 0.f;
+    if (run.box.height > 0.f)
+        off.y = run.vAlign == 0   ? run.box.height - size.height
+                : run.vAlign == 1 ? (run.box.height - size.height) * 0.5f
+                                  : 0.f;
+    AffineTransform m = nodeToWorld * AffineTransform::translation(off.x, off.y);
+    for (const auto& q : quads)
+        drawTexturedQuad(p.texture, p.w, p.h, q.src, q.dst, m, run.color, false, false);
+}
+
+void SdlRenderer::evictTexts() {
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastFrame > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (_texts.size() <= kMaxCachedTexts) return;
+    // Still too many (a label changing every frame with a long keep time): drop the oldest half.
+    std::vector<unsigned> ages;
+    ages.reserve(_texts.size());
+    for (const auto& [k, t] : _texts)
+        ages.push_back(t.lastFrame);
+    std::nth_element(ages.begin(), ages.begin() + static_cast<long>(ages.size() / 2), ages.end());
+    unsigned cut = ages[ages.size() / 2];
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (it->second.lastFrame < cut) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// The SDL2 backend of the renderer: draws the scene into an SDL_Renderer (a window's, or a
+// software renderer on a surface for screenshots and tests).
+//
+// The design area (800 x 480, y-up) lands in the output through a viewport: the host sets it from
+// its display view each frame (setViewport); without one the design area is fitted into the
+// output with the show-all policy, bars left black. Nothing is drawn on the bars.
+//
+// Pictures are loaded once per asset path and kept (SDL_image); a missing or broken picture is
+// logged once and draws nothing. Text is drawn through SDL_ttf with the CJK font; each laid-out
+// text becomes one texture, kept while it is drawn and rebuilt only when its text, font, size or
+// box changes (colour and opacity are applied when drawing, so a blinking label costs nothing).
+// Texts not drawn for a while are dropped. Bitmap-font labels are quads cut from their picture.
+//
+// Render targets: beginTarget(id, size) redirects drawing into a texture of that size (design
+// units = target pixels, y-up, origin at the target's bottom-left), cleared to transparent, until
+// endTarget(); the picture path targetPicturePath(id) ("#target/<id>") then draws that texture
+// like any other picture.
+//
+// Lifetime: the SDL_Renderer is not owned and must outlive this object; the textures made here
+// are destroyed with it.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Texts not drawn for this many frames are dropped from the cache.
+    static constexpr unsigned kTextKeepFrames = 90;
+    // More cached texts than this and the oldest go first.
+    static constexpr size_t kMaxCachedTexts = 1024;
+    // Pictures larger than this on either side are refused.
+    static constexpr int kMaxPictureSide = 8192;
+
+    struct Stats {
+        int drawCalls = 0;     // draw* calls in the current frame that drew something
+        int geometryCalls = 0; // of those, drawn as transformed triangles
+        int textBuilds = 0;    // text textures built since the start (cache misses)
+        int textHits = 0;      // texts drawn from the cache since the start
+        int pictureLoads = 0;  // pictures loaded since the start
+        int missingPictures = 0;
+    };
+
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The picture path under which render target `id` can be drawn.
+    [[nodiscard]] static std::string targetPicturePath(int id);
+
+    // Where the design area lies in the output, in output pixels (origin top-left, y down), and
+    // output pixels per design unit. A zero-sized viewport (minimised window) draws nothing.
+    void setViewport(const Rect& viewportPixels, float scaleX, float scaleY);
+    // Back to fitting the design area into the output with show-all.
+    void clearViewport();
+    // The show-all fit of a design area into an output: the viewport (whole pixels, centred) and
+    // the uniform scale.
+    [[nodiscard]] static Rect showAllViewport(const Size& output, const Size& design, float* scaleOut);
+    [[nodiscard]] Rect getViewport() const { return _viewport; }
+
+    // A design point to the output pixel it lands on (current viewport, screen target).
+    [[nodiscard]] Vec2 designToPixel(const Vec2& designPoint) const;
+
+    // When set (the default), endFrame shows the frame (SDL_RenderPresent).
+    void setPresentOnEndFrame(bool present) { _present = present; }
+    // The next endFrame writes the frame to this PNG file before showing it.
+    void requestScreenshot(const std::string& pngPath) { _pendingShot = pngPath; }
+    // The result of the last requested screenshot (false when none was written yet).
+    [[nodiscard]] bool lastScreenshotOk() const { return _lastShotOk; }
+    // The output's pixels as they are now, as an RGBA surface (caller frees), or null.
+    [[nodiscard]] SDL_Surface* readPixels() const;
+    // readPixels into a PNG file; false (and a log line) on failure.
+    bool saveScreenshot(const std::string& pngPath) const;
+
+    [[nodiscard]] const Stats& stats() const { return _stats; }
+    [[nodiscard]] size_t cachedTextCount() const { return _texts.size(); }
+    [[nodiscard]] size_t cachedPictureCount() const { return _pictures.size(); }
+    // Drops every cached picture and text (assets changed on disk, tests).
+    void clearCaches();
+    [[nodiscard]] SDL_Renderer* sdl() const { return _renderer; }
+
+    // ---- Renderer ----
+    void beginFrame(const Size& designSize, const Color4B& clear) override;
+    void endFrame() override;
+    void drawImage(const std::string& path, const Rect& srcRect, const Size& size,
+                   const AffineTransform& nodeToWorld, const Color4B& tint, bool flipX, bool flipY) override;
+    void drawSolidRect(const Rect& localRect, const AffineTransform& nodeToWorld,
+                       const Color4B& color) override;
+    void drawTriangles(const std::string& path, const std::vector<Vertex>& verts,
+                       const AffineTransform& nodeToWorld) override;
+    void drawText(const TextRun& run, const AffineTransform& nodeToWorld) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    void beginTarget(int targetId, const Size& size) override;
+    void endTarget() override;
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr; // null: missing (remembered so it is logged once)
+        int w = 0;
+        int h = 0;
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        float w = 0.f; // size in design units
+        float h = 0.f;
+        unsigned lastFrame = 0;
+    };
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+    };
+    // Where drawing goes now: the screen through the viewport, or a target texture.
+    struct Surface {
+        int targetId = -1; // -1: the screen
+        float ox = 0.f, oy = 0.f, sx = 1.f, sy = 1.f, height = 0.f;
+        std::vector<SDL_Rect> clips; // the clip stack (pixels); the first is the whole area
+    };
+
+    // The picture at an asset path or a render target's path (texture null when there is none).
+    Picture picture(const std::string& path);
+    // The design-to-pixel transform of the current surface.
+    [[nodiscard]] AffineTransform worldToPixel() const;
+    // Draws a texture's part onto a local rectangle under nodeToWorld.
+    void drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const Rect& srcPx, const Rect& local,
+                          const AffineTransform& nodeToWorld, const Color4B& tint, bool flipX, bool flipY);
+    void applyClip();
+    [[nodiscard]] bool clippedAway() const;
+    const TextTexture* textTexture(const TextRun& run, float rasterScale);
+    void drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld);
+    void evictTexts();
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::string, Picture> _pictures;
+    std::unordered_set<SDL_Texture*> _opaque; // pictures without any transparent pixel
+    std::unordered_map<std::string, TextTexture> _texts;
+    std::unordered_map<int, Target> _targets;
+    std::vector<Surface> _surfaces; // [0] the screen, then nested targets
+    Rect _viewport;
+    float _scaleX = 1.f, _scaleY = 1.f;
+    bool _autoViewport = true;
+    Size _design{800.f, 480.f};
+    unsigned _frame = 0;
+    bool _present = true;
+    std::string _pendingShot;
+    bool _lastShotOk = false;
+    Stats _stats;
+};
+
+} // namespace engine

@@ -1,0 +1,242 @@
+// The built panda-hero program, run as CI runs it: headless with frames, scripts, dumps and
+// screenshots, bad command lines, and the real window under Xvfb (skipped without xvfb-run).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <rapidjson/document.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const fs::path kProgram = fs::path(PANDA_BINARY_DIR) / "panda-hero";
+const fs::path kLayouts = fs::path(PANDA_TEST_FIXTURES) / "ui"; // a small layout with its pictures
+
+struct Outcome {
+    int status = -1; // exit status; -1 when it did not exit by itself
+    std::string err;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
+        dir = fs::temp_directory_path() / ("panda-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+
+    // Runs argv (argv[0] is the executable, looked up in PATH) with stderr to a file.
+    Outcome run(std::vector<std::string> args, int timeoutSeconds = 120) {
+        std::string errFile = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStore = {"SDL_AUDIODRIVER=dummy"};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("SDL_", 0) != 0) envStore.emplace_back(*e);
+        std::vector<char*> env;
+        for (auto& e : envStore)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        pid_t pid = 0;
+        Outcome r;
+        if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), env.data()) != 0) {
+            posix_spawn_file_actions_destroy(&fa);
+            return r;
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        int st = 0;
+        for (;;) {
+            pid_t w = waitpid(pid, &st, WNOHANG);
+            if (w == pid) break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &st, 0);
+                ADD_FAILURE() << "timed out: " << args[0];
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+        std::ifstream in(errFile);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+    std::vector<std::string> game(std::vector<std::string> extra) {
+        std::vector<std::string> a = {kProgram.string(), "--data-dir", (dir / "data").string()};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+
+    struct Picture {
+        int w = 0, h = 0;
+        size_t colours = 0; // distinct colours
+        double lit = 0;     // share of pixels that are not black
+    };
+    static Picture look(const std::string& png) {
+        Picture p;
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        if (!raw) return p;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        p.w = s->w;
+        p.h = s->h;
+        std::set<Uint32> colours;
+        size_t lit = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0x00FFFFFFu;
+                if (colours.size() < 100000) colours.insert(v);
+                lit += v != 0;
+            }
+        p.colours = colours.size();
+        p.lit = static_cast<double>(lit) / (s->w * s->h);
+        SDL_FreeSurface(s);
+        return p;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Program, HeadlessRunsTheLaunchAndItsFramesAndExitsZero) {
+    Outcome r = run(game({"--headless", "--frames", "120", "--seed", "7"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("120 frames"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "data" / "panda-hero.db")); // the store was opened and flushed
+}
+
+TEST_F(Program, BadCommandLinesAndScriptsExitTwoWithAMessage) {
+    Outcome r = run(game({"--headless", "--fly"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown flag '--fly'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+
+    r = run(game({"--headless", "--frames"}));
+    EXPECT_EQ(r.status, 2);
+
+    std::ofstream(file("bad.txt")) << "wait 2\ntap 1 two\n";
+    r = run(game({"--headless", "--script", file("bad.txt")}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("bad.txt:2:"), std::string::npos) << r.err;
+
+    r = run(game({"--headless", "--script", file("missing.txt")}));
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(Program, HelpListsTheFlags) {
+    Outcome r = run(game({"--help"}));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Program, AScriptTapsWidgetsDumpsAndTakesScreenshotsHeadless) {
+    std::ofstream(file("s.txt")) << "wait 5\n"
+                                    "tap-widget startBtn\n"
+                                    "dump "
+                                 << file("mid.json")
+                                 << "\n"
+                                    "wait 2\n"
+                                    "screenshot "
+                                 << file("mid.png")
+                                 << "\n"
+                                    "wait 1\n";
+    Outcome r = run(game({"--headless", "--assets", kLayouts.string(), "--view", "SceneUI/TestScene",
+                          "--script", file("s.txt"), "--dump", file("end.json")}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* f : {"mid.json", "end.json"}) {
+        std::ifstream in(file(f));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        rapidjson::Document doc;
+        ASSERT_FALSE(doc.Parse(ss.str().c_str()).HasParseError()) << f;
+        EXPECT_STREQ(doc["scene"]["type"].GetString(), "Scene");
+        EXPECT_STREQ(doc["scene"]["children"][0]["name"].GetString(), "root") << f;
+    }
+    Picture p = look(file("mid.png"));
+    EXPECT_EQ(p.w, 800);
+    EXPECT_EQ(p.h, 480);
+    EXPECT_GT(p.colours, 5u);
+
+    std::ofstream(file("ghost.txt")) << "tap-widget noSuchWidget\n";
+    r = run(game({"--headless", "--script", file("ghost.txt")}));
+    EXPECT_EQ(r.status, 1); // ran, but a step of the script found nothing
+    EXPECT_NE(r.err.find("no visible widget 'noSuchWidget'"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, HeadlessAndWindowedScreenshotsOfALayoutAgree) {
+    Outcome r = run(game({"--headless", "--assets", kLayouts.string(), "--view", "SceneUI/TestScene",
+                          "--frames", "90", "--screenshot", file("headless.png")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture headless = look(file("headless.png"));
+    EXPECT_EQ(headless.w, 800);
+    EXPECT_EQ(headless.h, 480);
+    EXPECT_GT(headless.colours, 5u);
+    EXPECT_GT(headless.lit, 0.02);
+
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::vector<std::string> windowed = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24"};
+    for (const auto& a : game({"--no-audio", "--assets", kLayouts.string(), "--view", "SceneUI/TestScene",
+                               "--frames", "90", "--screenshot", file("windowed.png")}))
+        windowed.push_back(a);
+    r = run(windowed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture win = look(file("windowed.png"));
+    EXPECT_EQ(win.w, headless.w);
+    EXPECT_EQ(win.h, headless.h);
+    EXPECT_GT(win.colours, 5u);
+    EXPECT_NEAR(win.lit, headless.lit, 0.05);
+}
+
+TEST_F(Program, TheWindowedGameRunsAFewHundredFramesUnderXvfb) {
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::vector<std::string> a = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24"};
+    for (const auto& g : game({"--frames", "300", "--window", "1280x720", "--screenshot", file("game.png")}))
+        a.push_back(g);
+    Outcome r = run(a);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("300 frames"), std::string::npos) << r.err;
+    Picture p = look(file("game.png"));
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_EQ(p.h, 720);
+#if __has_include("game/frontend/StartScene.h")
+    // The start screen is the first scene: the frame must show it.
+    EXPECT_GT(p.colours, 5u);
+    EXPECT_GT(p.lit, 0.05);
+#else
+    // Until the start screen exists the first scene is empty: the black design area.
+    EXPECT_GE(p.colours, 1u);
+#endif
+    EXPECT_TRUE(fs::exists(dir / "data" / "keys.txt")); // a fresh bindings file for the player
+}
+
+} // namespace

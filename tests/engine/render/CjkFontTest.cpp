@@ -1,0 +1,68 @@
+// The font the renderer draws with has a glyph for every character of the game's texts: the
+// string table and every other embedded table with texts (names, descriptions, dialogue).
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/ui/FontLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void collect(const rapidjson::Value& v, std::set<char32_t>& out) {
+    if (v.IsArray()) {
+        for (const auto& e : v.GetArray())
+            collect(e, out);
+        return;
+    }
+    if (!v.IsString()) return;
+    const auto* s = reinterpret_cast<const unsigned char*>(v.GetString());
+    size_t n = v.GetStringLength();
+    for (size_t i = 0; i < n;) {
+        char32_t cp = s[i];
+        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+        cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+        for (int k = 1; k <= extra && i + k < n; ++k)
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        i += 1 + extra;
+        if (cp >= 0x80) out.insert(cp); // ASCII is in every font
+    }
+}
+
+TEST(CjkFont, TheFontHasEveryCharacterOfTheGamesTexts) {
+    auto* lib = engine::ui::FontLibrary::getInstance();
+    ASSERT_FALSE(lib->getDefaultFontFile().empty()) << "fontconfig found no CJK font";
+    TTF_Font* font = lib->getFont("", 24.f);
+    ASSERT_NE(font, nullptr);
+    std::set<char32_t> chars;
+    int tables = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(PANDA_SOURCE_DIR) / "game" / "data")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        rapidjson::Document doc;
+        if (doc.Parse(ss.str().c_str()).HasParseError()) continue;
+        collect(doc, chars);
+        ++tables;
+    }
+    ASSERT_GT(tables, 5);
+    ASSERT_GT(chars.size(), 500u); // the tables are full of Chinese
+    std::string missing;
+    for (char32_t cp : chars) {
+        // Private-use and format characters are not drawn.
+        if (cp == 0xFEFF || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) missing += " U+" + std::to_string(cp);
+    }
+    EXPECT_TRUE(missing.empty()) << "no glyph for" << missing;
+}
+
+} // namespace
