@@ -527,8 +527,9 @@ def other_effects(out, parts):
 
     hit = Rig("effect_hit")
     hit.bone("root", None, 0, 0)
-    hit.bone("spark", "root", 0, 0)
-    hit.bone("ring", "root", 0, 0)
+    # Placed by the fighters 20 points above the feet at scale 2: the spark lands on the body.
+    hit.bone("spark", "root", 0, 30)
+    hit.bone("ring", "root", 0, 30)
     hit.slot("ring", "ring", 0, "effect_hit/ring")
     hit.slot("spark", "spark", 1, "effect_hit/spark")
     arms.append((hit, {"effect_hit": (10, 1, [(0, P(spark=dict(sx=0.3, sy=0.3, r=0), ring=dict(sx=0.2, sy=0.2))),
@@ -538,7 +539,8 @@ def other_effects(out, parts):
 
     giddy = Rig("effect_Giddy")
     giddy.bone("root", None, 0, 0)
-    giddy.bone("orbit", "root", 0, 0)
+    # Placed at the feet level of the fighter; the stars circle over its head.
+    giddy.bone("orbit", "root", 0, 115)
     for i in range(3):
         a = 2 * math.pi * i / 3
         giddy.bone("star%d" % i, "orbit", 24 * math.cos(a), 24 * math.sin(a))
@@ -547,7 +549,8 @@ def other_effects(out, parts):
 
     stab = Rig("01sheepeffect/Ext_Vain_Stab")
     stab.bone("root", None, 0, 0)
-    stab.bone("thorns", "root", 0, -30)
+    # Placed 10 points below the feet: the thorns break out of the ground.
+    stab.bone("thorns", "root", 0, 10)
     stab.slot("thorns", "thorns", 0, "other_effect/thorns")
     arms.append((stab, {"Ext_Vain_Stab": (20, 1, [(0, P(thorns=dict(sy=0.05))), (5, P(thorns=dict(sy=1.25))),
                                                   (9, P(thorns=dict(sy=1.0))), (20, P(thorns=dict(sy=0.6)))],

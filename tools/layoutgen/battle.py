@@ -1,6 +1,6 @@
 """The battle: its HUD, the loading screen and the battle backgrounds."""
 
-from theme import GOLD, PALE, SMALL_SIZE, WHITE, DIM
+from theme import GOLD, PALE, SMALL_SIZE, WHITE
 from ui import (bar, bmtext, button, image, layout, make, node, panel, screen, sprite, text, timeline,
                 track)
 
@@ -76,7 +76,7 @@ def battle_scene():
         bar("boss_hp_bar", (110, 30), "battle/bar_boss.png", scaleX=0.62),
         text("bossCaption", (110, 58), "首领", size=SMALL_SIZE, color=(255, 200, 120)),
     ])
-    slider = make("Slider", "Slider_1", (190, 360), None, (0.5, 0.5), None, bar="ui/slider_track.png",
+    slider = make("Slider", "Slider_1", (196, 360), None, (0.5, 0.5), None, bar="ui/slider_track.png",
                   progress="ui/slider_fill.png",
                   ball={"normal": "ui/slider_thumb.png", "pressed": "ui/slider_thumb.png"}, percent=20,
                   touchEnabled=True, scale=0.8)
@@ -86,7 +86,7 @@ def battle_scene():
     ], tag=99, touchEnabled=True)
     root = screen("BattleScene", [
         _hero_ui(),
-        text("sliderCaption", (106, 360), "自动喝药", size=14, color=WHITE, anchor=(1, 0.5)),
+        text("sliderCaption", (96, 360), "自动喝药", size=14, color=WHITE, anchor=(1, 0.5)),
         slider,
         boss,
         image("goItem", (716, 262), "battle/go_arrow.png", visible=False),

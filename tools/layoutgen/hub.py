@@ -77,9 +77,8 @@ def info_panel(name, title, body):
 # ---------------------------------------------------------------- main menu ----------------------
 
 def hub_button(name, pos, picture, caption, anchor=(0.5, 0.5), children=None):
-    """A 120 x 120 hub button with its caption underneath (in the button's own coordinates)."""
-    kids = [text("caption", (60, -6), caption, size=20, color=WHITE)] + (children or [])
-    return button(name, pos, picture, anchor=anchor, children=kids)
+    """A 120 x 120 hub button; its picture carries the caption (the argument names it here)."""
+    return button(name, pos, picture, anchor=anchor, children=children)
 
 
 def menu_scene():
@@ -103,11 +102,12 @@ def menu_scene():
         hub_button("battle", (730, 76), "menu/btn_battle.png", "出战"),
         panel("Panel_1", (0, 0), (800, 480), bg=(0, 0, 0), bg_opacity=60, touchEnabled=True),
     ])
-    names = ["heroHouse", "partnerHouse", "setFighting", "shop", "achievement", "task_box", "login_gift", "battle"]
-    tracks = []
-    for i, n in enumerate(names):
-        s = (i * 15) % 120
-        tracks.append(track(n, "scale", (0, 1.0), (s, 1.0), (s + 10, 1.05), (s + 20, 1.0), (120, 1.0)))
+    # The hub idles with a glow turning behind the battle button (the buttons themselves keep
+    # their pressed look free of the timeline).
+    root["children"].insert(len(root["children"]) - 3, sprite("battleGlow", (730, 76), "win_light.png", scale=0.42,
+                                                               opacity=150))
+    tracks = [track("battleGlow", "rotation", (0, 0), (120, 90)),
+              track("battleGlow", "opacity", (0, 110), (60, 200), (120, 110))]
     return layout(root, timeline(120, tracks))
 
 
@@ -161,8 +161,10 @@ def register():
         text("dayCaption2", (270, 110), "天", size=20, color=INK, anchor=(0, 0.5)),
         ui_button("chkBtn", (270, 46), "green", "claim"),
     ], close_name="Close_btn")
+    board["children"].insert(1, sprite("claimGlow", (270, 46), "win_light.png", scale=0.3, opacity=120))
     root = screen("Register", [dim(), board])
-    return layout(root, timeline(60, [track("chkBtn", "scale", (0, 1.0), (30, 1.08), (60, 1.0))]))
+    return layout(root, timeline(60, [track("claimGlow", "rotation", (0, 0), (60, 60)),
+                                      track("claimGlow", "opacity", (0, 90), (30, 180), (60, 90))]))
 
 
 ROW_H = 90

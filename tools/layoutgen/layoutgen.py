@@ -63,6 +63,7 @@ def build_files():
     for name, data in sorted(layouts.items()):
         files[name + ".json"] = layout_text(data)
     files.update(arm_files)
+    files.update(effects.particles())
     files["asset_manifest.json"] = json.dumps(manifest.checklist(), ensure_ascii=False, indent=1) + "\n"
     return files
 

@@ -34,6 +34,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -303,6 +304,16 @@ TEST_F(GameAssetsTest, AtlasPicturesMatchThePartPictures) {
             std::cout << "[ note ] sheet not made yet: " << sheet["picture"].GetString() << "\n";
     }
     EXPECT_GT(parts, 100);
+}
+
+TEST_F(GameAssetsTest, TaskClaimCoinBurstReads) {
+    std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "Coin_01.plist");
+    logLines.clear();
+    auto config = engine::ui::ParticleSystem::parseConfig(text, "Coin_01.plist");
+    ASSERT_TRUE(config.has_value()) << (logLines.empty() ? "" : logLines.front());
+    EXPECT_EQ(config->picture, "ui/icon_coin.png");
+    EXPECT_TRUE(config->autoRemoveOnFinish); // the burst goes away by itself after the claim
+    EXPECT_GT(config->duration, 0.f);
 }
 
 TEST(LayoutGeneratorTest, CheckedInFilesAreWhatTheGeneratorWrites) {
