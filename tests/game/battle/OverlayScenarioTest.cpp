@@ -147,6 +147,7 @@ TEST_F(OverlayScenarioTest, NewSlotThroughTheTutorialStageAndStage11) {
     ASSERT_NE(result, nullptr) << "the tutorial stage was not won";
     EXPECT_TRUE(result->getIsWon());
     EXPECT_EQ(guideStepsSeen, (std::vector<int>{1, 2, 3}));
+    EXPECT_GT(dialogueTaps, 0); // the tutorial's story lines were shown and tapped through
     EXPECT_TRUE(joystickDeadAtPointers);
     const int tutorialStars = result->getStars();
     EXPECT_GE(tutorialStars, 1);
