@@ -9,9 +9,11 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIHelper.h"
+#include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleOverlays.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/partners/PartnerInfoManager.h"
 
 using engine::ui::UIHelper;
 
@@ -195,5 +197,36 @@ TEST_F(BattleSceneGuideTest, HeroHealPointerOncePerSlotAndOnlyWithABottle) {
     // Once per slot.
     hero->setHealth(hero->getMaxHealth() - 20);
     b->updatePlayerHp();
+    EXPECT_EQ(pointer(b), nullptr);
+}
+
+TEST_F(BattleSceneGuideTest, PartnerHealPointerOverItsPortraitOncePerSlot) {
+    profile->setAllStageInfo(90000, 3);
+    profile->setAllStageInfo(10300, 3);
+    PartnerInfoManager::getInstance()->partnerLvUp(11);
+    profile->setPartnerFormation(4, 11);
+    profile->gainItem(PlayerInfoMgr::kHealingBottle, 1, 0);
+    BattleScene* b = enter(10300);
+    ASSERT_EQ(b->getpartners().size(), 1u);
+    Partner* lion = b->getpartners()[0];
+    lion->setHealth(lion->getMaxHealth() - 5);
+    b->updatePartnerHp();
+    engine::Node* guide = pointer(b);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(b->getGuideStep(), 6);
+    EXPECT_TRUE(b->getGuideActive());
+    EXPECT_EQ(slotFlag("partnerFirstBlood"), 1);
+    // The blinking frame is centred on the first portrait, 1.3 times its size, 30 to its left.
+    engine::Node* frame = UIHelper::seekNodeByNameOrNull(b->getUIRoot(), "partner011_frame");
+    ASSERT_NE(frame, nullptr);
+    engine::Node* blink = UIHelper::seekNodeByNameOrNull(guide, "select_frame");
+    ASSERT_NE(blink, nullptr);
+    EXPECT_FLOAT_EQ(blink->getPositionX(), static_cast<float>(static_cast<int>(frame->getPositionX() - 30)));
+    EXPECT_FLOAT_EQ(blink->getScaleX(), 1.3f);
+    EXPECT_FLOAT_EQ(blink->getAnchorPoint().x, 0.5f);
+    tapPointer(b);
+    frames(13);
+    lion->setHealth(lion->getMaxHealth() - 9);
+    b->updatePartnerHp();
     EXPECT_EQ(pointer(b), nullptr);
 }
