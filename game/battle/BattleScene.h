@@ -5,9 +5,9 @@
 // button), hit resolution with the combo count and the screen shake, loot, the walk from level to
 // level over the scrolling background, and the transfer point to the stage's second field.
 //
-// Built by the loading scene from MapInfoMgr's current field. The overlays of the next layer
-// (revive, conversation, result, tutorial pointers) are reached through BattleScene::overlays(),
-// which keeps working defaults so a battle runs to its end without them.
+// Built by the loading scene from MapInfoMgr's current field. The overlays (revive, story
+// dialogue, result, centre message) are opened through BattleScene::overlays(): an empty hook
+// opens the game's own layer, a hook set by a test or a tool replaces it.
 //
 // Ownership: the scene is a layer in a physics scene; it retains the fighters in its partner,
 // enemy and trap lists and the drops in its loot list, and lets them go when it is destroyed.
@@ -56,18 +56,19 @@ public:
     // The five cooldown dials: skills 1 to 4 and the heal button.
     enum Dial { DIAL_SKILL1 = 0, DIAL_SKILL2, DIAL_SKILL3, DIAL_SKILL4, DIAL_HEAL, DIAL_COUNT };
 
-    // What the battle's overlays do; the defaults keep a battle going without them.
+    // What opens the battle's overlays; an empty hook opens the game's own layer.
     struct Overlays {
-        // The hero died: the revive overlay (default: a log line).
+        // The hero died: the revive overlay (ResurrectLayer::createUI).
         std::function<void(BattleScene*)> revive;
-        // A dead partner's portrait was touched: its revive overlay (default: a log line).
+        // A dead partner's portrait was touched: its revive overlay (createPartnerUI).
         std::function<void(BattleScene*, int partnerId)> revivePartner;
-        // The story lines of a level (or of the field's end, level 0): show them and call onClose
-        // when the player closes them; false when nothing is shown (default).
+        // The story lines of a level (or of the field's end, level 0) with the engine paused
+        // (ConversationLayer). A hook calls onClose when the lines are closed and returns true, or
+        // returns false to show nothing.
         std::function<bool(BattleScene*, int level, std::function<void()> onClose)> conversation;
-        // The result (default: a log line; the counters are saved either way).
+        // The result (GameOverLayer); the battle counters are saved either way.
         std::function<void(BattleScene*, bool won)> gameOver;
-        // The centre message with a string of the string table (default: a log line).
+        // The centre message with a string of the string table (CenterMsg).
         std::function<void(BattleScene*, int stringId)> centerMessage;
     };
     static Overlays& overlays();
@@ -162,13 +163,11 @@ public:
     void enterTransPoint();
     void showStoryDialog();
     void setGameOverLayer(bool won) override;
-    // ---- overlays (BattleSceneOverlays.cpp) ----
-    // The pause button: the engine pauses under the pause menu.
-    void onTouchPause();
+    // ---- BattleOverlayHost ----
     void onTouchResume() override;
-    // The free revive: a new hero at full health where the old one fell, 2 s without damage.
+    // The free revive: a new hero where the old one fell.
     void playerResurrect() override;
-    // A dead partner of the formation back beside the hero, its portrait coloured again.
+    // A fallen partner back at its formation place beside the hero.
     void addOnePartner(int partnerId) override;
 
     // ---- tutorial pointers (BattleSceneGuide.cpp) ----

@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "game/actors/MonsterInfoMgr.h"
 #include "game/battle/BattleExits.h"
-#include "game/battle/BattleOverlays.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AndroidEventMgr.h"
@@ -41,8 +40,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     initSingletons();
     // A damaged save is shown to the player in a message box from now on.
     MessageBox::installSaveDataErrorReporter();
-    // The battle's revive offers, dialogue, result and centre message.
-    BattleOverlays::install();
     // The battle's ways out to screens not built yet return to the first scene.
     BattleExits::setStartPoint(_firstScene);
 

@@ -11,7 +11,6 @@
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
-#include "game/battle/BattleOverlays.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/partners/PartnerInfoManager.h"
 
@@ -23,7 +22,7 @@ protected:
         BattleSceneFixture::SetUp();
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
         engine::ui::LayoutReader::clearCache();
-        BattleOverlays::install();
+        BattleScene::overlays() = BattleScene::Overlays{}; // the game's own layers, dialogues too
     }
     // Until the intro's timeline has ended and the battle runs.
     BattleScene* enter(int stageId) {

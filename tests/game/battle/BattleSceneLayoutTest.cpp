@@ -20,13 +20,7 @@ class BattleSceneLayoutTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        previousRoot = engine::FileUtils::getInstance()->getAssetsRoot();
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_TEST_FIXTURES "/battle");
-        engine::ui::LayoutReader::clearCache();
-    }
-    void TearDown() override {
-        BattleSceneFixture::TearDown();
-        engine::FileUtils::getInstance()->setAssetsRoot(previousRoot);
         engine::ui::LayoutReader::clearCache();
     }
     engine::Node* find(BattleScene* b, const std::string& name) {
@@ -39,7 +33,6 @@ protected:
             profile->setPartnerFormation(place, id);
         }
     }
-    std::string previousRoot;
 };
 
 TEST_F(BattleSceneLayoutTest, PortraitsTakeThePartnersIdsAndUnusedOnesHide) {

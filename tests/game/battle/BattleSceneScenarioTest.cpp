@@ -50,6 +50,10 @@ using BattleSceneScenarioTest = BattleSceneFixture;
 constexpr int kStrong = 100000000;
 
 TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath) {
+    // The closing dialogue and the result are the result layer's story: the run ends where the
+    // lion's death hands over to them.
+    int results = 0;
+    BattleScene::overlays().gameOver = [&results](BattleScene*, bool won) { results += won ? 1 : 100; };
     director->runWithScene(engine::Scene::create());
     const int startGold = profile->getMoney();
     const int startLevel = profile->getPlayerLV(), startExp = profile->getExp();
@@ -151,6 +155,7 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
     EXPECT_TRUE(sawTransPoint);
     ASSERT_TRUE(current->getGameOverShown()) << "the lion still stands after ten minutes";
     EXPECT_TRUE(current->getEnemys().empty());
+    EXPECT_EQ(results, 1);
     EXPECT_EQ(MapInfoMgr::getInstance()->getCurStage(), 0);
 
     // Every monster of both fields was counted, the lion among them.

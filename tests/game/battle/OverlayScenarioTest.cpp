@@ -15,7 +15,6 @@
 #include "game/actors/Monster.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleExits.h"
-#include "game/battle/BattleOverlays.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LoadBattleScene.h"
 #include "game/battle/ResultRules.h"
@@ -43,7 +42,7 @@ protected:
         BattleSceneFixture::SetUp();
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
         engine::ui::LayoutReader::clearCache();
-        BattleOverlays::install();
+        BattleScene::overlays() = BattleScene::Overlays{}; // the game's own layers, dialogues too
         LoadBattleScene::installSceneChanger();
         BattleExits::reset();
     }

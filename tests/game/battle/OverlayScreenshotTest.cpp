@@ -18,7 +18,6 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
-#include "game/battle/BattleOverlays.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/PauseLayer.h"
@@ -35,7 +34,7 @@ protected:
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
         engine::ui::LayoutReader::clearCache();
         engine::TextureCache::getInstance()->removeAll();
-        BattleOverlays::install();
+        BattleScene::overlays() = BattleScene::Overlays{}; // the game's own layers, dialogues too
         surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(surface);
         renderer = std::make_unique<engine::SdlRenderer>(sdl);
@@ -109,7 +108,7 @@ TEST_F(OverlayScreenshotTest, EveryOverlayShowsOverTheBattle) {
     MapInfoMgr::getInstance()->setCurFBID(10300);
 
     auto* battleInfo = BattleInfoMgr::getInstance();
-    battleInfo->setFbID(10301); // the stage's second field pays it
+    battleInfo->setFbID(10301);                         // the stage's second field pays it
     PartnerInfoManager::getInstance()->partnerLvUp(11); // the lion already joined: no new-partner panel
     battleInfo->setCurPassFPSs(95 * 60);
     battleInfo->setMaxHP(1000);
