@@ -268,3 +268,38 @@ TEST_F(GameOverLayerTest, NewPartnerPanelBeforeTheWonScreen) {
     GameOverLayer* second = GameOverLayer::show(battle, true);
     EXPECT_EQ(second->getNewPartner(), 0);
 }
+
+TEST_F(GameOverLayerTest, TutorialCardsGiveItsArmourFirstAndCloseBackToTheMenu) {
+    auto* p = newProfile();
+    fought(90000, 60);
+    GameOverLayer* r = winAndOpenCards();
+    EXPECT_NE(r->getChildByTag(GameOverLayer::kGuideTag), nullptr); // the pointer at the free card
+    tap("poker_back0");
+    EXPECT_EQ(r->getCardContents()[0], 92201);
+    EXPECT_EQ(r->getChildByTag(GameOverLayer::kGuideTag), nullptr);
+    frames(30);
+    // Later equipment cards of the tutorial are 13201; its gold cards are worth 1500 to 2250.
+    p->gainMoney(100000, 0);
+    for (int card = 1; card < 3; ++card) {
+        const int kind = r->getCardKinds()[card];
+        tap("poker_back" + std::to_string(card));
+        frames(30);
+        const int got = r->getCardContents()[card];
+        if (kind == ResultRules::kCardEquip) {
+            EXPECT_EQ(got, 13201);
+        } else if (kind == ResultRules::kCardGold) {
+            EXPECT_TRUE(got >= 1500 && got <= 2250) << got;
+        }
+    }
+    const auto backpack = p->getBackPack();
+    EXPECT_EQ(std::count(backpack.begin(), backpack.end(), 92201), 1);
+    // The third flip closed the cards: replay and next stage greyed; the menu after 4 s.
+    EXPECT_FALSE(find("end_btn/replayeBtn")->isBright());
+    EXPECT_FALSE(find("end_btn/nextStageBtn")->isBright());
+    int destination = -1;
+    BattleExits::setRoute(BattleExits::Destination::MAIN_MENU, [&] { destination = 0; });
+    frames(60 * 4 - 30 - 10); // counted from the third flip, 30 frames ago
+    EXPECT_EQ(destination, -1);
+    frames(20);
+    EXPECT_EQ(destination, 0);
+}
