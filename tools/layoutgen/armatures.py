@@ -213,11 +213,20 @@ def hover(anims):
     return anims
 
 
+# How the ordinary monsters and the bosses deliver their plain blow (act01).
+BLOW_STYLES = {"01sloth": "slam", "02jellyfish": "cast", "03bat": "flap", "03scorpion": "sting", "04mushroom": "slam",
+               "05zombie": "cast", "02bosssnake": "cast", "04bosseagle": "flap", "05bossbigface": "bash",
+               "03bosspangolin": "bash"}
+STING = (P(tail=dict(r=40), body=dict(r=-6)), P(root=dict(x=6), tail=dict(r=-70), body=dict(r=10), head=dict(r=6)))
+
+
 def monster_anims(boss=None, name=None):
     a = common_anims()
     if name in HOVERING:
         hover(a)
-    a["act01"] = (16, 1, strikes(16, [8]), [(8, "attack1_1")], {})
+    style = BLOW_STYLES.get(name, "strike")
+    windup, hit = STING if style == "sting" else STYLE_POSES[style]
+    a["act01"] = (16, 1, strikes(16, [8], windup=windup, hit=hit), [(8, "attack1_1")], {})
     if boss:
         for act, (hits, fx), style in zip(("act02", "act03"), BOSS_MOVES[boss], BOSS_STYLES[boss]):
             frames = spread(hits)
