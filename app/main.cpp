@@ -31,12 +31,22 @@
 #include "engine/host/SdlWindow.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
 
 #ifndef PANDA_INSTALL_DATADIR
 #define PANDA_INSTALL_DATADIR "/usr/local/share/panda-hero"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// SDL's video drivers and fontconfig keep caches for the life of the process, which the leak
+// checker of the asan build would report at exit; they are set up with it looking away.
+#define PANDA_LIBRARY_CACHES __lsan::ScopedDisabler pandaLibraryCaches
+#else
+#define PANDA_LIBRARY_CACHES
 #endif
 
 namespace fs = std::filesystem;
@@ -125,6 +135,7 @@ bool startVideo(Host& host) {
         // Pixels without a display: SDL's offscreen driver and a software renderer.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
+    PANDA_LIBRARY_CACHES;
     if (SDL_Init(SDL_INIT_VIDEO | (host.opt.headless ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
         engine::log("panda-hero: SDL video does not start: %s", SDL_GetError());
         return false;
@@ -240,6 +251,10 @@ int main(int argc, char** argv) {
     if (host.opt.checkAssets || host.opt.slot >= 0 || host.opt.enterStage >= 0)
         engine::log("panda-hero: --check-assets, --slot and --enter-stage are not in this build yet");
 
+    {
+        PANDA_LIBRARY_CACHES;
+        (void)engine::ui::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
+    }
     const std::string dataDir = files->getDataDirectory();
     engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
 
@@ -302,6 +317,10 @@ int main(int argc, char** argv) {
     host.renderer.reset(); // its textures go before the window's renderer
     director->setDisplayView(nullptr);
     engine::AudioEngine::setCurrent(nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (Not in the asan build: SDL_Quit unloads the video driver's libraries, orphaning their
+    // caches, which the leak checker would then report as ours.)
     if (host.sdlVideo) SDL_Quit();
+#endif
     return host.scriptFailed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Drawing speed of the SDL renderer, offscreen in software (the slowest renderer the game meets):
-// - one frame of a busy battle screen: the background, 20 fighters (armatures when their files
-//   are among the assets, else stand-ins of 10 moving parts each) and 40 labels, reported as a
+// - one frame of a busy battle screen: the background, the battle screen's layout, 20 fighters
+//   (armatures when their files and pictures are among the assets, else stand-ins of 10 turned
+//   parts each) and 40 labels, reported as a
 //   share of the 16.67 ms frame budget ("budget" = 1.0 is the whole budget);
 // - the per-frame cost of one label whose text does not change (its texture is kept) against
 //   one whose text changes every frame (a new texture each frame).
@@ -9,6 +10,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,11 +58,14 @@ struct Offscreen {
 
 // A fighter: an armature of the game when its files are there, else ten parts that turn.
 Node* fighter(int i) {
-    static const char* kNames[] = {"panda", "01rabbit", "01sloth", "02crab", "03bat"};
+    static const char* kNames[] = {"01rabbit", "01sloth", "02crab", "02jellyfish", "05cat"};
     const char* name = kNames[i % 5];
-    std::string skeleton = std::string("armatures/") + name + "/skeleton.xml";
-    if (FileUtils::getInstance()->isFileExist(skeleton) &&
-        ArmatureDataManager::getInstance()->addArmatureFileInfo(skeleton)) {
+    std::string dir = std::string("armatures/") + name;
+    // (The atlas picture must be there too, or the armature would draw nothing.)
+    if (FileUtils::getInstance()->isFileExist(dir + "/skeleton.xml") &&
+        FileUtils::getInstance()->isFileExist(dir + "/texture.png") &&
+        ArmatureDataManager::getInstance()->addArmatureFileInfo(dir + "/skeleton.xml", dir + "/texture.xml",
+                                                                name)) {
         if (Armature* a = Armature::create(name)) {
             if (a->getAnimation()) a->getAnimation()->playWithIndex(0);
             return a;
@@ -120,6 +125,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     Scene* scene = busyBattle();
     scene->retain();
     out.frame(scene); // pictures and texts loaded before timing
+    if (const char* dir = std::getenv("PANDA_SCREENSHOT_DIR"))
+        out.renderer->saveScreenshot((fs::path(dir) / "bench-busy-battle.png").string());
     {
         Budget b(state);
         for (auto _ : state)

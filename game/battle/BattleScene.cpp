@@ -457,7 +457,7 @@ void BattleScene::addUI() {
     if (auto* pause = widget("pauseBtn")) {
         if (_stageId == kTutorialStage) pause->setVisible(false);
         pause->addTouchEventListener([this](engine::Ref*, TouchType t) {
-            if (t == TouchType::ENDED) PauseLayer::open(this);
+            if (t == TouchType::BEGAN) PauseLayer::open(this); // the menu opens as the touch begins
         });
     }
     if (auto* debug = widget("debugBtn")) debug->setVisible(false);
@@ -653,6 +653,7 @@ void BattleScene::beforeFight() {
 
 void BattleScene::startDoNewHandGuide() {
     if (_stageId == kTutorialStage && _hero) _hero->setInvincible(true);
+    startStageLessons();
     schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
     if (_joystick) _joystick->onRun();
     schedule([this](float dt) { trapAttack(dt); }, 3.f, "trapAttack");
@@ -946,6 +947,7 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     if (_hpBar) _hpBar->setPercent(percentOf(_hero->getHealth(), _hero->getMaxHealth()));
     if (_uiRoot)
         setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+    checkHeroHealPointer();
     autoAddHp();
 }
 
@@ -975,6 +977,7 @@ void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
                 bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
         if (p->getHealth() <= 0) setPartnerPortraitGrey(p, true);
     }
+    checkPartnerHealPointer();
 }
 
 void BattleScene::updateBossHp(engine::Ref* /*sender*/) {

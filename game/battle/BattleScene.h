@@ -169,6 +169,21 @@ public:
     void playerResurrect() override;
     // A fallen partner back at its formation place beside the hero.
     void addOnePartner(int partnerId) override;
+
+    // ---- tutorial pointers (BattleSceneGuide.cpp) ----
+    // The tutorial stage's first pointer or the first entry's stage lesson, at the intro's end.
+    void startStageLessons();
+    void setNewHandGuide(int picture, int hintX, int hintY, int fingerX, int fingerY, int targetX, int targetY,
+                         float scaleX, float scaleY);
+    void removeNewHandGuide(engine::Ref* sender, TouchType type);
+    void doNextNewHandGuide(float dt);
+    void showNewSkillAndMove(const std::string& picture, int x, int y, float duration);
+    void showNewSkillTip(float dt);
+    void enemyMoveAndPlayerRun(float dt);
+    // The first-heal pointers of the save slot (hero, then each of the first five partners).
+    void checkHeroHealPointer();
+    void checkPartnerHealPointer();
+    [[nodiscard]] int getGuideStep() const { return _guideStep; }
     void showCenterMsg(int stringId);
 
     // ---- state, for the overlays and for tests ----

@@ -17,6 +17,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/host/HostOptions.h"
 #include "engine/host/SceneDump.h"
+#include "engine/render/LibraryCaches.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -26,7 +27,10 @@ namespace {
 
 class Dump : public ::testing::Test {
 protected:
-    void SetUp() override { Director::getInstance()->reset(); }
+    void SetUp() override {
+        Director::getInstance()->reset();
+        testsupport::warmFonts();
+    }
     void TearDown() override { Director::getInstance()->reset(); }
 };
 

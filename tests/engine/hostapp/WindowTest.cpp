@@ -12,10 +12,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/host/InputRouter.h"
 #include "engine/host/SdlWindow.h"
+#include "engine/render/LibraryCaches.h"
 
 using namespace engine;
 
@@ -43,6 +45,7 @@ TEST_P(LetterboxMap, WindowPixelsLandWhereTheShowAllFitPutsThem) {
     EXPECT_NEAR(back.x, c.window.x, 0.01f);
     EXPECT_NEAR(back.y, c.window.y, 0.01f);
     v->release();
+    AutoreleasePool::getInstance()->clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +64,7 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+        if (!testsupport::startVideo()) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
         director = Director::getInstance();
         director->reset();
         SdlWindow::Options o;
@@ -69,7 +72,10 @@ protected:
         o.height = 720;
         o.hidden = true;
         o.software = true;
-        window = SdlWindow::create("My Game", o);
+        {
+            PANDA_LIBRARY_CACHES; // the driver's first window sets up its own caches
+            window = SdlWindow::create("My Game", o);
+        }
         if (!window) GTEST_SKIP() << "no offscreen window";
         window->retain();
         window->setDesignResolutionSize(800, 480, ResolutionPolicy::SHOW_ALL);
@@ -177,6 +183,16 @@ TEST_F(Window, MinimisingIsTheBackgroundAndRestoringTheForeground) {
     EXPECT_TRUE(director->isAnimating());
 }
 
+TEST_F(Window, AResizedWindowRefitsTheDesignArea) {
+    SDL_SetWindowSize(window->getWindow(), 1600, 600);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1600, 600);
+    EXPECT_EQ(window->getFrameSize(), Size(1600, 600));
+    EXPECT_EQ(window->getViewportRect(), Rect(300, 0, 1000, 600)); // bars left and right
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 600);                          // the design area's bottom-left
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(points[0].fuzzyEquals({0, 0}, 0.01f));
+}
+
 TEST_F(Window, ClosingAsksTheLoopToQuit) {
     EXPECT_FALSE(window->windowShouldClose());
     windowEvent(SDL_WINDOWEVENT_CLOSE);
@@ -203,6 +219,55 @@ TEST_F(Window, KeysGoToTheRouterOncePerPress) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "began " + std::to_string(InputRouter::kFirstWidgetTouchId));
     EXPECT_EQ(points[0], Vec2(650, 80));
+}
+
+TEST_F(Window, AControllerPluggedInWhileRunningPressesWidgetsAndSteers) {
+    // The hidden test window never has the focus; SDL drops pad input without it otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    InputRouter router;
+    window->setInputRouter(&router);
+    Node* btn = Node::create();
+    btn->setName("attackBtn");
+    btn->setContentSize({100, 60});
+    btn->setPosition(600, 50);
+    scene->addChild(btn);
+
+    // A virtual pad stands in for a real one being plugged in.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    window->pollEvents();
+    ASSERT_EQ(window->controllerCount(), 1u);
+
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    window->pollEvents();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    window->pollEvents();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "began " + std::to_string(InputRouter::kFirstWidgetTouchId));
+    EXPECT_EQ(seen[1], "ended " + std::to_string(InputRouter::kFirstWidgetTouchId));
+    EXPECT_EQ(points[0], Vec2(650, 80));
+
+    seen.clear();
+    points.clear();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767); // stick right
+    window->pollEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "began " + std::to_string(InputRouter::kJoystickTouchId));
+    EXPECT_EQ(points[1], InputRouter::kDefaultJoystickOrigin + Vec2(InputRouter::kDefaultJoystickReach, 0));
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index); // unplugged: closed, and the stick's finger lifted
+    window->pollEvents();
+    EXPECT_EQ(window->controllerCount(), 0u);
+    EXPECT_EQ(seen.back(), "ended " + std::to_string(InputRouter::kJoystickTouchId));
 }
 
 } // namespace

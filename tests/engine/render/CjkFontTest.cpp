@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/render/LibraryCaches.h"
 #include "engine/ui/FontLibrary.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,7 @@ void collect(const rapidjson::Value& v, std::set<char32_t>& out) {
 }
 
 TEST(CjkFont, TheFontHasEveryCharacterOfTheGamesTexts) {
+    testsupport::warmFonts();
     auto* lib = engine::ui::FontLibrary::getInstance();
     ASSERT_FALSE(lib->getDefaultFontFile().empty()) << "fontconfig found no CJK font";
     TTF_Font* font = lib->getFont("", 24.f);

@@ -17,9 +17,11 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
+#include "engine/render/LibraryCaches.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +43,7 @@ protected:
         fs::create_directories(assets);
         FileUtils::getInstance()->setAssetsRoot(assets.string());
         TextureCache::getInstance()->removeAll();
+        testsupport::warmFonts();
         // 4 x 2: left half red, right half blue.
         writePicture("halves.png", 4, 2, [](int x, int) { return x < 2 ? 0xFF0000FFu : 0xFFFF0000u; });
         writePicture("white.png", 8, 8, [](int, int) { return 0xFFFFFFFFu; });
@@ -48,6 +51,7 @@ protected:
         writePicture("rows.png", 2, 2, [](int, int y) { return y == 0 ? 0xFF00FF00u : 0xFF00FFFFu; });
     }
     void TearDown() override {
+        AutoreleasePool::getInstance()->clear();
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);

@@ -14,9 +14,11 @@
 #include <string>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
+#include "engine/render/LibraryCaches.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
@@ -34,11 +36,13 @@ protected:
             GTEST_SKIP() << "generated assets missing";
         FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
         TextureCache::getInstance()->removeAll();
+        testsupport::warmFonts();
         scene = Scene::create();
         scene->retain();
     }
     void TearDown() override {
         if (scene) scene->release();
+        AutoreleasePool::getInstance()->clear();
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);

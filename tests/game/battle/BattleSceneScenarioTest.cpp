@@ -60,6 +60,10 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
     const int startLevel = profile->getPlayerLV(), startExp = profile->getExp();
     const int startItems =
         static_cast<int>(profile->getBackPack().size()) + profile->getItemNum(LootDraw::kBottle);
+    // A slot that has won 1-3 before: its first-entry lesson (the hero waits while skill 2 flies
+    // in) is not what this fight is about.
+    profile->setAllStageInfo(90000, 3);
+    profile->setAllStageInfo(10300, 3);
     ASSERT_TRUE(BattleEntry::enterFromCommandLine(1, 10300));
     profile = PlayerInfoMgr::getInstance();
     const int startKills = profile->getEnemyDeadNum();
