@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/host/AssetCheck.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/HostOptions.h"
@@ -248,8 +249,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (host.opt.checkAssets || host.opt.slot >= 0 || host.opt.enterStage >= 0)
-        engine::log("panda-hero: --check-assets, --slot and --enter-stage are not in this build yet");
+    if (host.opt.checkAssets) {
+        engine::AssetCheck::Report report = engine::AssetCheck::run();
+        std::fputs(engine::AssetCheck::describe(report).c_str(), stdout);
+        return report.ok() ? 0 : 1;
+    }
+    if (host.opt.slot >= 0 || host.opt.enterStage >= 0)
+        engine::log("panda-hero: --slot and --enter-stage are not in this build yet");
 
     {
         PANDA_LIBRARY_CACHES;
