@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/host/AssetCheck.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/HostOptions.h"
@@ -249,7 +250,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (host.opt.checkAssets) engine::log("panda-hero: --check-assets is not in this build yet");
+    if (host.opt.checkAssets) {
+        engine::AssetCheck::Report report = engine::AssetCheck::run();
+        std::fputs(engine::AssetCheck::describe(report).c_str(), stdout);
+        return report.ok() ? 0 : 1;
+    }
     if ((host.opt.slot >= 0) != (host.opt.enterStage >= 0)) {
         std::fprintf(stderr, "panda-hero: --slot and --enter-stage go together\n");
         return 2;
