@@ -35,6 +35,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/foundation/AndroidEventMgr.h"
+#include "game/battle/BattleEntry.h"
 #include "game/foundation/AppDelegate.h"
 
 #ifndef PANDA_INSTALL_DATADIR
@@ -254,8 +255,10 @@ int main(int argc, char** argv) {
         std::fputs(engine::AssetCheck::describe(report).c_str(), stdout);
         return report.ok() ? 0 : 1;
     }
-    if (host.opt.slot >= 0 || host.opt.enterStage >= 0)
-        engine::log("panda-hero: --slot and --enter-stage are not in this build yet");
+    if ((host.opt.slot >= 0) != (host.opt.enterStage >= 0)) {
+        std::fprintf(stderr, "panda-hero: --slot and --enter-stage go together\n");
+        return 2;
+    }
 
     {
         PANDA_LIBRARY_CACHES;
@@ -302,6 +305,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!host.opt.viewLayout.empty() && !showLayout(host.opt.viewLayout)) return 2;
+    if (host.opt.enterStage >= 0 && !BattleEntry::enterFromCommandLine(host.opt.slot, host.opt.enterStage)) {
+        std::fprintf(stderr, "panda-hero: cannot enter stage %d with slot %d\n", host.opt.enterStage, host.opt.slot);
+        return 2;
+    }
 
     runFrames(host, app);
 
