@@ -99,6 +99,10 @@ std::vector<Sheet> readSheets(const std::string& file) {
             warn(where, "the path is absolute or leaves the asset folder");
             continue;
         }
+        if (sheet.picture.size() < 5 || sheet.picture.compare(sheet.picture.size() - 4, 4, ".png") != 0) {
+            warn(where, "the picture is not a .png file");
+            continue;
+        }
         if (!intMember(s, "width", &sheet.width) || !intMember(s, "height", &sheet.height) ||
             sheet.width < 1 || sheet.height < 1 || sheet.width > kMaxSheetSide ||
             sheet.height > kMaxSheetSide) {
@@ -170,7 +174,7 @@ void addSheetJobs(JobList& jobs, const std::string& sheetsFile, const std::strin
     std::set<std::string> seen;
     for (Sheet& sheet : readSheets(sheetsFile)) {
         if (!seen.insert(sheet.picture).second) {
-            warn(sheet.picture, "listed twice, the first one is made");
+            warn(sheet.picture, "listed again (the first listing is made)");
             continue;
         }
         std::string key = sheet.picture;

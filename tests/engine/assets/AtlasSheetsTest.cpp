@@ -119,6 +119,7 @@ TEST(AtlasSheets, BadEntriesAreNamedAndSkippedWithoutWritingOutsideTheFolder) {
         {"picture": "armatures/trap05/huge.png", "width": 100000, "height": 8, "parts": []},
         {"picture": "armatures/trap05/nosize.png", "parts": []},
         {"picture": "armatures/trap05/noparts.png", "width": 8, "height": 8},
+        {"picture": "armatures/trap05", "width": 8, "height": 8, "parts": []},
         {"width": 8, "height": 8, "parts": []},
         42
     ]})";
@@ -148,7 +149,7 @@ TEST(AtlasSheets, BadEntriesAreNamedAndSkippedWithoutWritingOutsideTheFolder) {
           std::string("armatures/trap05/../../escaped.png"), absolute,
           std::string("armatures/trap05/huge.png"), std::string("armatures/trap05/nosize.png"),
           std::string("armatures/trap05/noparts.png"), std::string("armatures/trap05/parts/head.png"),
-          std::string("sheet #6"), std::string("sheet #7")})
+          std::string("sheet #7"), std::string("sheet #8"), std::string("not a .png")})
         EXPECT_NE(log.find(named), std::string::npos) << named << " is not named in:\n" << log;
 
     // A list that is no JSON at all makes no sheet and no crash.
