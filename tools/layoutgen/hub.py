@@ -205,9 +205,10 @@ def store_item(i):
         image("slotBg", (0, -20), "ui/slot_item.png", size=(168, 290), scale9=True),
         text("amount_Txt", (56, -48), "", size=18, color=INK, z=10),
         text("descTxt", (0, -74), "", size=14, color=INK, area=(150, 60)),
-        image("gold_img", (-40, -118), "ui/icon_gold.png", scale=0.6),
-        text("buy_Txt", (-20, -118), "0", size=20, color=GOLD, anchor=(0, 0.5)),
-        ui_button("btn_buy", (0, -148), "green", "buy", scale=0.6),
+        # Hidden until the store puts an item here: an empty place offers nothing to buy.
+        image("gold_img", (-40, -118), "ui/icon_gold.png", scale=0.6, visible=False),
+        text("buy_Txt", (-20, -118), "", size=20, color=GOLD, anchor=(0, 0.5)),
+        ui_button("btn_buy", (0, -148), "green", "buy", scale=0.6, visible=False),
         image("img_buy", (0, -148), "store/bought.png", visible=False),
     ])
 
