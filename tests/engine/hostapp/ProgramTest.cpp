@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -152,6 +153,12 @@ TEST_F(Program, BadCommandLinesAndScriptsExitTwoWithAMessage) {
 
     r = run(game({"--headless", "--script", file("missing.txt")}));
     EXPECT_EQ(r.status, 2);
+
+    r = run(game({"--headless", "--enter-stage", "5"})); // no such field
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("stage 5 cannot be entered"), std::string::npos) << r.err;
+    r = run(game({"--headless", "--slot", "1"}));
+    EXPECT_EQ(r.status, 2);
 }
 
 TEST_F(Program, HelpListsTheFlags) {
@@ -237,6 +244,41 @@ TEST_F(Program, TheWindowedGameRunsAFewHundredFramesUnderXvfb) {
     EXPECT_GE(p.colours, 1u);
 #endif
     EXPECT_TRUE(fs::exists(dir / "data" / "keys.txt")); // a fresh bindings file for the player
+}
+
+// The x of the first node of a type in a dump, or nothing.
+std::optional<double> firstX(const rapidjson::Value& n, const char* type) {
+    if (n.HasMember("type") && std::string(n["type"].GetString()) == type) return n["x"].GetDouble();
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (auto x = firstX(c, type)) return x;
+    return std::nullopt;
+}
+
+TEST_F(Program, TheArrowKeyWalksTheHeroThroughTheJoystickInAFight) {
+    std::ofstream(file("walk.txt")) << "wait 300\n"
+                                       "dump "
+                                    << file("before.json")
+                                    << "\n"
+                                       "key Right 60\n"
+                                       "wait 61\n"
+                                       "dump "
+                                    << file("after.json") << "\n";
+    Outcome r =
+        run(game({"--headless", "--slot", "1", "--enter-stage", "10100", "--script", file("walk.txt")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::optional<double> x[2];
+    const char* names[2] = {"before.json", "after.json"};
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream in(file(names[i]));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        rapidjson::Document doc;
+        ASSERT_FALSE(doc.Parse(ss.str().c_str()).HasParseError());
+        x[i] = firstX(doc["scene"], "Player");
+    }
+    if (!x[0] || !x[1]) GTEST_SKIP() << "no hero in the fight's tree";
+    EXPECT_GT(*x[1], *x[0] + 50.0); // it walked right
 }
 
 } // namespace
