@@ -68,6 +68,8 @@ bool Monster::initWithPlayerType(int monsterId) {
     auto strengthIt = row.find("strength");
     const int level = strengthIt == row.end() ? 0 : std::atoi(strengthIt->second.c_str());
     const Row strength = MonsterInfoMgr::getInstance()->getMosterStrengthLvDict(level);
+    if (strength.empty())
+        engine::log("Monster: strength level %d of monster %d is not in the table", level, monsterId);
     Row partnerRow;
     auto typeIt = row.find("type");
     auto picIt = row.find("monsterPic");

@@ -1,5 +1,6 @@
 #include "game/battle/BattleEntry.h"
 
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"
 #include "game/actors/MonsterInfoMgr.h"
 #include "game/battle/BattleInfoMgr.h"
@@ -35,7 +36,25 @@ bool BattleEntry::enterFromCommandLine(int slot, int stageId) {
         profile->setCurrentChapter(stageId / 10000);
         profile->setCurrentStage(stageId / 100 % 10);
     }
+    preloadArmatures();
     LoadBattleScene::installSceneChanger();
     map->enterFB(stageId);
     return true;
+}
+
+void BattleEntry::preloadArmatures() {
+    auto* armatures = engine::ArmatureDataManager::getInstance();
+    if (armatures->hasSkeleton("panda")) return;
+    armatures->addSkeletonFile("armatures/panda/skeleton.xml", "panda");
+    armatures->addSkeletonFile("armatures/panda_weapon/skeleton_weapon_top.xml", "panda_weapon_top");
+    armatures->addSkeletonFile("armatures/panda_weapon/skeleton_weapon_bottom.xml", "panda_weapon_bottom");
+    for (const char* name :
+         {"panda_shadow",   "panda_effect",  "01sloth",       "01rabbit",    "01bosslion", "01bosssheep",
+          "02jellyfish",    "02crab",        "02bossturtle",  "02bosssnake", "03bat",      "03scorpion",
+          "03bosspangolin", "03bosssixfish", "04mushroom",    "04tree",      "04bossbear", "04bosseagle",
+          "05cat",          "05zombie",      "05bossbigface", "05bossgirl",  "smallpanda", "other_effect",
+          "trap01",         "trap02",        "trap03",        "trap04",      "trap05"}) {
+        const std::string dir = std::string("armatures/") + name;
+        armatures->addArmatureFileInfo(dir + "/skeleton.xml", dir + "/texture.xml", name);
+    }
 }

@@ -10,4 +10,7 @@ public:
     // takes over on the next frame. False, with a log line and nothing changed, for a slot other
     // than 1 or 2 or a field without levels.
     static bool enterFromCommandLine(int slot, int stageId);
+    // The fighters' and effects' skeletal animations, registered as the start screen registers them
+    // (once: nothing happens when the hero's skeleton is already there).
+    static void preloadArmatures();
 };

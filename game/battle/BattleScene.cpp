@@ -38,9 +38,14 @@
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
+#include "game/battle/CenterMsg.h"
+#include "game/battle/ConversationLayer.h"
+#include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
 #include "game/battle/LootItem.h"
 #include "game/battle/MapInfoMgr.h"
+#include "game/battle/PauseLayer.h"
+#include "game/battle/ResurrectLayer.h"
 #include "game/foundation/SoundManager.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
@@ -170,6 +175,8 @@ bool BattleScene::init() {
     addChild(_comboDisplay, 15000);
     _comboTimeline = engine::ui::LayoutReader::createTimeline("effect/ComboNum");
     _comboDisplay->runAction(_comboTimeline);
+    _comboTimeline->gotoFrameAndPause(0);
+    _comboDisplay->setVisible(false); // shown by the first scoring hit
 
     showStoryDialog();
 
@@ -449,8 +456,8 @@ void BattleScene::addUI() {
     }
     if (auto* pause = widget("pauseBtn")) {
         if (_stageId == kTutorialStage) pause->setVisible(false);
-        pause->addTouchEventListener([](engine::Ref*, TouchType t) {
-            if (t == TouchType::ENDED) engine::log("onTouchPause");
+        pause->addTouchEventListener([this](engine::Ref*, TouchType t) {
+            if (t == TouchType::BEGAN) PauseLayer::open(this); // the menu opens as the touch begins
         });
     }
     if (auto* debug = widget("debugBtn")) debug->setVisible(false);
@@ -646,6 +653,7 @@ void BattleScene::beforeFight() {
 
 void BattleScene::startDoNewHandGuide() {
     if (_stageId == kTutorialStage && _hero) _hero->setInvincible(true);
+    startStageLessons();
     schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
     if (_joystick) _joystick->onRun();
     schedule([this](float dt) { trapAttack(dt); }, 3.f, "trapAttack");
@@ -718,6 +726,7 @@ void BattleScene::enemyAIMove(float /*dt*/) {
 void BattleScene::trapAttack(float /*dt*/) {
     std::vector<engine::RefPtr<Monster>> traps(_traps.begin(), _traps.end());
     for (auto& trap : traps) {
+        trap->setTarget(_hero);
         trap->setBattleLists(_hero, _partners, _enemies);
         trap->setWave(_curLevelIndex);
         trap->attack();
@@ -920,10 +929,14 @@ void BattleScene::enemyDead(engine::Ref* sender) {
 
 void BattleScene::playerDead(engine::Ref* /*sender*/) {
     auto& o = overlays();
-    if (o.revive)
+    if (o.revive) {
         o.revive(this);
-    else
-        engine::log("playerDead: the revive overlay is not available");
+        return;
+    }
+    if (auto* layer = ResurrectLayer::create()) {
+        layer->createUI();
+        addChild(layer, ResurrectLayer::kZOrder);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -934,6 +947,7 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     if (_hpBar) _hpBar->setPercent(percentOf(_hero->getHealth(), _hero->getMaxHealth()));
     if (_uiRoot)
         setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+    checkHeroHealPointer();
     autoAddHp();
 }
 
@@ -963,6 +977,7 @@ void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
                 bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
         if (p->getHealth() <= 0) setPartnerPortraitGrey(p, true);
     }
+    checkPartnerHealPointer();
 }
 
 void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
@@ -1095,7 +1110,7 @@ void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementT
     if (type == engine::MovementEventType::START) {
         if (animation == "cri") {
             if (_criEffect) _criEffect->setVisible(true);
-        } else if (animation == "fire" || animation == "fire3") {
+        } else if ((animation == "fire" || animation == "fire3") && _skillPlaying) {
             if (_fireOverlay) _fireOverlay->setVisible(true);
             if (_uiRoot) _uiRoot->setVisible(false);
         } else if (animation == "pandarun") {
@@ -1148,11 +1163,12 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
     const int partnerId = std::atoi(name.c_str());
     auto openRevive = [this, partnerId] {
         auto& o = overlays();
+        _revivePartnerOpen = true;
         if (o.revivePartner) {
-            _revivePartnerOpen = true;
             o.revivePartner(this, partnerId);
-        } else {
-            engine::log("addHPClick: the partner revive overlay is not available (%d)", partnerId);
+        } else if (auto* layer = ResurrectLayer::create()) {
+            layer->createPartnerUI(partnerId);
+            addChild(layer, ResurrectLayer::kZOrder);
         }
     };
     if (it == _partners.end()) {
@@ -1267,7 +1283,7 @@ void BattleScene::showCenterMsg(int stringId) {
     if (o.centerMessage)
         o.centerMessage(this, stringId);
     else
-        engine::log("showCenterMsg: %d", stringId);
+        CenterMsg::show(this, stringId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1413,9 +1429,38 @@ void BattleScene::showStoryDialog() {
             });
             if (shown) return;
             director()->resume();
+        } else if (ConversationLayer::open(this)) {
+            return; // its close resumes the engine and goes on (beforeFight, the result or the fight)
         }
     }
     next();
+}
+
+void BattleScene::onTouchResume() {
+    director()->resume();
+}
+
+void BattleScene::playerResurrect() {
+    Player* hero = ResurrectLayer::reviveHero(this, _hero);
+    if (!hero) return;
+    _hero = hero;
+    _hero->setTag(0); // the contacts know the hero by its tag
+    updatePlayerHp();
+    updatePartnerHp();
+}
+
+void BattleScene::addOnePartner(int partnerId) {
+    if (!_hero) return;
+    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
+    Partner* partner = ResurrectLayer::revivePartner(this, _hero->getPosition(), partnerId, partnerUI);
+    if (!partner) return;
+    partner->setTag(1);
+    const auto formation = PlayerInfoMgr::getInstance()->getPartnerFormation();
+    for (size_t i = 0; i < formation.size() && i < 9; ++i)
+        if (formation[i] == partnerId) partner->setFormationOffset(kPlaceOffsets[i] * 70.f);
+    partner->retain();
+    _partners.push_back(partner);
+    setPartnerPortraitGrey(partner, false);
 }
 
 void BattleScene::setGameOverLayer(bool won) {
@@ -1425,6 +1470,6 @@ void BattleScene::setGameOverLayer(bool won) {
     if (o.gameOver)
         o.gameOver(this, won);
     else
-        engine::log("setGameOverLayer: %s (the result layer is not available)", won ? "won" : "lost");
+        GameOverLayer::show(this, won);
     PlayerInfoMgr::getInstance()->saveBattleCounters();
 }

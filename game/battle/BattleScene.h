@@ -5,9 +5,9 @@
 // button), hit resolution with the combo count and the screen shake, loot, the walk from level to
 // level over the scrolling background, and the transfer point to the stage's second field.
 //
-// Built by the loading scene from MapInfoMgr's current field. The overlays of the next layer
-// (revive, conversation, result, tutorial pointers) are reached through BattleScene::overlays(),
-// which keeps working defaults so a battle runs to its end without them.
+// Built by the loading scene from MapInfoMgr's current field. The overlays (revive, story
+// dialogue, result, centre message) are opened through BattleScene::overlays(): an empty hook
+// opens the game's own layer, a hook set by a test or a tool replaces it.
 //
 // Ownership: the scene is a layer in a physics scene; it retains the fighters in its partner,
 // enemy and trap lists and the drops in its loot list, and lets them go when it is destroyed.
@@ -23,6 +23,7 @@
 #include "engine/ui/Widget.h"
 #include "game/actors/AI_Behavior.h"
 #include "game/actors/BattleField.h"
+#include "game/battle/BattleOverlayHost.h"
 #include "game/battle/Joystick.h"
 
 namespace engine {
@@ -48,25 +49,26 @@ class Monster;
 class Partner;
 class Player;
 
-class BattleScene : public engine::Layer, public BattleField, public AI_Behavior {
+class BattleScene : public engine::Layer, public BattleField, public AI_Behavior, public BattleOverlayHost {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 
     // The five cooldown dials: skills 1 to 4 and the heal button.
     enum Dial { DIAL_SKILL1 = 0, DIAL_SKILL2, DIAL_SKILL3, DIAL_SKILL4, DIAL_HEAL, DIAL_COUNT };
 
-    // What the battle's overlays do; the defaults keep a battle going without them.
+    // What opens the battle's overlays; an empty hook opens the game's own layer.
     struct Overlays {
-        // The hero died: the revive overlay (default: a log line).
+        // The hero died: the revive overlay (ResurrectLayer::createUI).
         std::function<void(BattleScene*)> revive;
-        // A dead partner's portrait was touched: its revive overlay (default: a log line).
+        // A dead partner's portrait was touched: its revive overlay (createPartnerUI).
         std::function<void(BattleScene*, int partnerId)> revivePartner;
-        // The story lines of a level (or of the field's end, level 0): show them and call onClose
-        // when the player closes them; false when nothing is shown (default).
+        // The story lines of a level (or of the field's end, level 0) with the engine paused
+        // (ConversationLayer). A hook calls onClose when the lines are closed and returns true, or
+        // returns false to show nothing.
         std::function<bool(BattleScene*, int level, std::function<void()> onClose)> conversation;
-        // The result (default: a log line; the counters are saved either way).
+        // The result (GameOverLayer); the battle counters are saved either way.
         std::function<void(BattleScene*, bool won)> gameOver;
-        // The centre message with a string of the string table (default: a log line).
+        // The centre message with a string of the string table (CenterMsg).
         std::function<void(BattleScene*, int stringId)> centerMessage;
     };
     static Overlays& overlays();
@@ -82,7 +84,7 @@ public:
 
     // The virtual operations of the battle beside the layer's.
     virtual bool getRevivePartnerUI() const { return _revivePartnerOpen; }
-    virtual void setRevivePartnerUI(bool open) { _revivePartnerOpen = open; }
+    void setRevivePartnerUI(bool open) override { _revivePartnerOpen = open; }
     virtual void addInteraction() {}
     virtual int getShopUI() const { return _shopOpen; }
     virtual void setShopUI(int open) { _shopOpen = open; }
@@ -105,7 +107,7 @@ public:
     void addOneEnemy(int monsterId, const engine::Vec2& position, int levelIndex);
     void addListener();
     void addObserver();
-    void beforeFight();
+    void beforeFight() override;
     // The intro's end: the battle clocks and the joystick.
     void startDoNewHandGuide();
     // Hides the aid button once both aid skills are learned (and on stages that never offer it);
@@ -160,7 +162,28 @@ public:
     // The hero stepped onto the transfer point: partner health is stored and the next field loads.
     void enterTransPoint();
     void showStoryDialog();
-    void setGameOverLayer(bool won);
+    void setGameOverLayer(bool won) override;
+    // ---- BattleOverlayHost ----
+    void onTouchResume() override;
+    // The free revive: a new hero where the old one fell.
+    void playerResurrect() override;
+    // A fallen partner back at its formation place beside the hero.
+    void addOnePartner(int partnerId) override;
+
+    // ---- tutorial pointers (BattleSceneGuide.cpp) ----
+    // The tutorial stage's first pointer or the first entry's stage lesson, at the intro's end.
+    void startStageLessons();
+    void setNewHandGuide(int picture, int hintX, int hintY, int fingerX, int fingerY, int targetX, int targetY,
+                         float scaleX, float scaleY);
+    void removeNewHandGuide(engine::Ref* sender, TouchType type);
+    void doNextNewHandGuide(float dt);
+    void showNewSkillAndMove(const std::string& picture, int x, int y, float duration);
+    void showNewSkillTip(float dt);
+    void enemyMoveAndPlayerRun(float dt);
+    // The first-heal pointers of the save slot (hero, then each of the first five partners).
+    void checkHeroHealPointer();
+    void checkPartnerHealPointer();
+    [[nodiscard]] int getGuideStep() const { return _guideStep; }
     void showCenterMsg(int stringId);
 
     // ---- state, for the overlays and for tests ----

@@ -73,6 +73,12 @@ void ConversationLayer::onClickDialog(engine::Ref*, Phase phase) {
     engine::Node* scene = getParent();
     auto* host = dynamic_cast<BattleOverlayHost*>(scene);
     _layout->removeAllChildren();
+    if (_onClose) {
+        std::function<void()> onClose = std::move(_onClose);
+        if (scene) scene->removeChildByTag(kTag);
+        onClose();
+        return;
+    }
     const int level = MapInfoMgr::getInstance()->getCurStage();
     switch (OverlayRules::dialogueCloseFor(level)) {
     case OverlayRules::DialogueClose::INTRO:

@@ -4,6 +4,7 @@
 // The tap after the last line closes it: the opening dialogue (level 1) leads into the intro, the
 // closing one (level 0) to the won result, any other level back to the fight.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/LayerColor.h"
@@ -24,6 +25,10 @@ public:
     void addConversation();
     void onClickDialog(engine::Ref* sender, OverlayUI::Phase phase);
 
+    // What closing does instead of asking the battle scene by the level number (the battle scene
+    // that opens the dialogue itself passes it).
+    void setOnClose(std::function<void()> onClose) { _onClose = std::move(onClose); }
+
     // Pauses the engine and opens the dialogue of the current level on the battle scene.
     static ConversationLayer* open(engine::Node* battleScene);
 
@@ -36,4 +41,5 @@ private:
     engine::Node* _layout = nullptr; // child
     std::vector<MapInfoMgr::StoryLine> _lines;
     size_t _next = 0;
+    std::function<void()> _onClose;
 };

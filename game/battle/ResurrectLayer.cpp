@@ -166,7 +166,7 @@ Player* ResurrectLayer::reviveHero(engine::Node* scene, Player* dead) {
     }
     Player* hero = Player::create(0, "");
     if (!hero) return nullptr;
-    scene->addChild(hero, 10);
+    scene->addChild(hero, 10, hero->getTag()); // the contacts read the fighter's tag
     hero->setPosition(where);
     hero->specialEffect(1);
     hero->setInvincible(true);
@@ -189,8 +189,10 @@ Partner* ResurrectLayer::revivePartner(engine::Node* scene, const engine::Vec2& 
         if (formation[i] != partnerId) continue;
         partner = Partner::create(partnerId, PartnerInfoManager::getInstance()->getPartnerLv(partnerId));
         if (!partner) break;
-        partner->setPosition(heroPosition + engine::Vec2(kPlaces[i][0] * 70, kPlaces[i][1] * 70));
-        scene->addChild(partner, 10);
+        const engine::Vec2 offset(kPlaces[i][0] * 70, kPlaces[i][1] * 70);
+        partner->setFormationOffset(offset);
+        partner->setPosition(heroPosition + offset);
+        scene->addChild(partner, 10, partner->getTag());
         if (partnerUI) {
             const std::string id = std::to_string(partnerId);
             if (engine::Node* portrait = engine::ui::UIHelper::seekNodeByName(partnerUI, id)) {

@@ -163,11 +163,72 @@ def spread(n, first=8, last=24):
     return [round(first + i * (last - first) / (n - 1)) for i in range(n)]
 
 
-def monster_anims(boss=None):
+# How each boss moves in its two skills: (act02 style, act03 style).
+BOSS_STYLES = {
+    "01bosslion": ("roar", "strike"), "01bosssheep": ("cast", "heal"), "02bosssnake": ("cast", "cast"),
+    "02bossturtle": ("slam", "slam"), "03bosspangolin": ("spin", "guard"), "03bosssixfish": ("cast", "guard"),
+    "04bosseagle": ("flap", "flap"), "04bossbear": ("strike", "roar"), "05bossbigface": ("bash", "guard"),
+    "05bossgirl": ("cast", "roar"),
+}
+CAST_UP = P(body=dict(r=-8), head=dict(r=-6), arm_front=dict(r=-150), arm_back=dict(r=-140))
+CAST_OUT = P(root=dict(x=4), body=dict(r=10), head=dict(r=4), arm_front=dict(r=-95), arm_back=dict(r=-85))
+HEAL_UP = P(root=dict(y=4), body=dict(r=-6), head=dict(r=-12), arm_front=dict(r=-170), arm_back=dict(r=-165))
+GUARD = P(root=dict(y=-3), body=dict(r=4, sy=0.96), arm_front=dict(r=-60), arm_back=dict(r=-60), head=dict(r=6))
+ROAR_IN = P(root=dict(x=-3), body=dict(r=-8), head=dict(r=-14), arm_front=dict(r=30), arm_back=dict(r=30))
+ROAR_OUT = P(root=dict(x=6), body=dict(r=10), head=dict(r=14, sx=1.12, sy=1.12), arm_front=dict(r=-40),
+             arm_back=dict(r=-30), tail=dict(r=-20))
+FLAP_UP = P(root=dict(y=16), arm_front=dict(r=-150), arm_back=dict(r=-140), leg_front=dict(r=-15),
+            leg_back=dict(r=10))
+FLAP_DOWN = P(root=dict(y=8, x=4), body=dict(r=8), arm_front=dict(r=-20), arm_back=dict(r=-10))
+BASH = P(root=dict(x=14), body=dict(r=20), head=dict(r=8), arm_front=dict(r=-80), shield=dict(x=10, r=-10),
+         leg_front=dict(r=-30), leg_back=dict(r=30))
+STYLE_POSES = {"strike": (WINDUP, STRIKE), "slam": (JUMP, SLAM), "cast": (CAST_UP, CAST_OUT),
+               "heal": (GUARD, HEAL_UP), "guard": (NEUTRAL, GUARD), "roar": (ROAR_IN, ROAR_OUT),
+               "flap": (FLAP_UP, FLAP_DOWN), "bash": (CROUCH, BASH)}
+
+
+def spin(duration, frames):
+    """The pangolin rolls up and turns over and over while it sprints."""
+    keys = [(0, NEUTRAL), (4, CROUCH)]
+    turns = 0
+    for f in range(6, duration - 4, 4):
+        turns += 1
+        keys.append((f, P(root=dict(y=-10), body=dict(r=180 * turns, sx=0.9, sy=0.9), head=dict(r=40),
+                          arm_front=dict(r=-120), arm_back=dict(r=-120), tail=dict(r=60))))
+    # End upright on a whole number of turns, so the next animation starts where this one ends.
+    keys.append((duration, P(body=dict(r=360 * ((turns + 2) // 2)))))
+    return dedupe(keys)
+
+
+# Fighters that fly or float bob in the air instead of stepping.
+HOVERING = ("02jellyfish", "03bat", "04bosseagle")
+
+
+def hover(anims):
+    """Stand and walk as a bob in the air; the legs dangle."""
+    up = P(root=dict(y=14), leg_front=dict(r=10), leg_back=dict(r=-10), arm_front=dict(r=-20), arm_back=dict(r=-20))
+    down = P(root=dict(y=4), leg_front=dict(r=-6), leg_back=dict(r=6), arm_front=dict(r=10), arm_back=dict(r=10))
+    anims["stand"] = (24, 0, [(0, down), (12, up), (24, down)], [], {})
+    anims["walk"] = (16, 0, [(0, down), (8, up), (16, down)], [], {})
+    return anims
+
+
+# How the ordinary monsters and the bosses deliver their plain blow (act01).
+BLOW_STYLES = {"01sloth": "slam", "02jellyfish": "cast", "03bat": "flap", "03scorpion": "sting", "04mushroom": "slam",
+               "05zombie": "cast", "02bosssnake": "cast", "04bosseagle": "flap", "05bossbigface": "bash",
+               "03bosspangolin": "bash"}
+STING = (P(tail=dict(r=40), body=dict(r=-6)), P(root=dict(x=6), tail=dict(r=-70), body=dict(r=10), head=dict(r=6)))
+
+
+def monster_anims(boss=None, name=None):
     a = common_anims()
-    a["act01"] = (16, 1, strikes(16, [8]), [(8, "attack1_1")], {})
+    if name in HOVERING:
+        hover(a)
+    style = BLOW_STYLES.get(name, "strike")
+    windup, hit = STING if style == "sting" else STYLE_POSES[style]
+    a["act01"] = (16, 1, strikes(16, [8], windup=windup, hit=hit), [(8, "attack1_1")], {})
     if boss:
-        for act, (hits, fx), hit_pose in (("act02", BOSS_MOVES[boss][0], STRIKE), ("act03", BOSS_MOVES[boss][1], SLAM)):
+        for act, (hits, fx), style in zip(("act02", "act03"), BOSS_MOVES[boss], BOSS_STYLES[boss]):
             frames = spread(hits)
             num = act[-1]
             events = [(f, "attack%s_%d" % (num, i + 1)) for i, f in enumerate(frames)]
@@ -178,7 +239,12 @@ def monster_anims(boss=None):
                     keys += [(max(1, f - 2), 0), (f, 255), (min(29, f + 4), 0)]
                 keys.append((30, 0))
                 fx_keys["fx_" + act] = dedupe_values(keys)
-            a[act] = (30, 1, strikes(30, frames, hit=hit_pose), events, fx_keys)
+            if style == "spin":
+                poses = spin(30, frames)
+            else:
+                windup, hit = STYLE_POSES[style]
+                poses = strikes(30, frames, windup=windup, hit=hit)
+            a[act] = (30, 1, poses, events, fx_keys)
     return a
 
 
@@ -471,7 +537,7 @@ def fighters(out, parts):
             for act, (_hits, fx) in zip(("act02", "act03"), BOSS_MOVES[boss]):
                 if fx:
                     rig.slot("fx_" + act, "fx", 20, fx, opacity=0)
-        out.files["armatures/%s/skeleton.xml" % name] = skeleton_xml(name, [(rig, monster_anims(boss))])
+        out.files["armatures/%s/skeleton.xml" % name] = skeleton_xml(name, [(rig, monster_anims(boss, name))])
         out.atlas("armatures/%s/texture.xml" % name, "texture.png", part_entries(parts, name + "/parts"))
     for name in TRAPS:
         rig = biped(name, parts[name + "/parts"])
@@ -483,9 +549,9 @@ def small_pandas(out, parts):
     sp = parts["smallpanda/parts"]
     solo = biped("smallpanda", sp)
     runner = Rig("smallpandarun")
-    # The battle places the two rows 150 above and 50 below the screen's middle inside a holder
-    # at the middle, so the row is drawn 240 lower to land there.
-    runner.bone("root", None, 0, -240)
+    # The battle places the two rows at 150 above and 50 below the screen's middle; each row runs
+    # across the whole screen from off its left edge.
+    runner.bone("root", None, 0, 0)
     by = {p["name"]: p for p in sp}
     body = by["body"]
     for i, (dx, dy) in enumerate([(0, 0), (-64, 14), (-128, -6)]):
@@ -527,8 +593,9 @@ def other_effects(out, parts):
 
     hit = Rig("effect_hit")
     hit.bone("root", None, 0, 0)
-    hit.bone("spark", "root", 0, 0)
-    hit.bone("ring", "root", 0, 0)
+    # Placed by the fighters 20 points above the feet at scale 2: the spark lands on the body.
+    hit.bone("spark", "root", 0, 30)
+    hit.bone("ring", "root", 0, 30)
     hit.slot("ring", "ring", 0, "effect_hit/ring")
     hit.slot("spark", "spark", 1, "effect_hit/spark")
     arms.append((hit, {"effect_hit": (10, 1, [(0, P(spark=dict(sx=0.3, sy=0.3, r=0), ring=dict(sx=0.2, sy=0.2))),
@@ -538,7 +605,8 @@ def other_effects(out, parts):
 
     giddy = Rig("effect_Giddy")
     giddy.bone("root", None, 0, 0)
-    giddy.bone("orbit", "root", 0, 0)
+    # Placed at the feet level of the fighter; the stars circle over its head.
+    giddy.bone("orbit", "root", 0, 115)
     for i in range(3):
         a = 2 * math.pi * i / 3
         giddy.bone("star%d" % i, "orbit", 24 * math.cos(a), 24 * math.sin(a))
@@ -547,7 +615,8 @@ def other_effects(out, parts):
 
     stab = Rig("01sheepeffect/Ext_Vain_Stab")
     stab.bone("root", None, 0, 0)
-    stab.bone("thorns", "root", 0, -30)
+    # Placed 10 points below the feet: the thorns break out of the ground.
+    stab.bone("thorns", "root", 0, 10)
     stab.slot("thorns", "thorns", 0, "other_effect/thorns")
     arms.append((stab, {"Ext_Vain_Stab": (20, 1, [(0, P(thorns=dict(sy=0.05))), (5, P(thorns=dict(sy=1.25))),
                                                   (9, P(thorns=dict(sy=1.0))), (20, P(thorns=dict(sy=0.6)))],
@@ -585,14 +654,16 @@ def other_effects(out, parts):
                                                    (12, P(ball=dict(r=60, sx=1, sy=1), bolt=dict(r=0)))],
                                         [], {"bolt": [(0, 160), (3, 60), (6, 200), (12, 160)]})}))
 
+    # The battle puts the fire in the middle of the screen: flames burn along the bottom edge
+    # (220 below the middle), the thunderbolts of "fire3" strike down across the field.
     fire = Rig("pandafire")
     fire.bone("root", None, 0, 0)
-    xs = [60 + 100 * i for i in range(8)]
+    xs = [-350 + 100 * i for i in range(8)]
     for i, x in enumerate(xs):
-        fire.bone("f%d" % i, "root", x, 20)
+        fire.bone("f%d" % i, "root", x, -220)
         fire.slot("f%d" % i, "f%d" % i, i, "pandafire/flame", opacity=0)
     for i, x in enumerate(xs[::2]):
-        fire.bone("t%d" % i, "root", x + 50, 200)
+        fire.bone("t%d" % i, "root", x + 50, -40)
         fire.slot("t%d" % i, "t%d" % i, 20 + i, "other_effect/thunder", opacity=0, sx=1.6, sy=1.6)
 
     def flames(d, bolts):

@@ -1,6 +1,6 @@
 """The battle: its HUD, the loading screen and the battle backgrounds."""
 
-from theme import GOLD, PALE, SMALL_SIZE, WHITE, DIM
+from theme import GOLD, PALE, SMALL_SIZE, WHITE
 from ui import (bar, bmtext, button, image, layout, make, node, panel, screen, sprite, text, timeline,
                 track)
 
@@ -70,13 +70,15 @@ def _btn_ui():
 
 
 def battle_scene():
-    boss = panel("Boss", (900, 296), (300, 84), [
-        image("bossPanel", (0, 0), "battle/boss_panel.png", anchor=(0, 0)),
-        image("bossBarFrame", (110, 30), "battle/bar_boss_frame.png", scaleX=0.62),
-        bar("boss_hp_bar", (110, 30), "battle/bar_boss.png", scaleX=0.62),
-        text("bossCaption", (110, 58), "首领", size=SMALL_SIZE, color=(255, 200, 120)),
+    # Slides in to x 530 when a boss enters, so it ends flush with the right edge; the code puts
+    # the boss's portrait at (225.38, 41.49) inside it.
+    boss = panel("Boss", (900, 296), (270, 84), [
+        image("bossPanel", (0, 0), "battle/boss_panel.png", anchor=(0, 0), size=(270, 84), scale9=True),
+        image("bossBarFrame", (100, 30), "battle/bar_boss_frame.png", scaleX=0.58),
+        bar("boss_hp_bar", (100, 30), "battle/bar_boss.png", scaleX=0.58),
+        text("bossCaption", (100, 58), "首领", size=SMALL_SIZE, color=(255, 200, 120)),
     ])
-    slider = make("Slider", "Slider_1", (190, 360), None, (0.5, 0.5), None, bar="ui/slider_track.png",
+    slider = make("Slider", "Slider_1", (196, 360), None, (0.5, 0.5), None, bar="ui/slider_track.png",
                   progress="ui/slider_fill.png",
                   ball={"normal": "ui/slider_thumb.png", "pressed": "ui/slider_thumb.png"}, percent=20,
                   touchEnabled=True, scale=0.8)
@@ -86,7 +88,7 @@ def battle_scene():
     ], tag=99, touchEnabled=True)
     root = screen("BattleScene", [
         _hero_ui(),
-        text("sliderCaption", (106, 360), "自动喝药", size=14, color=WHITE, anchor=(1, 0.5)),
+        text("sliderCaption", (96, 360), "自动喝药", size=14, color=WHITE, anchor=(1, 0.5)),
         slider,
         boss,
         image("goItem", (716, 262), "battle/go_arrow.png", visible=False),

@@ -1,4 +1,7 @@
-"""Short effect layouts: damage numbers, combo, level-up, drops, card flips, pointers, toasts."""
+"""Short effect layouts: damage numbers, combo, level-up, drops, card flips, pointers, toasts; and the
+coin burst of the task claim (a particle file)."""
+
+import json
 
 from theme import GOLD, GREEN, WHITE
 from ui import bmtext, image, layout, make, node, sprite, text, timeline, track
@@ -191,6 +194,17 @@ def day_effect(day):
         track("dayBox", "opacity", (0, 0), (8, 255), (48, 255), (60, 0)),
     ])
     return layout(root, tl)
+
+
+def particles():
+    """Particle files (docs/formats.md, "Particles"), by the name the game uses."""
+    coin = {
+        "picture": "ui/icon_coin.png", "maxParticles": 40, "duration": 0.6, "emissionRate": 60,
+        "life": 0.9, "lifeVariance": 0.2, "speed": 280, "speedVariance": 70, "angle": 90, "angleVariance": 38,
+        "gravity": [0, -720], "positionVariance": [12, 0], "startSize": 26, "startSizeVariance": 4, "endSize": 14,
+        "startColor": [255, 236, 140, 255], "endColor": [255, 200, 60, 0], "autoRemoveOnFinish": True,
+    }
+    return {"Coin_01.plist": json.dumps(coin, indent=1) + "\n"}
 
 
 def layouts():

@@ -77,9 +77,8 @@ def info_panel(name, title, body):
 # ---------------------------------------------------------------- main menu ----------------------
 
 def hub_button(name, pos, picture, caption, anchor=(0.5, 0.5), children=None):
-    """A 120 x 120 hub button with its caption underneath (in the button's own coordinates)."""
-    kids = [text("caption", (60, -6), caption, size=20, color=WHITE)] + (children or [])
-    return button(name, pos, picture, anchor=anchor, children=kids)
+    """A 120 x 120 hub button; its picture carries the caption (the argument names it here)."""
+    return button(name, pos, picture, anchor=anchor, children=children)
 
 
 def menu_scene():
@@ -99,15 +98,17 @@ def menu_scene():
         hub_button("task_box", (250, 106), "menu/btn_task.png", "任务",
                    children=[image("jing", (104, 104), "ui/icon_plus.png", scale=0.7, color=[255, 90, 60],
                                    visible=False)]),
-        hub_button("login_gift", (400, 106), "menu/btn_login_gift.png", "每日宝藏"),
+        # Hidden until the menu finds today's treasure open (from 12:00).
+        button("login_gift", (400, 106), "menu/btn_login_gift.png", visible=False),
         hub_button("battle", (730, 76), "menu/btn_battle.png", "出战"),
         panel("Panel_1", (0, 0), (800, 480), bg=(0, 0, 0), bg_opacity=60, touchEnabled=True),
     ])
-    names = ["heroHouse", "partnerHouse", "setFighting", "shop", "achievement", "task_box", "login_gift", "battle"]
-    tracks = []
-    for i, n in enumerate(names):
-        s = (i * 15) % 120
-        tracks.append(track(n, "scale", (0, 1.0), (s, 1.0), (s + 10, 1.05), (s + 20, 1.0), (120, 1.0)))
+    # The hub idles with a glow turning behind the battle button (the buttons themselves keep
+    # their pressed look free of the timeline).
+    root["children"].insert(len(root["children"]) - 3, sprite("battleGlow", (730, 76), "win_light.png", scale=0.42,
+                                                               opacity=150))
+    tracks = [track("battleGlow", "rotation", (0, 0), (120, 90)),
+              track("battleGlow", "opacity", (0, 110), (60, 200), (120, 110))]
     return layout(root, timeline(120, tracks))
 
 
@@ -142,7 +143,7 @@ def task_ui():
     return layout(screen("Task_UI", [dim(), board]))
 
 
-DAILY = ["500金币", "1000金币\n1个血瓶", "伙伴小鹰", "2000金币\n2个血瓶", "10000金币\n5个血瓶"]
+DAILY = ["500金币", "1000金币 1个血瓶", "伙伴小鹰", "2000金币 2个血瓶", "10000金币 5个血瓶"]
 
 
 def register():
@@ -152,7 +153,7 @@ def register():
         days += [
             image("day%d" % i, (x, 200), "ui/slot_item.png", size=(90, 120), scale9=True),
             text("dayName%d" % i, (x, 244), "第%d天" % (i + 1), size=18, color=INK),
-            text("dayGift%d" % i, (x, 192), DAILY[i], size=15, color=INK),
+            text("dayGift%d" % i, (x, 186), DAILY[i], size=15, color=INK, area=(84, 60), align="center"),
             image("hasAlready_%d" % i, (x, 200), "ui/icon_check.png", visible=False),
         ]
     board = dialog("board", (540, 340), "每日登录奖励", days + [
@@ -161,8 +162,10 @@ def register():
         text("dayCaption2", (270, 110), "天", size=20, color=INK, anchor=(0, 0.5)),
         ui_button("chkBtn", (270, 46), "green", "claim"),
     ], close_name="Close_btn")
+    board["children"].insert(1, sprite("claimGlow", (270, 46), "win_light.png", scale=0.3, opacity=120))
     root = screen("Register", [dim(), board])
-    return layout(root, timeline(60, [track("chkBtn", "scale", (0, 1.0), (30, 1.08), (60, 1.0))]))
+    return layout(root, timeline(60, [track("claimGlow", "rotation", (0, 0), (60, 60)),
+                                      track("claimGlow", "opacity", (0, 90), (30, 180), (60, 90))]))
 
 
 ROW_H = 90
@@ -248,7 +251,7 @@ def good_items():
     return node("gooditem_node", (0, 0), [
         node("Node_41", (0, 0), [text("previewCaption", (236, 110), "本章极品装备", size=16, color=WHITE,
                                       anchor=(0, 0.5))] + slots),
-        node("Node_42", (0, 0), [image("lockIcon", (360, 68), "ui/icon_lock.png"),
+        make("Node", "Node_42", (0, 0), None, None, visible=False, children=[image("lockIcon", (360, 68), "ui/icon_lock.png"),
                                  text("lockTxt", (390, 68), "通关前一章后开放", size=16, color=WHITE,
                                       anchor=(0, 0.5))]),
     ])
@@ -287,8 +290,9 @@ def select_stage():
         image("starIcon", (120, 48), "ui/icon_star_on.png", scale=0.5),
         text("nowStartTxt", (138, 48), "0", size=20, color=GOLD, anchor=(0, 0.5)),
         good_items(),
-        ui_button("specialstage_btn", (560, 36), "purple", "raid", scale=0.8),
-        ui_button("battle_btn", (700, 36), "red", "battle", scale=0.8),
+        ui_button("specialstage_btn", (566, 48), "purple", "raid", scale=0.8),
+        # The first-visit pointer blinks over (655, 31) to (791, 83).
+        ui_button("battle_btn", (708, 48), "red", "battle", scale=0.8),
         equip_desc(),
     ])
     return layout(root)
@@ -535,8 +539,9 @@ def partner_house():
         *topbar("伙伴小屋", "money_all", (600, 446)),
         close_button("Close_btn", (772, 412)),
         *kids,
-        image("stageDisc", (300, 140), "ui/slot_item.png", size=(200, 40), scale9=True, opacity=110),
-        node("ShowPetNode", (226, 96)),
+        # The partner figure is centred on this node, its feet 50 below it.
+        image("stageDisc", (300, 150), "ui/slot_item.png", size=(200, 40), scale9=True, opacity=110),
+        node("ShowPetNode", (300, 200)),
         button("ShowPetBtn", (300, 230), "ui/mask.png", size=(160, 200), opacity=0),
         image("partnername01", (300, 370), "partnerIcon/boss01name.png", visible=False),
         text("introduction_text", (630, 336), "", size=16, color=INK, area=(300, 90), align="left"),
@@ -579,12 +584,15 @@ def queue_scene():
         *topbar("布阵"),
         close_button("Close_btn", (776, 412)),
         *places,
-        text("frontCap", (710, 430 - 24), "前排", size=14, color=INK),
+        text("frontCap", (PLACE0[0] + 180, PLACE0[1] - 232), "前排", size=14, color=INK),
+        text("backCap", (PLACE0[0], PLACE0[1] - 232), "后排", size=14, color=INK),
         sv,
         label("combatCap", (170, 446), "战力", size=18, color=WHITE),
         bmtext("Combat_num", (216, 446), "0", "combat_num", anchor=(0, 0.5)),
-        button("ShowPetBtn", (270, 250), "ui/mask.png", size=(160, 200), opacity=0),
-        image("partnername01", (270, 370), "partnerIcon/boss01name.png"),
+        # The shown partner stands centred on (335, 310), its feet at 260.
+        image("stageDisc", (335, 262), "ui/slot_item.png", size=(200, 40), scale9=True, opacity=110),
+        button("ShowPetBtn", (335, 330), "ui/mask.png", size=(160, 200), opacity=0),
+        image("partnername01", (335, 230), "partnerIcon/boss01name.png"),
         label("lvCap", (170, 130), "等级", size=16),
         bmtext("BitmapFontLabel_1", (220, 130), "", "level_num", anchor=(0, 0.5)),
         label("hpCap", (170, 100), "生命", size=16),

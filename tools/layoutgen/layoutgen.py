@@ -52,6 +52,32 @@ def layout_text(data):
     return _FLAT.sub(lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", text) + "\n"
 
 
+def referenced_pictures(layouts, arm_files):
+    """Every picture and font file the layouts and atlases name, for an asset check to look for."""
+    found = set()
+
+    def walk(n):
+        for k in ("picture", "backgroundPicture", "bar", "progress", "fontFile"):
+            if isinstance(n.get(k), str) and n[k]:
+                found.add(n[k])
+        for k in ("pictures", "ball"):
+            if isinstance(n.get(k), dict):
+                found.update(v for v in n[k].values() if v)
+        for c in n.get("children", []):
+            walk(c)
+
+    for data in layouts.values():
+        walk(data["root"])
+        for t in data.get("timeline", {}).get("tracks", []):
+            if t["property"] == "picture":
+                found.update(k["value"] for k in t["keyframes"])
+    for path, text in arm_files.items():
+        m = re.search(r'<atlas picture="([^"]+)"', text)
+        if m:
+            found.add(os.path.dirname(path) + "/" + m.group(1))
+    return sorted(found)
+
+
 def build_files():
     files = {}
     layouts = all_layouts()
@@ -63,7 +89,13 @@ def build_files():
     for name, data in sorted(layouts.items()):
         files[name + ".json"] = layout_text(data)
     files.update(arm_files)
-    files["asset_manifest.json"] = json.dumps(manifest.checklist(), ensure_ascii=False, indent=1) + "\n"
+    files.update(effects.particles())
+    checklist = manifest.checklist()
+    checklist["pictures"] = referenced_pictures(layouts, arm_files)
+    sheets = json.loads(arm_files["armatures/sheets.json"])["sheets"]
+    # Pictures these files name that the picture generator is asked for (docs/asset-manifest.md).
+    checklist["requested"] = sorted(manifest.REQUESTED_PICTURES + [sh["picture"] for sh in sheets])
+    files["asset_manifest.json"] = json.dumps(checklist, ensure_ascii=False, indent=1) + "\n"
     return files
 
 

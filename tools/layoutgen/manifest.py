@@ -247,6 +247,10 @@ SKELETONS += [
 ]
 
 
+# Pictures named here that tools/assetgen does not make yet (besides the atlas sheets).
+REQUESTED_PICTURES = ["newHandGuide/finger.png"]
+
+
 # ---------------------------------------------------------------- checks -------------------------
 
 def _index(root):

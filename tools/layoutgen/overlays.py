@@ -33,7 +33,7 @@ def reviviscence():
     partner = panel("Node_4", (0, 0), (800, 480), [
         text("partnerTip", (400, 250), "免费复活伙伴一次，满血回到战场！", size=22, color=INK),
         ui_button("enter_btn", (413, 130), "green", "revive"),
-    ])
+    ], visible=False)
     root = screen("reviviscence", [
         dim(),
         image("frame", (x0, y0), "ui/panel_medium.png", anchor=(0, 0), size=(box_w, box_h), scale9=True),
@@ -149,8 +149,9 @@ def bonus():
 
 def new_partner():
     board = dialog("board", (640, 380), "新伙伴加入", [
-        image("stage", (195, 150), "ui/slot_item.png", size=(240, 60), scale9=True, opacity=120),
-        image("partnername", (195, 330), "partnerIcon/boss01name.png"),
+        # The partner figure stands centred on (315, 270) of the screen, its feet at 220.
+        image("stage", (235, 170), "ui/slot_item.png", size=(240, 50), scale9=True, opacity=120),
+        image("partnername", (235, 330), "partnerIcon/boss01name.png"),
         label("hpCaption", (360, 290), "生命", size=20),
         text("hp_num", (440, 290), "0", size=20, color=GREEN, anchor=(0, 0.5)),
         label("attCaption", (360, 256), "攻击", size=20),

@@ -34,6 +34,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -188,6 +189,15 @@ TEST_F(GameAssetsTest, BattleIntroReachesItsLastFrameAfterTheSecondFieldStart) {
 TEST_F(GameAssetsTest, EveryArmatureHasItsAnimationsEventsAndPictures) {
     auto* mgr = engine::ArmatureDataManager::getInstance();
     const auto& skeletons = manifest["skeletons"];
+    std::set<std::string> sheetPictures;
+    {
+        std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "armatures/sheets.json");
+        rapidjson::Document d;
+        d.Parse(text.c_str(), text.size());
+        ASSERT_TRUE(d.IsObject() && d.HasMember("sheets"));
+        for (const auto& sheet : d["sheets"].GetArray())
+            sheetPictures.insert(sheet["picture"].GetString());
+    }
     // Register everything first, as the start screen does, so armatures can borrow pictures
     // from the shared effect atlas.
     for (const auto& sk : skeletons.GetArray()) {
@@ -198,6 +208,11 @@ TEST_F(GameAssetsTest, EveryArmatureHasItsAnimationsEventsAndPictures) {
         for (rapidjson::SizeType i = 0; i < atlases.Size(); ++i) {
             // Every armour and weapon set must read; the last one stays registered.
             EXPECT_TRUE(mgr->addTextureAtlas(atlases[i].GetString(), as)) << atlases[i].GetString();
+            // Its picture is a part picture of the picture generator or a sheet made from them.
+            if (const auto* atlas = mgr->getTextureAtlas(as)) {
+                bool made = fs::exists(fs::path(PANDA_ASSETS_DIR) / atlas->picture);
+                EXPECT_TRUE(made || sheetPictures.count(atlas->picture)) << atlas->picture << " is neither";
+            }
         }
     }
     for (const auto& sk : skeletons.GetArray()) {
@@ -305,6 +320,90 @@ TEST_F(GameAssetsTest, AtlasPicturesMatchThePartPictures) {
     EXPECT_GT(parts, 100);
 }
 
+// Where the tutorial pointers blink (fixed by the game's code) and the widget each one must
+// cover: "inside" = the pointer's centre lies on the widget; "at" = the widget (or the
+// placeholder the code puts a button on) stands within 12 points of that point.
+struct PointerCase {
+    const char* layout;
+    const char* path;
+    float x, y;
+    bool inside;
+};
+const PointerCase kPointers[] = {
+    {"SceneUI/BattleScene", "btnUI/skillUI/attackBtn", 741, 70, true},   // frame2 at (676, 5)
+    {"SceneUI/BattleScene", "btnUI/skillUI/skill1", 656, 49, true},      // frame3 at (610, 3)
+    {"SceneUI/BattleScene", "btnUI/Button_2", 576, 46, true},            // heal pointer at (530, 0)
+    {"SceneUI/BattleScene", "btnUI/skillUI/skill1", 648, 42, true},      // new skill flies to (620, 14)
+    {"SceneUI/BattleScene", "btnUI/skillUI/skill2", 649, 108, true},     // (621, 80)
+    {"SceneUI/BattleScene", "btnUI/skillUI/skill3", 699, 161, true},     // (671, 133)
+    {"UI/reviviscence", "Node_3/enter_btn", 413, 130, true},             // free revive at (337, 100)
+    {"UI/Bonus", "poker_back4", 420, 127, true},                         // first card at (335, 90)
+    {"SceneUI/SelectStageScene", "battle_btn", 723, 57, true},           // frame6 at (655, 31)
+    {"SceneUI/MenuScene", "battle", 749, 73, true},                      // from the house at (664, 36)
+    {"UI/QueueScene", "ScrollView_2/Panel_5/hand_icon1", 81, 364, true}, // guide 1 at (27, 310)
+    {"UI/QueueScene", "hand_icon1", 529, 368, true},                     // guide 2 at (475, 314)
+    {"UI/QueueScene", "Close_btn", 777, 411, true},                      // guide 3 at (752, 386)
+    {"UI/partnerhouse", "Close_btn", 774, 409, true},                    // close guide at (749, 384)
+    {"UI/house/HouseScene", "itempage/page_0/item_0", 484, 346, false},
+    {"UI/house/HouseScene", "equip2", 208, 361, false},
+    {"UI/house/HouseScene", "btn_strong", 500, 48, false},
+    {"UI/house/HouseScene", "close_btn", 755, 408, false},
+    {"UI/house/HouseScene", "skill_0", 60, 141, false},
+    {"UI/house/Strengthen_UI", "Close_btn", 593, 411, false},
+    {"UI/house/Strengthen_UI", "btn_strong", 347, 76, false},
+    {"UI/house/Strengthen_UI", "btn_strongMax", 498, 59, false},
+};
+
+TEST_F(GameAssetsTest, TutorialPointersLandOnTheirWidgets) {
+    for (const auto& c : kPointers) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.path);
+        Node* root = engine::ui::LayoutReader::createNode(c.layout);
+        Node* n = UIHelper::seekNodeByPathOrNull(root, c.path);
+        ASSERT_NE(n, nullptr);
+        engine::Vec2 target(c.x, c.y);
+        if (c.inside) {
+            engine::Vec2 a = n->convertToWorldSpace(engine::Vec2(0, 0));
+            engine::Vec2 b =
+                n->convertToWorldSpace(engine::Vec2(n->getContentSize().width, n->getContentSize().height));
+            engine::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                             std::abs(b.y - a.y));
+            EXPECT_TRUE(box.containsPoint(target)) << "box " << box.origin.x << "," << box.origin.y << " "
+                                                   << box.size.width << "x" << box.size.height;
+        } else {
+            engine::Vec2 at = n->convertToWorldSpaceAR(engine::Vec2(0, 0));
+            EXPECT_LT(at.distance(target), 12.f) << "stands at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST_F(GameAssetsTest, EveryPictureTheLayoutsAndAtlasesNameExists) {
+    // A misspelt picture name draws nothing without any other sign; only the pictures still asked
+    // of the picture generator may be missing (they are listed, not failed).
+    std::set<std::string> requested;
+    for (const auto& r : manifest["requested"].GetArray())
+        requested.insert(r.GetString());
+    ASSERT_GT(manifest["pictures"].Size(), 200u);
+    for (const auto& p : manifest["pictures"].GetArray()) {
+        std::string name = p.GetString();
+        if (fs::exists(fs::path(PANDA_ASSETS_DIR) / name)) continue;
+        if (requested.count(name)) {
+            std::cout << "[ note ] still to be made by the picture generator: " << name << "\n";
+            continue;
+        }
+        ADD_FAILURE() << "no picture " << name;
+    }
+}
+
+TEST_F(GameAssetsTest, TaskClaimCoinBurstReads) {
+    std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "Coin_01.plist");
+    logLines.clear();
+    auto config = engine::ui::ParticleSystem::parseConfig(text, "Coin_01.plist");
+    ASSERT_TRUE(config.has_value()) << (logLines.empty() ? "" : logLines.front());
+    EXPECT_EQ(config->picture, "ui/icon_coin.png");
+    EXPECT_TRUE(config->autoRemoveOnFinish); // the burst goes away by itself after the claim
+    EXPECT_GT(config->duration, 0.f);
+}
+
 TEST(LayoutGeneratorTest, CheckedInFilesAreWhatTheGeneratorWrites) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
     fs::path src = PANDA_SOURCE_DIR;
@@ -325,6 +424,33 @@ TEST(LayoutGeneratorTest, CheckedInFilesAreWhatTheGeneratorWrites) {
         ++files;
     }
     EXPECT_GT(files, 150);
+    fs::remove_all(out);
+}
+
+TEST(LayoutGeneratorTest, SheetsComposeFromThePartPictures) {
+    // The reference composer of the atlas sheets writes every sheet at its listed size.
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
+    char tmpl[] = "/tmp/layoutsheets-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path out = tmpl;
+    std::string cmd = "python3 '" + (fs::path(PANDA_SOURCE_DIR) / "tools/layoutgen/sheets.py").string() +
+                      "' --assets '" + std::string(PANDA_ASSETS_DIR) + "' --out '" + out.string() +
+                      "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "armatures/sheets.json");
+    rapidjson::Document d;
+    d.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(d.IsObject() && d.HasMember("sheets"));
+    for (const auto& sheet : d["sheets"].GetArray()) {
+        std::string png = readFile(out / sheet["picture"].GetString());
+        ASSERT_GE(png.size(), 24u) << sheet["picture"].GetString();
+        auto be = [&](size_t at) {
+            return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+                   (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+        };
+        EXPECT_EQ(be(16), sheet["width"].GetUint()) << sheet["picture"].GetString();
+        EXPECT_EQ(be(20), sheet["height"].GetUint()) << sheet["picture"].GetString();
+    }
     fs::remove_all(out);
 }
 

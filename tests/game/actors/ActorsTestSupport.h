@@ -200,10 +200,27 @@ public:
         return m;
     }
 
-    // Starts the AI tick and the hero's attack steps (as the battle does once its intro ends).
+    // A trap stands where it is put and attacks every 3 s once the fight has started.
+    Monster* addTrap(int id, const Monster::Row& strength, const engine::Vec2& at) {
+        Monster* t = Monster::createWithData(id, monsterRow("3", "trap01"), strength);
+        t->setPosition(at);
+        addChild(t, 5, t->getTag());
+        _traps.emplace_back(t);
+        return t;
+    }
+
+    // Starts the AI tick and the trap tick (as the battle does once its intro ends).
     void startFight() {
         schedule([this](float) { enemyAIMove(); }, 0.5f, "enemyAIMove");
+        schedule([this](float) { trapAttack(); }, 3.f, "trapAttack");
         fighting = true;
+    }
+    void trapAttack() {
+        for (auto& t : _traps) {
+            t->setTarget(_hero.get());
+            t->setBattleLists(_hero.get(), _partners, _enemies);
+            t->attack();
+        }
     }
     void enemyAIMove() {
         if (!_hero || _hero->getDeathFlag()) return;
@@ -295,6 +312,7 @@ private:
     }
 
     engine::RefPtr<Player> _hero;
+    std::vector<engine::RefPtr<Monster>> _traps;
     std::vector<Partner*> _partners; // retained
     std::vector<Monster*> _enemies;  // retained
     engine::PhysicsContactListener* _listener = nullptr;

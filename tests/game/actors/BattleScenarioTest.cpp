@@ -131,3 +131,58 @@ TEST(BattleScenario, AMinuteOfFighting) {
 }
 
 } // namespace
+
+namespace {
+
+// Every creature on both sides, with traps, for several seeds: every attack kind runs (stabs,
+// heals, lightning balls, sprints, dazes, pushes) and the battle's invariants hold throughout.
+TEST(BattleScenario, EveryCreatureOnBothSides) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        engine::Random::seed(seed);
+        registerTestArmatures();
+        auto* scene = engine::Scene::createWithPhysics();
+        auto* battle = TestBattle::create();
+        scene->addChild(battle);
+        engine::Director::getInstance()->runWithScene(scene);
+
+        Player* hero = battle->addHero(testProfile(), {250, 150});
+        const int partnerIds[] = {12, 21, 22, 31, 52};
+        for (int i = 0; i < 5; ++i) {
+            Partner* p = battle->addPartner(partnerIds[i], 20000, 600, 10, {150.f, 70.f + 40.f * float(i)});
+            p->setFormationOffset({-70.f, -80.f + 40.f * float(i)});
+        }
+        const char* bosses[] = {"01bosslion",     "01bosssheep",   "02bosssnake", "02bossturtle",
+                                "03bosspangolin", "03bosssixfish", "04bosseagle", "04bossbear",
+                                "05bossbigface",  "05bossgirl"};
+        for (int i = 0; i < 10; ++i) {
+            const int kind = Monster::bossKindOfPicture(bosses[i]);
+            battle->addMonster(1603 + i, monsterRow("2", bosses[i]), strengthRow(8000, 300, 10),
+                               {450.f + 30.f * float(i % 5), 70.f + 40.f * float(i / 2)}, partnerRow(kind));
+        }
+        battle->addTrap(9001, strengthRow(100, 50, 0), {300, 100});
+        battle->addTrap(9002, strengthRow(100, 50, 0), {420, 200});
+        battle->startFight();
+
+        for (int f = 0; f < 60 * 60; ++f) {
+            if (f % 15 == 0 && !hero->getDeathFlag()) hero->attack();
+            engine::Director::getInstance()->mainLoop(kFrame);
+            for (auto* c : battle->getChildren()) {
+                if (auto* a = dynamic_cast<AvatarBase*>(c)) {
+                    ASSERT_GE(a->getHealth(), 0);
+                    ASSERT_LE(a->getHealth(), a->getMaxHealth());
+                }
+            }
+            for (auto* p : battle->getpartners())
+                ASSERT_NE(p->getState(), "dead");
+        }
+        std::printf("seed %u: dead monsters %zu, dead partners %zu, hero %d, stabbed %d\n", seed,
+                    battle->deadMonsters.size(), battle->deadPartners.size(), hero->getHealth(),
+                    hero->getStabEffectCount());
+        EXPECT_FALSE(battle->deadMonsters.empty());
+        engine::Director::getInstance()->reset();
+        engine::ArmatureDataManager::getInstance()->clear();
+    }
+}
+
+} // namespace

@@ -204,3 +204,42 @@ TEST_F(PartnerTest, TheSnakeSendsABallOnThePartnersSide) {
 }
 
 } // namespace
+
+namespace {
+
+// The partner house and the formation show partners on screens without a battle or physics.
+TEST(PartnerShowMode, PlaysEveryAttackOnAPlainScreen) {
+    actors_test::registerTestArmatures();
+    auto* screen = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(screen);
+    std::vector<Partner*> shown;
+    for (int id : {11, 12, 21, 22, 31, 32, 41, 42, 51, 52}) {
+        Partner* p = Partner::createWithData(id, actors_test::partnerRow(id), 1000, 100, 10);
+        p->setIsShowMode(true);
+        p->setPosition(80.f * float(shown.size()), 200);
+        screen->addChild(p);
+        shown.push_back(p);
+    }
+    shown[1]->setHealth(500);
+    for (int round = 0; round < 3; ++round) {
+        for (auto* p : shown) {
+            if (round == 0) p->attack();
+            if (round == 1) p->skill01();
+            if (round == 2) p->skill02();
+        }
+        for (int f = 0; f < 40; ++f)
+            engine::Director::getInstance()->mainLoop(actors_test::kFrame);
+        for (auto* p : shown)
+            EXPECT_EQ(p->getState(), "idle") << p->getPartnerID();
+    }
+    EXPECT_EQ(shown[1]->getHealth(), 700);    // the sheep's heal, on itself
+    EXPECT_EQ(shown[0]->getPositionX(), 0.f); // no lunges in show mode
+    for (int f = 0; f < 6 * 60; ++f)
+        engine::Director::getInstance()->mainLoop(actors_test::kFrame);
+    for (auto* c : screen->getChildren())
+        EXPECT_EQ(dynamic_cast<AvatarSeparate*>(c), nullptr);
+    engine::Director::getInstance()->reset();
+    engine::ArmatureDataManager::getInstance()->clear();
+}
+
+} // namespace

@@ -9,9 +9,11 @@
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/ui/LayoutReader.h"
 #include "game/actors/ActorsTestSupport.h"
 #include "game/actors/MonsterInfoMgr.h"
 #include "game/battle/BattleInfoMgr.h"
@@ -35,6 +37,10 @@ protected:
             MapInfoMgr::getInstance()->init();
             MonsterInfoMgr::getInstance()->init();
         }
+        // No drawn layouts unless a test asks for them: the rules must hold whatever is drawn.
+        savedAssetsRoot = engine::FileUtils::getInstance()->getAssetsRoot();
+        engine::FileUtils::getInstance()->setAssetsRoot(PANDA_TEST_FIXTURES "/battle/no-assets");
+        engine::ui::LayoutReader::clearCache();
         engine::Random::seed(20261222);
         director = engine::Director::getInstance();
         director->reset();
@@ -42,6 +48,8 @@ protected:
         actors_test::registerTestArmatures();
         registerBattleArmatures();
         profile = newProfile();
+        // The story dialogues wait for taps; the tests that want them open them themselves.
+        BattleScene::overlays().conversation = [](BattleScene*, int, std::function<void()>) { return false; };
     }
 
     void TearDown() override {
@@ -51,6 +59,8 @@ protected:
         BattleScene::overlays() = BattleScene::Overlays{};
         MapInfoMgr::getInstance()->setSceneChanger(nullptr);
         BattleInfoMgr::destroyInstance();
+        engine::FileUtils::getInstance()->setAssetsRoot(savedAssetsRoot);
+        engine::ui::LayoutReader::clearCache();
         ProfileFixture::TearDown();
     }
 
@@ -98,4 +108,5 @@ protected:
     engine::Director* director = nullptr;
     engine::NullRenderer renderer;
     PlayerInfoMgr* profile = nullptr;
+    std::string savedAssetsRoot;
 };

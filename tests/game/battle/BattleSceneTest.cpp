@@ -63,7 +63,7 @@ TEST_F(BattleSceneTest, FieldSetUpPlacesTheFirstWaveAndStartsTheClocksAfterTheIn
 
 TEST_F(BattleSceneTest, StickMovesTheHeroAndReleasingIdlesIt) {
     BattleScene* b = startField(10300);
-    frames(2);
+    frames(80); // a new slot's first 1-3: the hero waits while skill 2 flies in (1.2 s)
     b->onDirection(D_RIGHT_UP);
     EXPECT_EQ(b->getStickX(), 1);
     EXPECT_EQ(b->getStickY(), 1);

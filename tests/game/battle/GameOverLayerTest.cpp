@@ -37,6 +37,7 @@ protected:
         frames(static_cast<int>((r->getStars() + 1) * 18 + 2));
         EXPECT_TRUE(visible("homeBtn"));
         tap("homeBtn");
+        frames(35); // the cards come in
         return r;
     }
     int visibleStars() {
@@ -141,7 +142,7 @@ TEST_F(GameOverLayerTest, FirstFlipIsFreeAndEquipmentThenPricesAndTheThirdReveal
     // The front shows once the box has opened; meanwhile the other cards wait.
     EXPECT_FALSE(visible("poker_front4"));
     EXPECT_FALSE(find("poker_back0")->isTouchEnabled());
-    frames(22);
+    frames(30);
     EXPECT_TRUE(visible("poker_front4"));
     EXPECT_TRUE(find("poker_back0")->isTouchEnabled());
 
@@ -155,7 +156,7 @@ TEST_F(GameOverLayerTest, FirstFlipIsFreeAndEquipmentThenPricesAndTheThirdReveal
     EXPECT_EQ(r->getFlipsUsed(), 2);
     EXPECT_EQ(p->getMoney(), ResultRules::flipPrice(984, 2) +
                                  (kinds[0] == ResultRules::kCardGold ? r->getCardContents()[0] : 0));
-    frames(22);
+    frames(30);
     tap("poker_back1");
     EXPECT_EQ(r->getFlipsUsed(), 3);
     // The third flip turns the other three up and brings the leave buttons back by itself.
@@ -165,7 +166,7 @@ TEST_F(GameOverLayerTest, FirstFlipIsFreeAndEquipmentThenPricesAndTheThirdReveal
     EXPECT_TRUE(visible("end_btn/replayeBtn"));
     for (int i : {2, 3, 5})
         EXPECT_NE(r->getCardContents()[i], 0) << i;
-    frames(22);
+    frames(30);
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(visible("poker_front" + std::to_string(i))) << i;
 }
@@ -212,6 +213,7 @@ TEST_F(GameOverLayerTest, FirstBattleGiftOnceAndReplay) {
     int before = p->getMoney();
     frames(150);
     tap("homeBtn"); // to the cards
+    frames(35);
     tap("end_btn/homeBtn");
     EXPECT_EQ(p->getMoney(), before + gift);
     EXPECT_EQ(BattleExits::getLastDestination(), static_cast<int>(BattleExits::Destination::MAIN_MENU));
@@ -223,6 +225,7 @@ TEST_F(GameOverLayerTest, FirstBattleGiftOnceAndReplay) {
     before = p->getMoney();
     frames(150);
     tap("homeBtn");
+    frames(35);
     tap("end_btn/replayeBtn");
     EXPECT_EQ(entered, (std::vector<int>{10100}));
     EXPECT_EQ(p->getMoney(), before); // replay pays no gift, and the gift was had
@@ -264,4 +267,39 @@ TEST_F(GameOverLayerTest, NewPartnerPanelBeforeTheWonScreen) {
     r->removeFromParent();
     GameOverLayer* second = GameOverLayer::show(battle, true);
     EXPECT_EQ(second->getNewPartner(), 0);
+}
+
+TEST_F(GameOverLayerTest, TutorialCardsGiveItsArmourFirstAndCloseBackToTheMenu) {
+    auto* p = newProfile();
+    fought(90000, 60);
+    GameOverLayer* r = winAndOpenCards();
+    EXPECT_NE(r->getChildByTag(GameOverLayer::kGuideTag), nullptr); // the pointer at the free card
+    tap("poker_back0");
+    EXPECT_EQ(r->getCardContents()[0], 92201);
+    EXPECT_EQ(r->getChildByTag(GameOverLayer::kGuideTag), nullptr);
+    frames(30);
+    // Later equipment cards of the tutorial are 13201; its gold cards are worth 1500 to 2250.
+    p->gainMoney(100000, 0);
+    for (int card = 1; card < 3; ++card) {
+        const int kind = r->getCardKinds()[card];
+        tap("poker_back" + std::to_string(card));
+        frames(30);
+        const int got = r->getCardContents()[card];
+        if (kind == ResultRules::kCardEquip) {
+            EXPECT_EQ(got, 13201);
+        } else if (kind == ResultRules::kCardGold) {
+            EXPECT_TRUE(got >= 1500 && got <= 2250) << got;
+        }
+    }
+    const auto backpack = p->getBackPack();
+    EXPECT_EQ(std::count(backpack.begin(), backpack.end(), 92201), 1);
+    // The third flip closed the cards: replay and next stage greyed; the menu after 4 s.
+    EXPECT_FALSE(find("end_btn/replayeBtn")->isBright());
+    EXPECT_FALSE(find("end_btn/nextStageBtn")->isBright());
+    int destination = -1;
+    BattleExits::setRoute(BattleExits::Destination::MAIN_MENU, [&] { destination = 0; });
+    frames(60 * 4 - 30 - 10); // counted from the third flip, 30 frames ago
+    EXPECT_EQ(destination, -1);
+    frames(20);
+    EXPECT_EQ(destination, 0);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -191,8 +192,12 @@ protected:
         assets = std::filesystem::temp_directory_path() /
                  ("panda-overlays-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        writeFixtureLayouts(assets);
-        engine::FileUtils::getInstance()->setAssetsRoot(assets.string());
+        if (useGameAssets()) {
+            engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
+        } else {
+            writeFixtureLayouts(assets);
+            engine::FileUtils::getInstance()->setAssetsRoot(assets.string());
+        }
         engine::ui::LayoutReader::clearCache();
         auto audioEngine = std::make_unique<engine::NullAudioEngine>();
         audio = audioEngine.get();
@@ -216,6 +221,12 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
         ProfileFixture::TearDown();
+    }
+
+    // The game's own layouts, or the stand-ins (PANDA_OVERLAY_FIXTURES=1).
+    static bool useGameAssets() {
+        const char* v = std::getenv("PANDA_OVERLAY_FIXTURES");
+        return !(v && std::string(v) == "1");
     }
 
     static void frames(int n) {

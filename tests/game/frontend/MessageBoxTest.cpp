@@ -14,7 +14,8 @@ protected:
     int deletes = 0;
     void SetUp() override {
         OverlayTestBed::SetUp();
-        engine::NotificationCenter::getInstance()->addObserver(this, "deleteSave", [this](engine::Ref*) { ++deletes; });
+        engine::NotificationCenter::getInstance()->addObserver(this, "deleteSave",
+                                                               [this](engine::Ref*) { ++deletes; });
     }
     void TearDown() override {
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
