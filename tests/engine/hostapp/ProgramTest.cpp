@@ -260,14 +260,16 @@ std::optional<double> firstX(const rapidjson::Value& n, const char* type) {
 }
 
 TEST_F(Program, TheArrowKeyWalksTheHeroThroughTheJoystickInAFight) {
-    std::ofstream(file("walk.txt")) << "wait 300\n"
-                                       "dump "
-                                    << file("before.json")
-                                    << "\n"
-                                       "key Right 60\n"
-                                       "wait 61\n"
-                                       "dump "
-                                    << file("after.json") << "\n";
+    {
+        // The stage opens with a conversation: tap it through (on an empty part of the field),
+        // then hold the arrow key.
+        std::ofstream walk(file("walk.txt"));
+        walk << "wait 200\n";
+        for (int i = 0; i < 12; ++i)
+            walk << "tap 600 250\nwait 30\n";
+        walk << "dump " << file("before.json") << "\nkey Right 60\nwait 61\ndump " << file("after.json")
+             << "\n";
+    }
     Outcome r =
         run(game({"--headless", "--slot", "1", "--enter-stage", "10100", "--script", file("walk.txt")}));
     ASSERT_EQ(r.status, 0) << r.err;
