@@ -99,6 +99,12 @@ protected:
         return a;
     }
     std::string file(const std::string& name) const { return (dir / name).string(); }
+    // xvfb-run with a display number of this process's own, so test processes running side by
+    // side do not race for the same one.
+    static std::vector<std::string> xvfb() {
+        return {
+            "xvfb-run", "-a", "-n", std::to_string(100 + ::getpid() % 800), "-s", "-screen 0 1280x800x24"};
+    }
 
     struct Picture {
         int w = 0, h = 0;
@@ -211,7 +217,7 @@ TEST_F(Program, HeadlessAndWindowedScreenshotsOfALayoutAgree) {
     EXPECT_GT(headless.lit, 0.02);
 
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    std::vector<std::string> windowed = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24"};
+    std::vector<std::string> windowed = xvfb();
     for (const auto& a : game({"--no-audio", "--assets", kLayouts.string(), "--view", "SceneUI/TestScene",
                                "--frames", "90", "--screenshot", file("windowed.png")}))
         windowed.push_back(a);
@@ -228,7 +234,7 @@ TEST_F(Program, TheWindowedGameRunsAFewHundredFramesUnderXvfb) {
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     // Until the launch shows the start screen by itself, it is shown with --view.
     const bool startLayout = fs::exists(fs::path(PANDA_ASSETS_DIR) / "SceneUI" / "StartScene.json");
-    std::vector<std::string> a = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24"};
+    std::vector<std::string> a = xvfb();
     std::vector<std::string> flags = {"--frames", "300",          "--window",
                                       "1280x720", "--screenshot", file("game.png")};
     if (startLayout) {
