@@ -99,7 +99,8 @@ def battle_scene():
     # is all a second field shows; the last frame opens the fight.
     tl = timeline(150, [
         track("heroUI", "position", (0, (0, 130), "easeOut"), (30, (0, 0))),
-        track("btnUI", "position", (0, (0, -190)), (12, (0, -190), "easeOut"), (42, (0, 0))),
+        # The buttons fade in where they stand (the panel spans the screen, corners included).
+        track("btnUI", "opacity", (0, 0), (12, 0), (42, 255)),
         track("introReady", "opacity", (0, 0), (44, 0), (56, 255), (100, 255), (114, 0)),
         track("introReady", "scale", (44, 2.2, "easeOut"), (56, 1.0)),
         track("introGo", "opacity", (0, 0), (115, 0), (118, 255), (140, 255), (150, 0)),

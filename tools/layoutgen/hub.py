@@ -205,9 +205,10 @@ def store_item(i):
         image("slotBg", (0, -20), "ui/slot_item.png", size=(168, 290), scale9=True),
         text("amount_Txt", (56, -48), "", size=18, color=INK, z=10),
         text("descTxt", (0, -74), "", size=14, color=INK, area=(150, 60)),
-        image("gold_img", (-40, -118), "ui/icon_gold.png", scale=0.6),
-        text("buy_Txt", (-20, -118), "0", size=20, color=GOLD, anchor=(0, 0.5)),
-        ui_button("btn_buy", (0, -148), "green", "buy", scale=0.6),
+        # Hidden until the store puts an item here: an empty place offers nothing to buy.
+        image("gold_img", (-40, -118), "ui/icon_gold.png", scale=0.6, visible=False),
+        text("buy_Txt", (-20, -118), "", size=20, color=GOLD, anchor=(0, 0.5)),
+        ui_button("btn_buy", (0, -148), "green", "buy", scale=0.6, visible=False),
         image("img_buy", (0, -148), "store/bought.png", visible=False),
     ])
 
@@ -239,8 +240,9 @@ STAGE_SPOTS = [(90, 90), (200, 190), (320, 110), (430, 210), (540, 120), (630, 2
 def stage_page(c):
     kids = [image("map", (0, 0), "select/map_%d.png" % c, anchor=(0, 0), size=(700, 320), scale9=True)]
     for s, (x, y) in enumerate(STAGE_SPOTS, start=1):
-        kids.append(button("stage%d_%d" % (c, s), (x, y), "ui/stage_node.png", title="%d-%d" % (c, s),
-                           children=[node("star", (42, -6), stars((0, 0), 0.35, 15))]))
+        kids.append(button("stage%d_%d" % (c, s), (x, y), "ui/stage_node.png", children=[
+            text("stageLabel", (42, -8), "%d-%d" % (c, s), size=18, color=INK),
+            node("star", (42, -28), stars((0, 0), 0.35, 15))]))
     kids.append(image("selectItem", STAGE_SPOTS[0], "select_frame.png", visible=False))
     return panel("Panel_%d" % c, (0, 0), (700, 320), kids)
 
@@ -306,8 +308,9 @@ def raid_panel(p):
     kids = [image("frame", (0, 0), "ui/panel_large.png", anchor=(0, 0), size=(760, 400), scale9=True),
             text("raidTitle", (380, 370), RAID_NAMES[p], size=TITLE_SIZE, color=INK)]
     for s, (x, y) in enumerate(RAID_SPOTS, start=1):
-        kids.append(button("special_stage%d" % s, (x, y), "ui/stage_node.png", title=str(s),
-                           children=[node("star", (42, -6), stars((0, 0), 0.35, 15))]))
+        kids.append(button("special_stage%d" % s, (x, y), "ui/stage_node.png", children=[
+            text("stageLabel", (42, -8), "第%d关" % s, size=18, color=INK),
+            node("star", (42, -28), stars((0, 0), 0.35, 15))]))
     kids += [
         image("selectItem", RAID_SPOTS[0], "select_frame.png"),
         label("combatCaption", (30, 70), "我的战力", size=18),

@@ -137,7 +137,7 @@ def bonus():
             ui_button("replayeBtn", (400, 48), "orange", "replay"),
             ui_button("nextStageBtn", (580, 48), "green", "next"),
         ]),
-        ui_button("Close_btn", (400, 48), "grey", "exit", visible=False),
+        ui_button("Close_btn", (400, 48), "grey", title="收下奖励", visible=False),
     ])
     tracks = []
     for i, (x, y) in enumerate(CARD_POS):
