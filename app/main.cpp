@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/host/AssetCheck.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/HostOptions.h"
@@ -33,8 +34,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/foundation/AndroidEventMgr.h"
 #include "game/battle/BattleEntry.h"
+#include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
 
 #ifndef PANDA_INSTALL_DATADIR
@@ -249,10 +250,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (host.opt.checkAssets) engine::log("panda-hero: --check-assets is not in this build yet");
-    if ((host.opt.slot >= 0) != (host.opt.enterStage >= 0)) {
-        std::fprintf(stderr, "panda-hero: --slot and --enter-stage go together\n");
-        return 2;
+    if (host.opt.checkAssets) {
+        engine::AssetCheck::Report report = engine::AssetCheck::run();
+        std::fputs(engine::AssetCheck::describe(report).c_str(), stdout);
+        return report.ok() ? 0 : 1;
     }
 
     {
@@ -300,8 +301,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!host.opt.viewLayout.empty() && !showLayout(host.opt.viewLayout)) return 2;
-    if (host.opt.enterStage >= 0 && !BattleEntry::enterFromCommandLine(host.opt.slot, host.opt.enterStage)) {
-        std::fprintf(stderr, "panda-hero: cannot enter stage %d with slot %d\n", host.opt.enterStage, host.opt.slot);
+    if (host.opt.enterStage >= 0) {
+        // Straight into one fight, as stage selection enters it.
+        if (!BattleEntry::enterFromCommandLine(host.opt.slot >= 0 ? host.opt.slot : 1, host.opt.enterStage)) {
+            std::fprintf(stderr, "panda-hero: stage %d cannot be entered\n", host.opt.enterStage);
+            return 2;
+        }
+    } else if (host.opt.slot >= 0) {
+        std::fprintf(stderr, "panda-hero: --slot goes with --enter-stage\n");
         return 2;
     }
 

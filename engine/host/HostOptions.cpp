@@ -39,7 +39,7 @@ std::string HostOptions::usage(const std::string& program) {
            "  --view LAYOUT        show one UI layout on an empty scene\n"
            "  --window WxH         the window's size at start (800x480)\n"
            "  --fullscreen         start fullscreen (F11 toggles)\n"
-           "  --slot N --enter-stage ID   start slot N and enter stage ID\n"
+           "  --slot N --enter-stage ID   start save slot N (1 or 2, new if empty) and enter stage ID\n"
            "  --check-assets       load every layout and armature the game uses, list what is missing\n"
            "  --help               this text\n"
            "\n"
@@ -99,7 +99,7 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             o.seed = s;
         } else if (a == "--slot") {
             if (!value(&v)) return r;
-            if (!toNumber(v, &o.slot, 0, 1)) return bad(v, "a save slot (0 or 1)");
+            if (!toNumber(v, &o.slot, 1, 2)) return bad(v, "a save slot (1 or 2)");
         } else if (a == "--enter-stage") {
             if (!value(&v)) return r;
             if (!toNumber(v, &o.enterStage, 0, 999999)) return bad(v, "a stage id");

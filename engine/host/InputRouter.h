@@ -26,8 +26,10 @@ class InputRouter {
 public:
     static constexpr int kJoystickTouchId = 90;
     static constexpr int kFirstWidgetTouchId = 100;
-    // Where the game's stick sits, and a drag beyond its radius so the stick follows.
-    static constexpr Vec2 kDefaultJoystickOrigin{110.f, 100.f};
+    // Where the emulated finger goes down: the left part of the field, where the stick answers,
+    // clear of the partner portraits along the bottom and the panels at the top. Then a drag
+    // beyond the stick's radius, so the stick follows.
+    static constexpr Vec2 kDefaultJoystickOrigin{250.f, 240.f};
     static constexpr float kDefaultJoystickReach = 100.f;
     // Stick deflection below this counts as centred.
     static constexpr float kStickDeadZone = 0.35f;

@@ -35,6 +35,8 @@ SdlWindow* SdlWindow::create(const std::string& title, const Options& o) {
         SDL_DestroyWindow(w);
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) log("SdlWindow: drawing with SDL's %s renderer", info.name);
     auto* v = new SdlWindow();
     v->_title = title;
     v->_window = w;

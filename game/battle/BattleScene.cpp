@@ -1257,9 +1257,10 @@ void BattleScene::lootItemEvent(Monster* monster) {
     box->retain(); // setItem may take it off the field at once
     box->setPosition(Vec2(LootDraw::boxX(at.x), at.y));
     addChild(box, 10);
-    if (box->setItem(LootDraw::boxSideRight(at.x)))
+    if (box->setItem(LootDraw::boxSideRight(at.x))) {
         _lootList.push_back(box);
-    else
+        ++_itemDrops;
+    } else
         box->release();
 }
 

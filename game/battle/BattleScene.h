@@ -236,6 +236,8 @@ public:
     [[nodiscard]] engine::Armature* getFireArmature() const { return _fireArmature; }
     [[nodiscard]] engine::Armature* getCriticalEffect() const { return _criEffect; }
     [[nodiscard]] int getKills() const { return _kills; }
+    // Item boxes that fell in this field.
+    [[nodiscard]] int getItemDropCount() const { return _itemDrops; }
     [[nodiscard]] int getPartnerPortraitCount() const { return _portraitCount; }
 
 protected:
@@ -317,6 +319,7 @@ protected:
     bool _leaving = false;
     int _introStartFrame = 0;
     int _kills = 0;
+    int _itemDrops = 0;
     int _portraitCount = 0;
     std::vector<int> _greyedPortraits;
     engine::Node* _transPoint = nullptr;

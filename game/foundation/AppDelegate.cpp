@@ -7,6 +7,7 @@
 #include "game/actors/MonsterInfoMgr.h"
 #include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
+#include "game/battle/LoadBattleScene.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/StringTable.h"
@@ -42,6 +43,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MessageBox::installSaveDataErrorReporter();
     // The battle's ways out to screens not built yet return to the first scene.
     BattleExits::setStartPoint(_firstScene);
+    // Entering a stage field shows the loading scene, which builds the battle.
+    LoadBattleScene::installSceneChanger();
 
     engine::Scene* first = _firstScene ? _firstScene() : nullptr;
     if (first == nullptr) first = engine::Scene::create();

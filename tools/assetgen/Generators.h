@@ -14,6 +14,10 @@ void addFighterJobs(JobList& jobs);
 void addBackgroundJobs(JobList& jobs);
 void addBitmapFontJobs(JobList& jobs);
 void addSoundJobs(JobList& jobs);
+// One job per atlas sheet listed in `sheetsFile` (armatures/sheets.json), pasting part pictures
+// read from outDir: run them after the jobs that draw those parts. Bad entries are named on
+// stderr and left out.
+void addSheetJobs(JobList& jobs, const std::string& sheetsFile, const std::string& outDir);
 
 // Draws a labelled grid of a representative subset of the pictures found under outDir.
 bool writeContactSheet(const std::string& outDir, const std::string& file);

@@ -1,12 +1,15 @@
 // panda_assetgen: draws every picture, bitmap font and sound of the game into one folder.
 //
-//   panda_assetgen --out DIR [--only PREFIX]... [--jobs N] [--contact-sheet FILE] [--list]
-//                  [--preview TEXT FILE]
+//   panda_assetgen --out DIR [--sheets FILE] [--only PREFIX]... [--jobs N] [--contact-sheet FILE]
+//                  [--list] [--preview TEXT FILE]
 //
-// --only limits the run to the files whose path starts with PREFIX; --contact-sheet draws a
-// labelled grid of a representative subset; --preview draws every picture whose path contains TEXT.
+// --sheets names armatures/sheets.json: once the part pictures are drawn, the atlas sheets it
+// lists are pasted together from them. --only limits the run to the files whose path starts with
+// PREFIX; --contact-sheet draws a labelled grid of a representative subset; --preview draws every
+// picture whose path contains TEXT.
 //
-// The output depends on nothing but this program: the same binary writes the same bytes.
+// The output depends on nothing but this program and the sheet list: the same inputs give the
+// same bytes.
 #include "tools/assetgen/Generators.h"
 
 #include <algorithm>
@@ -25,9 +28,8 @@ using namespace assetgen;
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: panda_assetgen --out DIR [--only PREFIX]... [--jobs N] [--contact-sheet FILE] "
-                 "[--list] [--preview TEXT FILE]\n");
+    std::fprintf(stderr, "usage: panda_assetgen --out DIR [--sheets FILE] [--only PREFIX]... [--jobs N] "
+                         "[--contact-sheet FILE] [--list] [--preview TEXT FILE]\n");
 }
 
 // After a full run, files this generator wrote before and no longer makes are removed, so
@@ -52,7 +54,7 @@ void pruneStale(const fs::path& out, const std::vector<std::string>& produced) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string out, sheet, previewPrefix, previewFile;
+    std::string out, sheet, sheetsFile, previewPrefix, previewFile;
     std::vector<std::string> only;
     bool list = false;
     int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--out")
             out = value();
+        else if (a == "--sheets")
+            sheetsFile = value();
         else if (a == "--only")
             only.push_back(value());
         else if (a == "--jobs")
@@ -95,6 +99,12 @@ int main(int argc, char** argv) {
     if (list) {
         for (const std::string& k : jobs.keys())
             std::printf("%s\n", k.c_str());
+        if (!sheetsFile.empty()) {
+            JobList sheets;
+            addSheetJobs(sheets, sheetsFile, out);
+            for (const std::string& k : sheets.keys())
+                std::printf("%s\n", k.c_str());
+        }
         return 0;
     }
     if (out.empty()) {
@@ -106,6 +116,20 @@ int main(int argc, char** argv) {
     fs::create_directories(out, ec);
     std::vector<std::string> produced;
     JobList::Stats stats = jobs.run(out, only, threads, &produced);
+    if (!sheetsFile.empty()) {
+        // The sheets read the parts just written, so they run as a second round.
+        JobList sheets;
+        addSheetJobs(sheets, sheetsFile, out);
+        std::vector<std::string> sheetPaths;
+        JobList::Stats s = sheets.run(out, only, threads, &sheetPaths);
+        stats.jobs += s.jobs;
+        stats.written += s.written;
+        stats.unchanged += s.unchanged;
+        stats.failed += s.failed;
+        stats.bytes += s.bytes;
+        produced.insert(produced.end(), sheetPaths.begin(), sheetPaths.end());
+        std::sort(produced.begin(), produced.end());
+    }
     if (only.empty() && stats.failed == 0) pruneStale(out, produced);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(

@@ -277,7 +277,8 @@ fs::path generate(const std::string& tag) {
         std::string("\"") + PANDA_BINARY_DIR + "/tools/panda_assetgen\" --out \"" + dir.string() +
         "\" --only equip/1 --only equip/9 --only fonts/ --only armatures/01bosslion --only partnerIcon/"
         " --only title_img/ --only battleView/bg_2_ --only sounds/ogg/Common/sound_click"
-        " --only sounds/ogg/Scene/sound_showboss > /dev/null";
+        " --only sounds/ogg/Scene/sound_showboss --sheets \"" PANDA_SOURCE_DIR
+        "/assets/armatures/sheets.json\" > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return dir;
 }

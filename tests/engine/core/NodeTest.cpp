@@ -1,6 +1,8 @@
 // The scene graph: child order, lookups, transforms, colour cascading and the draw walk.
 #include <gtest/gtest.h>
 
+#include "engine/core/Ref.h"
+
 #include <cmath>
 
 #include "CoreTestSupport.h"
@@ -299,4 +301,5 @@ TEST(NodeChildren, AddingWithoutOrderOrTagKeepsTheChildsOwn) {
     parent->addChild(plain);
     EXPECT_EQ(plain->getTag(), engine::Node::INVALID_TAG);
     EXPECT_EQ(plain->getLocalZOrder(), 0);
+    engine::AutoreleasePool::getInstance()->clear();
 }

@@ -149,7 +149,7 @@ TEST(Flags, EveryFlagWithItsValue) {
                     "--window",
                     "1280x720",
                     "--slot",
-                    "1",
+                    "2",
                     "--enter-stage",
                     "10100"});
     ASSERT_TRUE(r.ok()) << r.error;
@@ -166,7 +166,7 @@ TEST(Flags, EveryFlagWithItsValue) {
     EXPECT_EQ(o.viewLayout, "UI/house/HouseScene");
     EXPECT_EQ(o.windowWidth, 1280);
     EXPECT_EQ(o.windowHeight, 720);
-    EXPECT_EQ(o.slot, 1);
+    EXPECT_EQ(o.slot, 2);
     EXPECT_EQ(o.enterStage, 10100);
     EXPECT_FALSE(parse({}).options.headless);
     EXPECT_EQ(parse({}).options.frames, -1);
@@ -182,8 +182,8 @@ TEST(Flags, BadFlagsAndValuesAreNamed) {
         {{"--frames", "-3"}, "is not a frame count"}, {{"--frames", "12x"}, "is not a frame count"},
         {{"--seed", "-1"}, "is not a seed"},          {{"--data-dir"}, "--data-dir needs a value"},
         {{"--window", "big"}, "is not a size"},       {{"--window", "10x10"}, "is not a size"},
-        {{"--slot", "2"}, "is not a save slot"},      {{"--script="}, "--script needs a value"},
-        {{"headless"}, "unknown flag 'headless'"},
+        {{"--slot", "3"}, "is not a save slot"},      {{"--slot", "0"}, "is not a save slot"},
+        {{"--script="}, "--script needs a value"},    {{"headless"}, "unknown flag 'headless'"},
     };
     for (const auto& c : cases) {
         auto r = parse(c.args);

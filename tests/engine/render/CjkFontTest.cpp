@@ -1,5 +1,6 @@
 // The font the renderer draws with has a glyph for every character of the game's texts: the
-// string table and every other embedded table with texts (names, descriptions, dialogue).
+// string table, every other embedded table with texts (names, descriptions, dialogue) and the
+// texts of the UI layouts.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/LibraryCaches.h"
 #include "engine/ui/FontLibrary.h"
@@ -18,10 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void collect(const rapidjson::Value& v, std::set<char32_t>& out);
+
+// Every string below v, in arrays and objects alike.
+void collectAll(const rapidjson::Value& v, std::set<char32_t>& out) {
+    if (v.IsObject()) {
+        for (const auto& m : v.GetObject())
+            collectAll(m.value, out);
+        return;
+    }
+    collect(v, out);
+}
+
 void collect(const rapidjson::Value& v, std::set<char32_t>& out) {
     if (v.IsArray()) {
         for (const auto& e : v.GetArray())
-            collect(e, out);
+            collectAll(e, out);
         return;
     }
     if (!v.IsString()) return;
@@ -46,14 +60,22 @@ TEST(CjkFont, TheFontHasEveryCharacterOfTheGamesTexts) {
     ASSERT_NE(font, nullptr);
     std::set<char32_t> chars;
     int tables = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(PANDA_SOURCE_DIR) / "game" / "data")) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(fs::path(PANDA_SOURCE_DIR) / "game" / "data"))
+        sources.push_back(entry.path());
+    // The layouts' own texts (titles, captions) too.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(fs::path(PANDA_SOURCE_DIR) / "assets", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        sources.push_back(it->path());
+    for (const fs::path& path : sources) {
+        if (path.extension() != ".json") continue;
+        std::ifstream in(path);
         std::stringstream ss;
         ss << in.rdbuf();
         rapidjson::Document doc;
         if (doc.Parse(ss.str().c_str()).HasParseError()) continue;
-        collect(doc, chars);
+        collectAll(doc, chars);
         ++tables;
     }
     ASSERT_GT(tables, 5);

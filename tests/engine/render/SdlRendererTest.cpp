@@ -13,6 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/DisplayView.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -374,6 +377,26 @@ TEST_F(Render, TrianglesAreDrawnWithTheirColoursAndTransform) {
     renderer->endFrame();
     expectColour(atDesign(420, 120), 0, 255, 0);
     expectColour(atDesign(490, 190), 0, 0, 0, 0); // beyond the hypotenuse
+}
+
+TEST_F(Render, AnArmatureDrawsItsSlotsFromItsAtlas) {
+    open(200, 120);
+    FileUtils::getInstance()->setAssetsRoot(PANDA_TEST_FIXTURES);
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/skeleton.xml",
+                                                                        "armature/texture.xml", "dummy"));
+    Armature* a = Armature::create("dummy");
+    ASSERT_NE(a, nullptr);
+    a->retain();
+    a->getAnimation()->play("stand");
+    a->setPosition(100, 20);
+    renderer->setViewport(Rect(0, 0, 200, 120), 1.f, 1.f);
+    renderer->beginFrame({200, 120}, Color4B::BLACK);
+    a->visit(*renderer, AffineTransform::IDENTITY, false);
+    renderer->endFrame();
+    save("armature.png");
+    EXPECT_GE(renderer->stats().drawCalls, 3); // shadow, body, arm
+    EXPECT_GT(litPixels(60, 0, 140, 110), 100);
+    a->release();
 }
 
 } // namespace

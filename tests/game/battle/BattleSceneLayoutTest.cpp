@@ -125,3 +125,25 @@ TEST_F(BattleSceneLayoutTest, TheAttackButtonActsOnTouchDown) {
     EXPECT_EQ(b->getAttackStep(), "attack1_1");
     director->getEventDispatcher()->dispatchTouchEnded(7, at);
 }
+
+TEST_F(BattleSceneLayoutTest, AFingerOnTheLeftDrivesTheHero) {
+    BattleScene* b = startField(10400); // a stage without a first-entry lesson
+    frames(210);                        // the intro: the stick listens from its end
+    Player* hero = b->getPlayer();
+    const float x0 = hero->getPositionX();
+    auto* touches = director->getEventDispatcher();
+    touches->dispatchTouchBegan(3, Vec2(100, 100));
+    touches->dispatchTouchMoved(3, Vec2(200, 100));
+    EXPECT_EQ(b->getStickX(), 1);
+    EXPECT_EQ(b->getStickY(), 0);
+    frames(30);
+    EXPECT_NEAR(hero->getPositionX(), x0 + 6 * 30, 12);
+    touches->dispatchTouchEnded(3, Vec2(200, 100));
+    EXPECT_EQ(b->getStickX(), 0);
+    frames(1);
+    EXPECT_EQ(hero->getState(), "idle");
+    // A finger on the right half is not the stick's.
+    touches->dispatchTouchBegan(4, Vec2(600, 300));
+    EXPECT_FALSE(b->getJoystick()->isTouchActive());
+    touches->dispatchTouchEnded(4, Vec2(600, 300));
+}

@@ -5,6 +5,7 @@
 
 #include "BattleSceneFixture.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/ui/LayoutSource.h"
 #include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
@@ -136,6 +137,8 @@ TEST_F(BattleSceneProgressTest, SecondFieldPicksUpTheFirstFieldsState) {
     BattleScene* second = battle();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getStageId(), 10301);
+    EXPECT_EQ(engine::ui::LayoutSource::findLayoutName(second->getBackground()->getView()),
+              "battleView/10300");
     EXPECT_EQ(second->getIntroStartFrame(), 115);
     EXPECT_EQ(second->getPlayer()->getHealth(), 1234);
     EXPECT_EQ(second->getComboCount(), 17);

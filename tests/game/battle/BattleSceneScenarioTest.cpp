@@ -54,6 +54,7 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
     // lion's death hands over to them.
     int results = 0;
     BattleScene::overlays().gameOver = [&results](BattleScene*, bool won) { results += won ? 1 : 100; };
+    engine::Random::seed(7); // a run in which three boxes fall
     director->runWithScene(engine::Scene::create());
     const int startGold = profile->getMoney();
     const int startLevel = profile->getPlayerLV(), startExp = profile->getExp();
@@ -69,6 +70,7 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
 
     BattleScene* current = nullptr;
     int fields = 0, attackCooldown = 0;
+    int boxes = 0;
     int carriedFrames = -1, carriedCombo = -1, carriedHp = -1, firstFieldKills = 0;
     bool sawGoArrow = false, sawTransPoint = false;
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
@@ -94,7 +96,10 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
             hero->setInvincible(true);
             hero->setAttackDamage(kStrong);
         }
-        if (b->getGameOverShown()) break;
+        if (b->getGameOverShown()) {
+            boxes += b->getItemDropCount();
+            break;
+        }
         Player* hero = b->getPlayer();
         hero->setAttackDamage(kStrong); // a level-up reloads the statistics
         const Vec2 at = hero->getPosition();
@@ -106,6 +111,7 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
                 carriedCombo = record->getComboNum();
                 carriedHp = record->getCurHP();
                 firstFieldKills = b->getKills();
+                boxes += b->getItemDropCount();
             }
             const Vec2 target = b->getTransPoint()->getPosition() + Vec2(0, -70);
             b->onDirection(stickToward(target.x - at.x, target.y - at.y));
@@ -168,9 +174,12 @@ TEST_F(BattleSceneScenarioTest, Stage10300ThroughTheTransferPointToTheLionsDeath
     EXPECT_EQ(profile->getMoney() - startGold, fieldGold(10300) + fieldGold(10301));
     // Experience was paid for the kills.
     EXPECT_TRUE(profile->getPlayerLV() > startLevel || profile->getExp() > startExp);
-    // Boxes, when any fell, ended in the backpack or the bottle count.
+    // Every box that fell ended in the backpack or the bottle count.
     const int items =
         static_cast<int>(profile->getBackPack().size()) + profile->getItemNum(LootDraw::kBottle);
-    EXPECT_GE(items, startItems);
+    EXPECT_GE(boxes, 1);
+    EXPECT_EQ(items - startItems, boxes);
+    std::printf("scenario: %d boxes, %d battle frames, combo %d\n", boxes, current->getBattleFrames(),
+                current->getComboCount());
     EXPECT_GE(current->getComboCount(), monsters / 2);
 }
