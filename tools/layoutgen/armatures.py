@@ -671,13 +671,13 @@ def other_effects(out, parts):
         for f in range(0, d + 1, 6):
             pose = {}
             for i in range(8):
-                grow = min(1.0, f / 10)
+                grow = min(1.0, 0.45 + f / 8)  # the cut-in flares up at once
                 flick = 0.15 if (f // 6 + i) % 2 else 0
                 pose["f%d" % i] = dict(sx=1.6 + flick, sy=0.2 + 2.2 * grow + flick)
             poses.append((f, pose))
         if poses[-1][0] != d:
             poses.append((d, poses[-1][1]))
-        slots = {"f%d" % i: [(0, 0), (6, 230), (d - 8, 230), (d, 0)] for i in range(8)}
+        slots = {"f%d" % i: [(0, 150), (2, 230), (d - 8, 230), (d, 0)] for i in range(8)}
         if bolts:
             for i in range(4):
                 s = 8 + 6 * i
