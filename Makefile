@@ -3,6 +3,9 @@
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+# Until the start screen lands, playing starts slot 1 in the tutorial stage; from its result the
+# next stage, a replay and the later stages follow. Any other flags: make play ARGS="...".
+ARGS ?= --slot 1 --enter-stage 90000
 
 all: build
 

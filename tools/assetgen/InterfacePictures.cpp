@@ -749,6 +749,30 @@ void addInterfaceJobs(JobList& jobs) {
         jobs.picture(h.file, 280, 78, [t](cairo_t* cr) { bubble(cr, 280, 78, t); });
     }
 
+    // the pointing hand of the finger pointers: a white glove whose index finger points up,
+    // its tip at the top centre of the picture
+    jobs.picture("newHandGuide/finger.png", 80, 100, [](cairo_t* cr) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        // the three folded fingers and the thumb
+        for (int i = 0; i < 3; ++i) {
+            roundRect(cr, 40 + i * 11, 44 + i * 2, 13, 26, 6.5);
+            fillStroke(cr, pal::kWhite, pal::kOutline, 3);
+        }
+        roundRect(cr, 12, 52, 26, 14, 7);
+        fillStroke(cr, pal::kWhite, pal::kOutline, 3);
+        // the palm and the cuff
+        roundRect(cr, 22, 52, 50, 34, 14);
+        fillStroke(cr, pal::kWhite, pal::kOutline, 3);
+        roundRect(cr, 26, 82, 42, 14, 5);
+        fillStroke(cr, pal::kCreamDark, pal::kOutline, 3);
+        // the pointing finger
+        roundRect(cr, 27, 4, 15, 58, 7.5);
+        fillStroke(cr, pal::kWhite, pal::kOutline, 3);
+        roundRect(cr, 30, 8, 9, 7, 3.5);
+        setColor(cr, pal::kCream);
+        cairo_fill(cr);
+    });
+
     // store items
     jobs.picture("store/9005.png", 100, 100, [](cairo_t* cr) {
         partnerSkill(cr, 100, Color::hex(0x3fb6a8), [](cairo_t* c) { swirl(c, pal::kWhite, 30, 8); });

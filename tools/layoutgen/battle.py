@@ -39,11 +39,19 @@ def _skill_ui():
     return panel("skillUI", (0, 0), (800, 480), kids)
 
 
+# The partner panel sits this far left and down of the screen's origin. The battle places a
+# portrait 5 points right and up of its frame, but aims the partner-heal pointer at the frame's
+# position read as a screen point (hint 60 left and 70 up of it, target 30 to 8 points either
+# side of it and 40 up, finger 35 left and 20 down): with the panel shifted so, those land on
+# the portrait, above it and below it.
+PARTNER_UI_SHIFT = (-70, -13)
+
+
 def _partner_ui():
     kids = []
     for n in range(1, 6):
-        x = PARTNER_FRAME_X0 + PARTNER_FRAME_STEP * (n - 1)
-        y = PARTNER_FRAME_Y
+        x = PARTNER_FRAME_X0 + PARTNER_FRAME_STEP * (n - 1) - PARTNER_UI_SHIFT[0]
+        y = PARTNER_FRAME_Y - PARTNER_UI_SHIFT[1]
         mid = x + PARTNER_FRAME_SIZE / 2
         kids += [
             image("partner0%d_frame" % n, (x, y), "battle/partner_frame.png", anchor=(0, 0),
@@ -53,7 +61,7 @@ def _partner_ui():
             text("partner_re_0%d_txt" % n, (mid + 3, y + 50), "复活", size=22, color=(255, 236, 120),
                  visible=False),
         ]
-    return panel("partnerUI", (0, 0), (800, 480), kids)
+    return panel("partnerUI", PARTNER_UI_SHIFT, (800, 480), kids)
 
 
 def _btn_ui():

@@ -6,7 +6,9 @@ import json
 from theme import GOLD, GREEN, WHITE
 from ui import bmtext, image, layout, make, node, sprite, text, timeline, track
 
-# The pointing hand of the tutorial pointers, its fingertip near the picture's top left.
+# The pointing hand of the tutorial pointers: 80 x 100, pointing up, its fingertip at the top
+# middle. The game places the layout 30 to 50 points left of and 110 to 130 points below what it
+# points at, so the tip comes up under the target.
 FINGER = "newHandGuide/finger.png"
 RAYS = "win_light.png"
 
@@ -166,9 +168,9 @@ def center_msg():
 def finger(name, ring):
     kids = [sprite("hand", (0, 0), FINGER, anchor=(0, 0))]
     if ring:
-        kids.insert(0, sprite("ring", (22, 90), "select_frame.png", opacity=0, scale=0.6))
-    root = make("Node", name, (0, 0), (70, 90), (0, 0), kids)
-    tracks = [track("hand", "position", (0, (0, 0), "easeOut"), (16, (8, 14), "easeIn"), (40, (0, 0)))]
+        kids.insert(0, sprite("ring", (34, 98), "select_frame.png", opacity=0, scale=0.6))
+    root = make("Node", name, (0, 0), (80, 100), (0, 0), kids)
+    tracks = [track("hand", "position", (0, (0, -12), "easeOut"), (16, (0, 0), "easeIn"), (40, (0, -12)))]
     if ring:
         tracks.append(track("ring", "opacity", (0, 0), (16, 255), (40, 0)))
         tracks.append(track("ring", "scale", (0, 0.4), (16, 0.6), (40, 1.0)))

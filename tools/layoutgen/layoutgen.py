@@ -92,9 +92,8 @@ def build_files():
     files.update(effects.particles())
     checklist = manifest.checklist()
     checklist["pictures"] = referenced_pictures(layouts, arm_files)
-    sheets = json.loads(arm_files["armatures/sheets.json"])["sheets"]
     # Pictures these files name that the picture generator is asked for (docs/asset-manifest.md).
-    checklist["requested"] = sorted(manifest.REQUESTED_PICTURES + [sh["picture"] for sh in sheets])
+    checklist["requested"] = sorted(manifest.REQUESTED_PICTURES)
     files["asset_manifest.json"] = json.dumps(checklist, ensure_ascii=False, indent=1) + "\n"
     return files
 

@@ -247,8 +247,8 @@ SKELETONS += [
 ]
 
 
-# Pictures named here that tools/assetgen does not make yet (besides the atlas sheets).
-REQUESTED_PICTURES = ["newHandGuide/finger.png"]
+# Pictures named here that tools/assetgen does not make yet.
+REQUESTED_PICTURES = []
 
 
 # ---------------------------------------------------------------- checks -------------------------

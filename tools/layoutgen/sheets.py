@@ -6,8 +6,8 @@
 Each sheet is a transparent RGBA picture of the listed size with every part picture pasted
 unscaled at its top-left corner (x, y). The part pictures come from tools/assetgen's output
 (--assets, normally build/<preset>/assets); the sheets are written there too unless --out names
-another folder. This is the reference for the picture generator, which owns the pictures: run it
-after a build to see the armatures drawn until the generator makes the sheets itself.
+another folder. This is the reference for the picture generator, which owns the pictures and
+makes the same sheets in the build (tools/assetgen --sheets).
 
 Standard library only: PNG is read (8-bit greyscale, RGB, RGBA, grey+alpha; not interlaced) and
 written by hand.

@@ -394,6 +394,28 @@ TEST_F(GameAssetsTest, EveryPictureTheLayoutsAndAtlasesNameExists) {
     }
 }
 
+TEST_F(GameAssetsTest, PartnerHealPointerLandsOnEachPortrait) {
+    // The battle puts a 96-point portrait 5 right and up of each frame (in the partner panel) and
+    // aims the partner-heal pointer at (frame x + d, frame y + 40) on the screen, d by the
+    // partner's place in the list.
+    const float kD[5] = {-30, -20, -8, 8, 8};
+    Node* root = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        Node* frame =
+            UIHelper::seekNodeByPathOrNull(root, "btnUI/partnerUI/partner0" + std::to_string(n) + "_frame");
+        ASSERT_NE(frame, nullptr);
+        engine::Vec2 local = frame->getPosition();
+        engine::Vec2 portrait = frame->getParent()->convertToWorldSpace(local + engine::Vec2(5, 5));
+        engine::Rect box(portrait.x, portrait.y, 96, 96);
+        EXPECT_TRUE(box.containsPoint(engine::Vec2(local.x + kD[n - 1], local.y + 40)))
+            << "portrait at " << portrait.x << "," << portrait.y;
+        // The hint bubble above the portrait and the finger below it stay on the screen.
+        EXPECT_GE(local.x - 60, 0.f);
+        EXPECT_GE(local.y - 20, -30.f);
+    }
+}
+
 TEST_F(GameAssetsTest, TaskClaimCoinBurstReads) {
     std::string text = readFile(fs::path(PANDA_ASSETS_DIR) / "Coin_01.plist");
     logLines.clear();

@@ -303,3 +303,27 @@ TEST_F(GameOverLayerTest, TutorialCardsGiveItsArmourFirstAndCloseBackToTheMenu) 
     frames(20);
     EXPECT_EQ(destination, 0);
 }
+
+TEST_F(GameOverLayerTest, FiveStarsFromChapter3DealTheSpecialDrawAndItGrantsItsItem) {
+    auto* p = newProfile();
+    p->setCurrentChapter(3);
+    fought(30101, 30); // quick and unhurt: five stars
+    GameOverLayer* r = winAndOpenCards();
+    ASSERT_EQ(r->getStars(), 5);
+    tap("poker_back0");
+    frames(30);
+    const auto kinds = r->getCardKinds();
+    const auto special = std::find(kinds.begin(), kinds.end(), ResultRules::kCardSpecial);
+    ASSERT_NE(special, kinds.end());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ResultRules::kCardBottle), 1);
+    const int card = static_cast<int>(special - kinds.begin());
+    p->gainMoney(ResultRules::flipPrice(r->getBattleGold(), 1), 0);
+    const size_t items =
+        p->getBackPack().size() + static_cast<size_t>(p->getItemNum(PlayerInfoMgr::kHealingBottle));
+    tap("poker_back" + std::to_string(card));
+    EXPECT_EQ(r->getFlipsUsed(), 2);
+    const int got = r->getCardContents()[card];
+    EXPECT_GT(got, 0);
+    EXPECT_EQ(p->getBackPack().size() + static_cast<size_t>(p->getItemNum(PlayerInfoMgr::kHealingBottle)),
+              items + 1);
+}
