@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/host/AssetCheck.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/HostOptions.h"
@@ -37,6 +37,7 @@
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
+#include "game/foundation/AssetCheck.h"
 
 #ifndef PANDA_INSTALL_DATADIR
 #define PANDA_INSTALL_DATADIR "/usr/local/share/panda-hero"
@@ -250,11 +251,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (host.opt.checkAssets) {
-        engine::AssetCheck::Report report = engine::AssetCheck::run();
-        std::fputs(engine::AssetCheck::describe(report).c_str(), stdout);
-        return report.ok() ? 0 : 1;
-    }
+    // The asset check and the widget list run after the launch, without a window or sound.
+    if (host.opt.checkAssets || !host.opt.listWidgets.empty()) host.opt.headless = true;
 
     {
         PANDA_LIBRARY_CACHES;
@@ -300,6 +298,8 @@ int main(int argc, char** argv) {
         engine::log("panda-hero: the game did not start");
         return 1;
     }
+    if (host.opt.checkAssets) return AssetCheck::run(std::cout) == 0 ? 0 : 1;
+    if (!host.opt.listWidgets.empty()) return AssetCheck::listWidgets(host.opt.listWidgets, std::cout) ? 0 : 2;
     if (!host.opt.viewLayout.empty() && !showLayout(host.opt.viewLayout)) return 2;
     if (host.opt.enterStage >= 0) {
         // Straight into one fight, as stage selection enters it.

@@ -40,7 +40,9 @@ std::string HostOptions::usage(const std::string& program) {
            "  --window WxH         the window's size at start (800x480)\n"
            "  --fullscreen         start fullscreen (F11 toggles)\n"
            "  --slot N --enter-stage ID   start save slot N (1 or 2, new if empty) and enter stage ID\n"
-           "  --check-assets       load every layout and armature the game uses, list what is missing\n"
+           "  --check-assets       load every layout, armature, picture and sound the game uses, list what\n"
+           "                       is missing or broken\n"
+           "  --list-widgets LAYOUT  print the name path of every node of a layout\n"
            "  --help               this text\n"
            "\n"
            "Without --frames a headless run ends when its script has run, or after 60 frames.\n"
@@ -118,6 +120,8 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             if (!value(&o.screenshotFile)) return r;
         } else if (a == "--view") {
             if (!value(&o.viewLayout)) return r;
+        } else if (a == "--list-widgets") {
+            if (!value(&o.listWidgets)) return r;
         } else {
             r.error = "unknown flag '" + a + "'";
             return r;

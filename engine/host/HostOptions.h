@@ -28,6 +28,7 @@ struct HostOptions {
     int slot = -1;
     int enterStage = -1;
     bool checkAssets = false;
+    std::string listWidgets; // a layout name
 
     struct Result;
     // argv[0] is the program name. Flags and their values may also be written --flag=value.

@@ -1,5 +1,6 @@
 #include "game/foundation/SoundManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
@@ -110,6 +111,22 @@ const char* SoundManager::getCommonAttackSoundFile(int sound) {
 }
 const char* SoundManager::getCommonSoundFile(int sound) {
     return lookup(kCommon, sound);
+}
+
+std::vector<std::string> SoundManager::getAllSoundFiles() {
+    std::vector<std::string> files;
+    auto add = [&files](const char* file) {
+        if (file && std::find(files.begin(), files.end(), file) == files.end()) files.emplace_back(file);
+    };
+    for (const char* file : kMusic)
+        add(file);
+    for (const char* file : kCommon)
+        add(file);
+    for (const char* file : kPlayer)
+        add(file);
+    for (const char* file : kCommonAttack)
+        add(file);
+    return files;
 }
 
 void SoundManager::init() {

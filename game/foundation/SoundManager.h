@@ -5,6 +5,7 @@
 // switch effects and music; both are off until init() reads them.
 
 #include <string>
+#include <vector>
 
 class SoundManager {
 public:
@@ -101,6 +102,8 @@ public:
     static const char* getPlayerSoundFile(int sound);
     static const char* getCommonAttackSoundFile(int sound);
     static const char* getCommonSoundFile(int sound);
+    // Every file the manager can play (music, then the effects), each once.
+    static std::vector<std::string> getAllSoundFiles();
 
 private:
     SoundManager() = default;
