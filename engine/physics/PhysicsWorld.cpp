@@ -69,10 +69,11 @@ private:
     PhysicsWorld* _world = nullptr;
 };
 
-// Overlap with positive area; boxes that only share an edge do not touch.
+// Boxes touch when they overlap or share an edge: a fighter that walks up to another until their
+// boxes meet is in contact with it, and the chase stops exactly there.
 bool overlaps(const Rect& a, const Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
+    return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() && a.getMinY() <= b.getMaxY() &&
+           b.getMinY() <= a.getMaxY();
 }
 
 bool considered(const PhysicsBody* a, const PhysicsBody* b) {

@@ -97,7 +97,11 @@ TEST_F(PhysicsTest, BeginAndSeparateExactlyOncePerTouchingPair) {
     EXPECT_EQ(reports, Strings({"B:hero-monster", "B:monster-partner"}));
     EXPECT_EQ(world->getContactCount(), 2u);
 
-    monster->setPosition(200, 100); // edges meet: not touching
+    monster->setPosition(200, 100); // edges meet: still touching
+    frames(5);
+    EXPECT_EQ(reports, Strings({"B:hero-monster", "B:monster-partner"}));
+
+    monster->setPosition(200.5f, 100); // a gap: apart
     frames(5);
     EXPECT_EQ(reports,
               Strings({"B:hero-monster", "B:monster-partner", "S:hero-monster", "S:monster-partner"}));
@@ -200,9 +204,9 @@ TEST_F(PhysicsTest, ReportsComeInBodyCreationOrderSeparatesFirst) {
     frames(1);
     EXPECT_EQ(reports, Strings({"B:n1-n2", "B:n1-n3", "B:n2-n3"}));
     reports.clear();
-    n1->setPosition(150, 100); // leaves n2, still on n3
+    n1->setPosition(150.5f, 100); // leaves n2, still on n3
     Node* n4 = addBox("n4", {200, 300}, {40, 40}, -1, -1);
-    n4->setPosition(150, 100); // touches n1 and n3, only meets n2's edge
+    n4->setPosition(150.5f, 100); // on n1 and n3, a hair away from n2
     frames(1);
     EXPECT_EQ(reports, Strings({"S:n1-n2", "B:n1-n4", "B:n3-n4"}));
 

@@ -201,6 +201,8 @@ TEST_F(BattleSceneTest, CooldownDialEmptiesAtItsRateAndFreesTheButton) {
     BattleScene* b = startField(10300);
     frames(2);
     Player* hero = b->getPlayer();
+    // The monsters fight back meanwhile; the hero must outlive the 20 s being counted.
+    hero->setInvincible(true);
     EXPECT_FLOAT_EQ(b->getDialRate(BattleScene::DIAL_SKILL1), 100.f / (hero->getSkillCD1() / 0.016666668f));
     b->onClickSkill1(nullptr, TouchType::BEGAN);
     ASSERT_FALSE(b->isDialEnabled(BattleScene::DIAL_SKILL1));
@@ -309,4 +311,15 @@ TEST_F(BattleSceneTest, ASkillFreezesTheMonstersOnTheAiTick) {
     EXPECT_TRUE(b->getBattleFrozen());
     for (auto* e : b->getEnemys())
         EXPECT_NE(e->getState(), "walking");
+}
+
+TEST_F(BattleSceneTest, MonstersThatWalkUpToTheHeroHitHim) {
+    // A monster's chase ends where its box meets the hero's edge to edge; that must count as
+    // contact, or the monsters would stand beside the hero for ever without attacking.
+    BattleScene* b = startField(10100);
+    Player* hero = b->getPlayer();
+    const int full = hero->getHealth();
+    for (int i = 0; i < 60 * 30 && hero->getHealth() == full; ++i)
+        frames(1);
+    EXPECT_LT(hero->getHealth(), full);
 }
