@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Renders every UI layout of the asset manifest on its own, headless, into one PNG each, and
-# joins them into a contact sheet. Usage: tools/shoot-layouts.sh [BUILD_DIR] [OUT_DIR]
+# joins them into a contact sheet (needs ImageMagick's montage).
+# Usage: tools/shoot-layouts.sh [BUILD_DIR] [OUT_DIR] [SHEET]
 set -euo pipefail
 build=${1:-build/default}
-out=${2:-docs/screenshots/layouts}
+out=${2:-build/layout-shots}
+sheet=${3:-docs/screenshots/layouts-contact-sheet.png}
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -18,5 +20,6 @@ while read -r layout; do
         >/dev/null 2>&1 || echo "failed: $layout"
 done < "$data/layouts.txt"
 if command -v montage >/dev/null; then
-    montage -label '%t' -pointsize 11 -geometry 400x240+4+4 -tile 6x "$out"/*.png "$out/../layouts-contact-sheet.png"
+    font=$(fc-match -f '%{file}' 'sans:lang=zh-cn' 2>/dev/null || true)
+    montage ${font:+-font "$font"} -label '%t' -pointsize 10 -geometry 240x144+3+3 -tile 9x "$out"/*.png "$sheet"
 fi
