@@ -292,20 +292,22 @@ TEST_F(AITest, DeadPartnersAndADeadHeroLeavePartnersAlone) {
 namespace {
 
 // A monster chases to 100 points beside the hero, where their boxes (100 wide each) meet edge to
-// edge. The game needs that to count as touching, or the monster waits there and never attacks.
-// Disabled while the physics world reports only overlapping boxes (boxes sharing an edge do not
-// touch there); enable it when touching edges make a contact.
+// edge: that counts as touching, so the monster attacks from there.
 class AITouchTest : public actors_test::ActorsTest {};
 
-TEST_F(AITouchTest, DISABLED_AMonsterAtItsBestPlaceTouchesTheHeroAndAttacks) {
+TEST_F(AITouchTest, AMonsterAtItsBestPlaceTouchesTheHeroAndAttacks) {
     Player* h = battle->addHero(actors_test::testProfile(), {300, 150});
     Monster* m = battle->addMonster(1101, actors_test::monsterRow("1", "01monster"),
                                     actors_test::strengthRow(1000, 10, 0), {420, 150});
     battle->startFight();
-    seconds(10.f);
+    for (int f = 0; f < 600 && m->getAIAttackCount() == 0; ++f)
+        step();
+    EXPECT_EQ(m->getAIAttackCount(), 1);
     EXPECT_EQ(m->getPosition(), engine::Vec2(400, 150));
     EXPECT_TRUE(h->isInRange(m));
-    EXPECT_GT(m->getAIAttackCount(), 0);
+    EXPECT_TRUE(m->getIsCanAttack());
+    seconds(1.f);
+    EXPECT_LT(h->getHealth(), h->getMaxHealth());
 }
 
 } // namespace
