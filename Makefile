@@ -2,6 +2,9 @@
 .PHONY: all deps build play test asan release bench fuzz format check-assets clean
 
 JOBS ?= $(shell nproc)
+# Sanitised builds (asan, fuzz) run our tools and tests; Debian's rapidjson trips one harmless
+# UBSan check inside its own headers, suppressed here for every command.
+export UBSAN_OPTIONS = suppressions=$(CURDIR)/fuzz/ubsan.supp
 FUZZ_SECONDS ?= 30
 # Until the start screen lands, playing starts slot 1 in the tutorial stage; from its result the
 # next stage, a replay and the later stages follow. Any other flags: make play ARGS="...".
@@ -25,7 +28,7 @@ test: build
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	UBSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/ubsan.supp ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 release: deps
 	@cmake --preset release >/dev/null
@@ -42,7 +45,7 @@ fuzz: deps
 	    [ -x "$$f" ] || continue; \
 	    n=$$(basename $$f); mkdir -p build/fuzz/corpus/$$n; \
 	    echo "== $$n ($(FUZZ_SECONDS) s)"; \
-	    UBSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/ubsan.supp "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$n $$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ) || exit 1; \
+	    "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$n $$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ) || exit 1; \
 	done
 
 check-assets: build

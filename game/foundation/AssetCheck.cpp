@@ -231,7 +231,10 @@ struct Checker {
         auto* partners = PartnerData::getInstance();
         if (partners->getPartnerDataLength() == 0) partners->init();
         if (partners->getPartnerDataLength() == 0) problem("PartnerData", "the partner catalogue is empty");
-        for (const auto& [id, row] : partners->getPartnerData()) {
+        for (const auto& entry : partners->getPartnerData()) {
+            // Named copies, not a structured binding: lambdas capture them on every compiler.
+            const int id = entry.first;
+            const auto& row = entry.second;
             const std::string who = "partner " + std::to_string(id);
             auto cell = [&row](const char* key) {
                 auto it = row.find(key);
