@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchDataDir.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -77,13 +78,7 @@ void registerArmatures(const std::set<std::string>& fighters) {
 
 struct BenchBattle {
     BenchBattle() {
-        dir = fs::temp_directory_path() / ("panda-hero-bench-battle-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        engine::FileUtils::getInstance()->setDataDirectory(dir.string());
-        auto host = std::make_unique<engine::TestHost>();
-        host->setVersionText("0");
-        engine::HostBridge::setCurrent(std::move(host));
-        engine::setLogSink([](const std::string&) {});
+        dir = openBenchDataDir("battle");
         EquipData::getInstance()->init();
         PartnerData::getInstance()->init();
         SkillData::getInstance()->init();
@@ -112,10 +107,7 @@ struct BenchBattle {
     }
     ~BenchBattle() {
         director->reset();
-        PlayerInfoMgr::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        closeBenchDataDir(dir);
     }
     // 10201 on its second level: the ten-monster wave 144, kept alive.
     BattleScene* start() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchDataDir.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/host/TestHost.h"
@@ -22,13 +23,7 @@ namespace {
 // A private data directory, a quiet host and the catalogues, as after launch.
 struct BenchProfile {
     BenchProfile() {
-        dir = fs::temp_directory_path() / ("panda-hero-bench-profile-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        engine::FileUtils::getInstance()->setDataDirectory(dir.string());
-        auto host = std::make_unique<engine::TestHost>();
-        host->setVersionText("0");
-        engine::HostBridge::setCurrent(std::move(host));
-        engine::setLogSink([](const std::string&) {});
+        dir = openBenchDataDir("profile");
         EquipData::getInstance()->init();
         PartnerData::getInstance()->init();
         auto* p = PlayerInfoMgr::getInstance();
@@ -38,12 +33,7 @@ struct BenchProfile {
         for (int stage = 1; stage <= 6; ++stage)
             p->setAllStageInfo(10000 + stage * 100, 3);
     }
-    ~BenchProfile() {
-        PlayerInfoMgr::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    ~BenchProfile() { closeBenchDataDir(dir); }
     fs::path dir;
 };
 PlayerInfoMgr* profile() {

@@ -201,22 +201,10 @@ std::optional<SkeletonData> SkeletonParser::parse(std::string_view text, std::st
     auto setError = [&](const std::string& e) {
         if (error) *error = e;
     };
-    if (text.size() > kMaxFileBytes) {
-        setError("skeleton larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        return std::nullopt;
-    }
     pugi::xml_document doc;
-    pugi::xml_parse_result res =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!res) {
-        setError(std::string("XML error at byte ") + std::to_string(res.offset) + ": " + res.description());
-        return std::nullopt;
-    }
-    pugi::xml_node root = doc.document_element();
-    if (!named(root, "skeleton")) {
-        setError("the root element is not <skeleton>");
-        return std::nullopt;
-    }
+    pugi::xml_node root =
+        XmlValueReader::loadDocument(doc, text, kMaxFileBytes, "skeleton", "skeleton", error);
+    if (!root) return std::nullopt;
     try {
         SkeletonData skel;
         skel.name = root.attribute("name").value();

@@ -32,22 +32,9 @@ std::optional<TextureAtlasData> TextureAtlasParser::parse(std::string_view text,
     auto setError = [&](const std::string& e) {
         if (error) *error = e;
     };
-    if (text.size() > kMaxFileBytes) {
-        setError("atlas larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        return std::nullopt;
-    }
     pugi::xml_document doc;
-    pugi::xml_parse_result res =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!res) {
-        setError(std::string("XML error at byte ") + std::to_string(res.offset) + ": " + res.description());
-        return std::nullopt;
-    }
-    pugi::xml_node root = doc.document_element();
-    if (root.type() != pugi::node_element || std::strcmp(root.name(), "atlas") != 0) {
-        setError("the root element is not <atlas>");
-        return std::nullopt;
-    }
+    pugi::xml_node root = XmlValueReader::loadDocument(doc, text, kMaxFileBytes, "atlas", "atlas", error);
+    if (!root) return std::nullopt;
     try {
         XmlValueReader r("atlas");
         TextureAtlasData atlas;

@@ -3,11 +3,35 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 void XmlValueReader::fail(const std::string& what) const {
     throw Fault(_where.empty() ? what : _where + ": " + what);
+}
+
+pugi::xml_node XmlValueReader::loadDocument(pugi::xml_document& doc, std::string_view text, size_t maxBytes,
+                                            const char* what, const char* rootName, std::string* error) {
+    auto setError = [&](const std::string& e) {
+        if (error) *error = e;
+    };
+    if (text.size() > maxBytes) {
+        setError(std::string(what) + " larger than " + std::to_string(maxBytes) + " bytes");
+        return {};
+    }
+    pugi::xml_parse_result res =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!res) {
+        setError(std::string("XML error at byte ") + std::to_string(res.offset) + ": " + res.description());
+        return {};
+    }
+    pugi::xml_node root = doc.document_element();
+    if (root.type() != pugi::node_element || std::strcmp(root.name(), rootName) != 0) {
+        setError(std::string("the root element is not <") + rootName + ">");
+        return {};
+    }
+    return root;
 }
 
 std::string XmlValueReader::text(const pugi::xml_node& node, const char* attr, bool required) const {

@@ -3,9 +3,11 @@
 // must be a whole number or a finite decimal inside its range, or the file is rejected. Faults are
 // thrown as XmlValueReader::Fault and caught by the parser that called (never leave the parser).
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -21,6 +23,12 @@ public:
     explicit XmlValueReader(std::string where) : _where(std::move(where)) {}
 
     [[noreturn]] void fail(const std::string& what) const;
+
+    // Loads `text` into `doc` and returns its root element when that is <rootName>. A text over
+    // maxBytes ("<what> larger than N bytes"), an XML error or another root gives an empty node and
+    // the message in *error (when error is not null). Throws nothing.
+    static pugi::xml_node loadDocument(pugi::xml_document& doc, std::string_view text, size_t maxBytes,
+                                       const char* what, const char* rootName, std::string* error);
 
     // Text attribute; required ones must be present and non-empty.
     [[nodiscard]] std::string text(const pugi::xml_node& node, const char* attr, bool required) const;

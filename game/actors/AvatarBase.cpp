@@ -7,6 +7,7 @@
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
@@ -159,6 +160,19 @@ void AvatarBase::releaseFSM() {
     fsm->release();
 }
 
+void AvatarBase::installStandAndAttackEntries() {
+    _fsm->setOnEnter("idle", [this] {
+        if (_playerState != ANIM_STAND) {
+            _playerState = ANIM_STAND;
+            playAnimation("stand");
+        }
+    });
+    _fsm->setOnEnter("attacking", [this] {
+        _hitWindow[0] = true;
+        _playerState = ANIM_ATTACK;
+    });
+}
+
 void AvatarBase::onWalk() {
     if (_moveDestination.x != getPositionX()) changeDirection(_moveDestination.x > getPositionX());
     const double distance =
@@ -224,6 +238,30 @@ void AvatarBase::buildHitEffect() {
     _hitEffect->setPosition(70.f, 70.f);
     _hitEffect->setScale(2.f);
     addChild(_hitEffect);
+}
+
+bool AvatarBase::initFighterBody(const std::string& armature) {
+    if (!engine::Sprite::init()) return false;
+    setContentSize(engine::Size(150.f, 200.f));
+    _body = buildArmature(armature, true);
+    _body->setScale(_avatarSize);
+    addChild(_body);
+    buildHitEffect();
+    return true;
+}
+
+void AvatarBase::attachFighterBox(int category, int contact) {
+    _body->setPosition(getContentSize().width / 2.f, 50.f);
+    auto* box = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.25f));
+    box->setCategoryBitmask(category);
+    box->setContactTestBitmask(contact);
+    box->setCollisionBitmask(0);
+    setPhysicsBody(box);
+}
+
+void AvatarBase::faceToward(float x) {
+    if (x == getPositionX()) return;
+    changeDirection(x > getPositionX());
 }
 
 void AvatarBase::buildHpBar(float y) {

@@ -172,6 +172,9 @@ protected:
     void sendEvent(const std::string& eventName);
     // Lets the machine go (onExit).
     void releaseFSM();
+    // The entry actions of "idle" (play "stand" unless already standing) and "attacking" (open the
+    // first hit window), the same for partners and monsters.
+    void installStandAndAttackEntries();
 
     // The entry action of "walking": turn toward the destination, move there at the move speed,
     // play "walk" unless already walking.
@@ -204,6 +207,12 @@ protected:
                                  const engine::Vec2& position, int zOrder);
     // The hidden "effect_hit" armature at (70, 70), scale 2.
     void buildHitEffect();
+    // A partner's or monster's sprite: 150 x 200, the body armature at the avatar size, the hit effect.
+    bool initFighterBody(const std::string& armature);
+    // Stands the body at (width / 2, 50) and gives the fighter its 100 x (height / 4) physics box.
+    void attachFighterBox(int category, int contact);
+    // Turns toward x (stays as it is when x is where the fighter stands).
+    void faceToward(float x);
     // The small bar "battle_bar_hp.png" at (width / 2, y), filling from the right.
     void buildHpBar(float y);
 

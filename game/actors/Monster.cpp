@@ -10,7 +10,6 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
-#include "engine/physics/PhysicsBody.h"
 #include "game/actors/AvatarSeparate.h"
 #include "game/actors/BattleField.h"
 #include "game/actors/Partner.h"
@@ -103,24 +102,13 @@ bool Monster::initWithData(int monsterId, const Row& monsterRow, const Row& stre
     setName(nodeName);
     _playerName = nodeName;
 
-    if (!engine::Sprite::init()) return false;
-    setContentSize(engine::Size(150.f, 200.f));
-
-    _body = buildArmature(_monsterPic, true);
-    _body->setScale(_avatarSize);
-    addChild(_body);
-    buildHitEffect();
+    if (!initFighterBody(_monsterPic)) return false;
     _giddyEffect = engine::Armature::create("effect_Giddy");
     _giddyEffect->setVisible(false);
     _giddyEffect->setPosition(70.f, _avatarType == AVATAR_BOSS ? 80.f : 50.f);
     addChild(_giddyEffect);
 
-    _body->setPosition(getContentSize().width / 2.f, 50.f);
-    auto* body = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.25f));
-    body->setCategoryBitmask(2);
-    body->setContactTestBitmask(1);
-    body->setCollisionBitmask(0);
-    setPhysicsBody(body);
+    attachFighterBox(2, 1);
     if (_avatarType != AVATAR_TRAP) _body->setScaleX(-_avatarSize);
     _flipped = _flip;
     setTag(1);
@@ -139,16 +127,7 @@ bool Monster::isSprinting() const {
 }
 
 void Monster::installEntryActions() {
-    _fsm->setOnEnter("idle", [this] {
-        if (_playerState != ANIM_STAND) {
-            _playerState = ANIM_STAND;
-            playAnimation("stand");
-        }
-    });
-    _fsm->setOnEnter("attacking", [this] {
-        _hitWindow[0] = true;
-        _playerState = ANIM_ATTACK;
-    });
+    installStandAndAttackEntries();
     _fsm->setOnEnter("beingHit", [this] {
         stopAllActions();
         playAnimation("hit");
@@ -248,11 +227,6 @@ void Monster::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& oppo
     _hero.reset(hero);
     _opponents.assign(opponents.begin(), opponents.end());
     _allies.assign(allies.begin(), allies.end());
-}
-
-void Monster::faceToward(float x) {
-    if (x == getPositionX()) return;
-    changeDirection(x > getPositionX());
 }
 
 void Monster::onAnimationCompleted(const std::string& /*animation*/) {

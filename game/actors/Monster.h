@@ -83,7 +83,6 @@ protected:
     void resolveFrameEvent(const std::string& eventName) override;
     void onAnimationCompleted(const std::string& animation) override;
     // Turns toward an x (no turn when equal).
-    void faceToward(float x);
     // The heal of attack kind 3: itself when no hero is stored, else every living ally.
     void healSide();
     void hitStep(int kind, const std::string& action, int damage, float duration, float lunge, float push);

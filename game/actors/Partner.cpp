@@ -11,7 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/RemoveSelf.h"
 #include "engine/core/Sequence.h"
-#include "engine/physics/PhysicsBody.h"
 #include "game/actors/AvatarSeparate.h"
 #include "game/actors/Monster.h"
 #include "game/foundation/SoundManager.h"
@@ -67,19 +66,8 @@ bool Partner::initWithData(int id, const Row& partnerRow, int blood, int attack,
     auto it = partnerRow.find("PartnerDB");
     _armatureName = it == partnerRow.end() ? std::string() : it->second;
 
-    if (!engine::Sprite::init()) return false;
-    setContentSize(engine::Size(150.f, 200.f));
-    _body = buildArmature(_armatureName, true);
-    _body->setScale(_avatarSize);
-    addChild(_body);
-    buildHitEffect();
-
-    _body->setPosition(getContentSize().width / 2.f, 50.f);
-    auto* body = engine::PhysicsBody::createBox(engine::Size(100.f, getContentSize().height * 0.25f));
-    body->setCategoryBitmask(1);
-    body->setContactTestBitmask(2);
-    body->setCollisionBitmask(0);
-    setPhysicsBody(body);
+    if (!initFighterBody(_armatureName)) return false;
+    attachFighterBox(1, 2);
     _flipped = !_flip;
     setTag(1);
 
@@ -93,16 +81,7 @@ bool Partner::isSprinting() const {
 }
 
 void Partner::installEntryActions() {
-    _fsm->setOnEnter("idle", [this] {
-        if (_playerState != ANIM_STAND) {
-            _playerState = ANIM_STAND;
-            playAnimation("stand");
-        }
-    });
-    _fsm->setOnEnter("attacking", [this] {
-        _hitWindow[0] = true;
-        _playerState = ANIM_ATTACK;
-    });
+    installStandAndAttackEntries();
     _fsm->setOnEnter("beingHit", [this] {
         stopAllActions();
         playAnimation("hit");
@@ -161,11 +140,6 @@ void Partner::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& team
     _hero.reset(hero);
     _team.assign(team.begin(), team.end());
     _enemies.assign(enemies.begin(), enemies.end());
-}
-
-void Partner::faceToward(float x) {
-    if (x == getPositionX()) return;
-    changeDirection(x > getPositionX());
 }
 
 void Partner::onAnimationCompleted(const std::string& /*animation*/) {

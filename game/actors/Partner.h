@@ -65,7 +65,6 @@ protected:
     void installEntryActions() override;
     void resolveFrameEvent(const std::string& eventName) override;
     void onAnimationCompleted(const std::string& animation) override;
-    void faceToward(float x);
     void hitStep(int kind, const std::string& action, int damage, float duration, float push);
     // Moves a monster by push x d over the duration, kept between kPushMinX and kPushMaxX.
     void pushMonster(Monster* monster, float push, float duration) const;

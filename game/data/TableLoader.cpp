@@ -1,5 +1,7 @@
 #include "game/data/TableLoader.h"
 
+#include <cstdlib>
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -7,6 +9,19 @@
 #include "game/data/EmbeddedTables.h"
 
 namespace game::data {
+
+void addNamedRows(const Table& table, std::span<const char* const> columns, std::map<int, NamedRow>& into) {
+    for (const auto& row : table) {
+        if (row.empty()) continue;
+        NamedRow record;
+        size_t column = 1;
+        for (const char* key : columns) {
+            record[key] = column < row.size() ? row[column] : std::string();
+            ++column;
+        }
+        into[std::atoi(row[0].c_str())] = std::move(record);
+    }
+}
 
 std::optional<Table> parseTable(std::string_view text, const std::string& nameForLog) {
     rapidjson::Document doc;

@@ -41,16 +41,7 @@ void AchievementData::init() {
 void AchievementData::initAchievementDict(std::string_view text) {
     auto table = game::data::parseTable(text, "Achievements");
     if (!table) return;
-    for (const auto& row : *table) {
-        if (row.empty()) continue;
-        Record record;
-        size_t column = 1;
-        for (const char* key : kColumns) {
-            record[key] = column < row.size() ? row[column] : std::string();
-            ++column;
-        }
-        _achievements[std::atoi(row[0].c_str())] = std::move(record);
-    }
+    game::data::addNamedRows(*table, kColumns, _achievements);
     _titles.clear();
     for (const auto& [id, record] : _achievements) {
         if (std::atoi(record.at("title").c_str()) == 1) _titles.push_back(id);

@@ -31,16 +31,7 @@ void PartnerData::init() {
 void PartnerData::initPartnerDict(std::string_view text) {
     auto table = game::data::parseTable(text, "Partners");
     if (!table) return;
-    for (const auto& row : *table) {
-        if (row.empty()) continue;
-        Record record;
-        size_t column = 1;
-        for (const char* key : kColumns) {
-            record[key] = column < row.size() ? row[column] : std::string();
-            ++column;
-        }
-        _partners[std::atoi(row[0].c_str())] = std::move(record);
-    }
+    game::data::addNamedRows(*table, kColumns, _partners);
 }
 
 PartnerData::Record PartnerData::getPartnerInfo(int id) const {

@@ -61,10 +61,12 @@ void fillStroke(cairo_t* cr, const Color& fill, const Color& outline, double wid
     }
 }
 
-void fillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom, bool preserve) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+namespace {
+
+// Fills the path with a two-stop gradient `p` from `from` to `to`, then lets the pattern go.
+void fillGradient(cairo_t* cr, cairo_pattern_t* p, const Color& from, const Color& to, bool preserve) {
+    cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
     cairo_set_source(cr, p);
     if (preserve)
         cairo_fill_preserve(cr);
@@ -73,17 +75,15 @@ void fillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Col
     cairo_pattern_destroy(p);
 }
 
+} // namespace
+
+void fillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom, bool preserve) {
+    fillGradient(cr, cairo_pattern_create_linear(0, y0, 0, y1), top, bottom, preserve);
+}
+
 void fillRadial(cairo_t* cr, double cx, double cy, double r, const Color& inner, const Color& outer,
                 bool preserve) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
-    cairo_set_source(cr, p);
-    if (preserve)
-        cairo_fill_preserve(cr);
-    else
-        cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillGradient(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer, preserve);
 }
 
 void stroke(cairo_t* cr, const Color& c, double width, bool preserve) {

@@ -32,16 +32,7 @@
 using namespace engine;
 using coretest::kFrame;
 
-class Actions : public coretest::CoreTest {
-protected:
-    Node* runningNode() {
-        if (!scene) scene = runScene();
-        auto* n = Node::create();
-        scene->addChild(n);
-        return n;
-    }
-    Scene* scene = nullptr;
-};
+class Actions : public coretest::CoreTest {};
 
 struct ActionCase {
     const char* name;

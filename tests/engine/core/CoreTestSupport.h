@@ -38,8 +38,16 @@ protected:
         director->runWithScene(s);
         return s;
     }
+    // A fresh node in the running scene (made on first use).
+    engine::Node* runningNode() {
+        if (!scene) scene = runScene();
+        auto* n = engine::Node::create();
+        scene->addChild(n);
+        return n;
+    }
 
     engine::Director* director = nullptr;
+    engine::Scene* scene = nullptr;
     engine::NullRenderer renderer;
 };
 

@@ -10,16 +10,7 @@ using namespace engine;
 using coretest::JournalNode;
 using coretest::kFrame;
 
-class Scheduling : public coretest::CoreTest {
-protected:
-    Node* runningNode() {
-        if (!scene) scene = runScene();
-        auto* n = Node::create();
-        scene->addChild(n);
-        return n;
-    }
-    Scene* scene = nullptr;
-};
+class Scheduling : public coretest::CoreTest {};
 
 struct TimerCase {
     const char* name;

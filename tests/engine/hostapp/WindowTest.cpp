@@ -119,6 +119,14 @@ protected:
         }
         window->handleEvent(e);
     }
+    // The attack button the keys and the pad press: 100 x 60 at (600, 50).
+    void addAttackButton() {
+        Node* btn = Node::create();
+        btn->setName("attackBtn");
+        btn->setContentSize({100, 60});
+        btn->setPosition(600, 50);
+        scene->addChild(btn);
+    }
     void windowEvent(Uint8 what, int w = 0, int h = 0) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -202,11 +210,7 @@ TEST_F(Window, ClosingAsksTheLoopToQuit) {
 TEST_F(Window, KeysGoToTheRouterOncePerPress) {
     InputRouter router;
     window->setInputRouter(&router);
-    Node* btn = Node::create();
-    btn->setName("attackBtn");
-    btn->setContentSize({100, 60});
-    btn->setPosition(600, 50);
-    scene->addChild(btn);
+    addAttackButton();
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_j;
@@ -227,11 +231,7 @@ TEST_F(Window, AControllerPluggedInWhileRunningPressesWidgetsAndSteers) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
     InputRouter router;
     window->setInputRouter(&router);
-    Node* btn = Node::create();
-    btn->setName("attackBtn");
-    btn->setContentSize({100, 60});
-    btn->setPosition(600, 50);
-    scene->addChild(btn);
+    addAttackButton();
 
     // A virtual pad stands in for a real one being plugged in.
     SDL_VirtualJoystickDesc desc{};

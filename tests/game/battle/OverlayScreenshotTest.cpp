@@ -4,19 +4,10 @@
 // PANDA_SCREENSHOT_DIR set the pictures are written there.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
-#include "BattleSceneFixture.h"
+#include "ScreenshotSupport.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/TextureCache.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
@@ -25,43 +16,15 @@
 
 namespace fs = std::filesystem;
 
-class OverlayScreenshotTest : public BattleSceneFixture {
+class OverlayScreenshotTest : public ScreenshotFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
         if (!fs::exists(fs::path(PANDA_ASSETS_DIR) / "ui/card_back.png"))
             GTEST_SKIP() << "generated assets missing";
-        engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
-        engine::ui::LayoutReader::clearCache();
-        engine::TextureCache::getInstance()->removeAll();
+        openCanvas();
         BattleScene::overlays() = BattleScene::Overlays{}; // the game's own layers, dialogues too
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<engine::SdlRenderer>(sdl);
-        renderer->setPresentOnEndFrame(false);
-    }
-    void TearDown() override {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-        BattleSceneFixture::TearDown();
-    }
-    // Draws the running scene; returns the sum of the colour of a 200 x 120 patch at the centre.
-    long long shoot(const std::string& name) {
-        renderer->beginFrame({800, 480}, engine::Color4B::BLACK);
-        director->getRunningScene()->visit(*renderer, engine::AffineTransform::IDENTITY, false);
-        renderer->endFrame();
-        if (const char* dir = std::getenv("PANDA_SCREENSHOT_DIR"))
-            IMG_SavePNG(surface, (fs::path(dir) / name).c_str());
-        long long sum = 0;
-        const auto* px = static_cast<const Uint32*>(surface->pixels);
-        for (int y = 180; y < 300; ++y)
-            for (int x = 300; x < 500; ++x) {
-                SDL_Color c;
-                SDL_GetRGBA(px[y * (surface->pitch / 4) + x], surface->format, &c.r, &c.g, &c.b, &c.a);
-                sum += c.r + c.g + c.b;
-            }
-        return sum;
+        patch = {300, 180, 200, 120};                      // the middle of the screen
     }
     void tap(engine::Node* root, const std::string& path) {
         auto* w = engine::ui::UIHelper::seekWidgetByPathOrNull(root, path);
@@ -71,10 +34,6 @@ protected:
         director->getEventDispatcher()->dispatchTouchBegan(5, p);
         director->getEventDispatcher()->dispatchTouchEnded(5, p);
     }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<engine::SdlRenderer> renderer;
 };
 
 TEST_F(OverlayScreenshotTest, EveryOverlayShowsOverTheBattle) {
