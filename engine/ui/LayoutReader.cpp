@@ -310,7 +310,7 @@ void buildChildren(Node* parent, const rapidjson::Value& v, BuildContext& ctx, i
             page->setLocalZOrder(z);
             pageView->addPage(page);
         } else {
-            parent->addChild(child, z, child->getTag());
+            parent->addChild(child, z);
         }
     }
     if (pageView && J::member(v, "currentPage"))

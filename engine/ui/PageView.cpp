@@ -45,7 +45,7 @@ void PageView::insertPage(Layout* page, int index) {
     page->retain();
     if (page->getParent()) page->removeFromParentAndCleanup(false);
     _pages.insert(_pages.begin() + index, page);
-    _strip->addChild(page, 0, page->getTag()); // addChild(child) alone would clear the tag
+    _strip->addChild(page, 0);
     layoutPages();
 }
 

@@ -289,7 +289,7 @@ void BattleScene::addRoles() {
     if (_hero) {
         _hero->setPosition(
             Vec2(visible.getMinX() + _hero->getContentSize().width * 0.5f, visible.getMaxY() * 0.5f));
-        addChild(_hero, 10, _hero->getTag()); // keeps the fighter tags the contacts read
+        addChild(_hero, 10);
     }
 
     // The skills' fire: a dark full-screen overlay holding the "pandafire" armature.
@@ -356,7 +356,7 @@ void BattleScene::addPartners() {
         partner->setPosition(Vec2(-100.f, visible.getMinY() + place.y * visible.size.height * 0.5f));
         if (!firstField) partner->setHealth(partnerInfo->getPartnerHp(id));
         if (partner->getHealth() > 0) {
-            addChild(partner, 10, partner->getTag());
+            addChild(partner, 10);
             partner->retain();
             _partners.push_back(partner);
         }
@@ -558,7 +558,7 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         if (levelIndex > 0) at.x += 500.f * static_cast<float>(levelIndex);
         monster->setPosition(at);
         monster->setPos(at);
-        if (_background) _background->addChild(monster, 90000, monster->getTag());
+        if (_background) _background->addChild(monster, 90000);
         monster->retain();
         _traps.push_back(monster);
         monster->onIdle();
@@ -568,7 +568,7 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         monster->getAvatarType() != AvatarBase::AVATAR_BOSS)
         return; // a member without a monster row is not placed
     monster->setPosition(position);
-    addChild(monster, 10, monster->getTag());
+    addChild(monster, 10);
     monster->retain();
     _enemies.push_back(monster);
 }
@@ -1248,7 +1248,7 @@ void BattleScene::lootItemEvent(Monster* monster) {
         auto* gold = LootItem::create();
         gold->setMoney(monster->getLootMoney());
         gold->setPosition(at);
-        addChild(gold, 10, gold->getTag());
+        addChild(gold, 10);
         gold->retain();
         _lootList.push_back(gold);
     }

@@ -128,7 +128,6 @@ void ResurrectLayer::setNewHandGuide(int x, int y, const std::string& framePictu
     engine::Node* guide = engine::Node::create();
     guide->setAnchorPoint(engine::Vec2(0, 0));
     guide->setPosition(static_cast<float>(x), static_cast<float>(y));
-    guide->setTag(kGuideTag);
 
     auto* frame = engine::ui::Button::create(framePicture);
     frame->setAnchorPoint(engine::Vec2(0, 0));
@@ -166,7 +165,7 @@ Player* ResurrectLayer::reviveHero(engine::Node* scene, Player* dead) {
     }
     Player* hero = Player::create(0, "");
     if (!hero) return nullptr;
-    scene->addChild(hero, 10, hero->getTag()); // the contacts read the fighter's tag
+    scene->addChild(hero, 10);
     hero->setPosition(where);
     hero->specialEffect(1);
     hero->setInvincible(true);
@@ -192,7 +191,7 @@ Partner* ResurrectLayer::revivePartner(engine::Node* scene, const engine::Vec2& 
         const engine::Vec2 offset(kPlaces[i][0] * 70, kPlaces[i][1] * 70);
         partner->setFormationOffset(offset);
         partner->setPosition(heroPosition + offset);
-        scene->addChild(partner, 10, partner->getTag());
+        scene->addChild(partner, 10);
         if (partnerUI) {
             const std::string id = std::to_string(partnerId);
             if (engine::Node* portrait = engine::ui::UIHelper::seekNodeByName(partnerUI, id)) {
