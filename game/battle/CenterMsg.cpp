@@ -42,3 +42,12 @@ CenterMsg* CenterMsg::show(engine::Node* parent, int stringId) {
     parent->addChild(m, kZOrder);
     return m;
 }
+
+CenterMsg* CenterMsg::showText(engine::Node* parent, const std::string& text) {
+    if (!parent) return nullptr;
+    CenterMsg* m = create();
+    if (!m) return nullptr;
+    OverlayUI::setText(m->_layout, "msgTxt", text);
+    parent->addChild(m, kZOrder);
+    return m;
+}

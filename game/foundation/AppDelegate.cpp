@@ -12,6 +12,7 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/StringTable.h"
 #include "game/frontend/FreeRewardData.h"
+#include "game/frontend/HubScreens.h"
 #include "game/frontend/MessageBox.h"
 #include "game/frontend/StoreData.h"
 #include "game/frontend/Task.h"
@@ -39,6 +40,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60);
 
     initSingletons();
+    // Every screen the hub, the battle's exits and the shell can open.
+    registerHubScreens();
     // A damaged save is shown to the player in a message box from now on.
     MessageBox::installSaveDataErrorReporter();
     // The battle's ways out to screens not built yet return to the first scene.
