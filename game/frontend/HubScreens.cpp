@@ -14,6 +14,7 @@ namespace {
 struct Registry {
     std::map<std::string, HubScreens::Entry> entries;
     HubScreens::HubOfScene hubOfScene;
+    std::map<std::string, HubScreens::Hook> hooks;
 };
 
 Registry& registry() {
@@ -94,7 +95,22 @@ void HubScreens::setHubOfScene(HubOfScene f) {
     registry().hubOfScene = std::move(f);
 }
 
+void HubScreens::setHook(const std::string& name, Hook hook) {
+    registry().hooks[name] = std::move(hook);
+}
+
+bool HubScreens::runHook(const std::string& name, engine::Node* hub) {
+    auto& hooks = registry().hooks;
+    auto it = hooks.find(name);
+    if (it == hooks.end() || !it->second) return false;
+    // A copy: the hook may set hooks itself.
+    Hook hook = it->second;
+    hook(hub);
+    return true;
+}
+
 void HubScreens::reset() {
     registry().entries.clear();
+    registry().hooks.clear();
     registry().hubOfScene = nullptr;
 }

@@ -66,7 +66,16 @@ public:
     using HubOfScene = std::function<engine::Node*(engine::Scene*)>;
     static void setHubOfScene(HubOfScene f);
 
-    // Forgets every screen (tests).
+    // Hooks: small plug points of the main menu that other modules fill (the login gift, the
+    // task box). Running a hook nobody set does nothing and returns false.
+    static constexpr const char* kHookMenuCreated = "menu.created";      // the menu finished init
+    static constexpr const char* kHookTaskStatus = "menu.taskStatus";    // "checkTaskStatus" arrived
+    static constexpr const char* kHookLoginGiftTaken = "menu.loginGift"; // "login_gift" touched up
+    using Hook = std::function<void(engine::Node* hub)>;
+    static void setHook(const std::string& name, Hook hook);
+    static bool runHook(const std::string& name, engine::Node* hub);
+
+    // Forgets every screen and hook (tests).
     static void reset();
 };
 

@@ -67,3 +67,11 @@ TEST_F(HubScreensTest, OverAFreshHub) {
     HubScreens::reset();
     EXPECT_EQ(HubScreens::openOverFreshHub(HubScreens::kStore), nullptr);
 }
+
+TEST_F(HubScreensTest, HooksRunWhenSetAndQuietOtherwise) {
+    engine::Node* seen = nullptr;
+    EXPECT_FALSE(HubScreens::runHook(HubScreens::kHookMenuCreated, battle));
+    HubScreens::setHook(HubScreens::kHookMenuCreated, [&](engine::Node* hub) { seen = hub; });
+    EXPECT_TRUE(HubScreens::runHook(HubScreens::kHookMenuCreated, battle));
+    EXPECT_EQ(seen, battle);
+}
