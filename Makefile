@@ -34,7 +34,10 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in build/release/bench/bench_*; do \
+	    [ -x "$$b" ] || continue; \
+	    "$$b" || { echo "make bench: $$b failed (exit $$?)" >&2; exit 1; }; \
+	done
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

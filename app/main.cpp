@@ -120,9 +120,7 @@ struct Host {
             touches->dispatchTap(engine::InputRouter::widgetCentre(w));
             return true;
         };
-        h.keyDown = [this](const std::string& k) {
-            if (!input.press(k)) engine::log("panda-hero: script key '%s' is not bound", k.c_str());
-        };
+        h.keyDown = [this](const std::string& k) { return input.press(k); };
         h.keyUp = [this](const std::string& k) { input.release(k); };
         h.screenshot = [this](const std::string& file) {
             if (renderer)

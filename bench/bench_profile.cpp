@@ -41,10 +41,20 @@ PlayerInfoMgr* profile() {
     return PlayerInfoMgr::getInstance();
 }
 
+// A durable save: the stored gold differs from the profile's each time, so the store really
+// writes (a save in which nothing changed writes nothing and would time only the comparison).
 void BM_ProfileSaveToFile(benchmark::State& state) {
     auto* p = profile();
-    for (auto _ : state)
+    auto* store = engine::UserDefault::getInstance();
+    const std::string key = p->getSaveFileStr("money");
+    int stale = 0;
+    for (auto _ : state) {
+        // The stored gold made stale outside the timing, so the save has to write it again.
+        state.PauseTiming();
+        store->setIntegerForKey(key, --stale);
+        state.ResumeTiming();
         p->saveToFile();
+    }
 }
 BENCHMARK(BM_ProfileSaveToFile)->Unit(benchmark::kMicrosecond);
 

@@ -168,7 +168,10 @@ void SdlRenderer::endFrame() {
         _lastShotOk = saveScreenshot(_pendingShot);
         _pendingShot.clear();
     }
-    if (_present) SDL_RenderPresent(_renderer);
+    if (_present)
+        SDL_RenderPresent(_renderer);
+    else
+        SDL_RenderFlush(_renderer); // nothing presents: without a flush the queued commands pile up
     if (_frame % 30 == 0 || _texts.size() > kMaxCachedTexts) evictTexts();
 }
 

@@ -1467,6 +1467,7 @@ void BattleScene::addOnePartner(int partnerId) {
 void BattleScene::setGameOverLayer(bool won) {
     if (_gameOverShown) return;
     _gameOverShown = true;
+    PlayerInfoMgr::Action action; // the result and the kill counters in one
     auto& o = overlays();
     if (o.gameOver)
         o.gameOver(this, won);

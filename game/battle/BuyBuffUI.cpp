@@ -51,8 +51,12 @@ void BuyBuffUI::onClickAccept(engine::Ref* /*sender*/, TouchType type) {
         if (auto* battle = dynamic_cast<BattleScene*>(getParent())) battle->showCenterMsg(151);
         return;
     }
-    if (!PlayerInfoMgr::getInstance()->expendMoney(kPrice, 90004)) return;
-    ItemMgr::getInstance()->gainItem(kAssistPack, 1, 3);
+    {
+        // The price and the pack together.
+        PlayerInfoMgr::Action action;
+        if (!PlayerInfoMgr::getInstance()->expendMoney(kPrice, 90004)) return;
+        ItemMgr::getInstance()->gainItem(kAssistPack, 1, 3);
+    }
     engine::RefPtr<BuyBuffUI> keep(this);
     releaseBattle(true);
     removeFromParent();

@@ -33,6 +33,8 @@ public:
     void createUI(bool won);
     void confirmGetPartner(engine::Ref* sender, OverlayUI::Phase phase);
     void endUI();
+    // The win's experience, gold and star record (once).
+    void payWin();
     void showStar(float dt);
     void finishStar(float dt);
     void toBonusUI(engine::Ref* sender, OverlayUI::Phase phase);
@@ -104,5 +106,7 @@ private:
     int _score = 0;
     int _newPartner = 0;
     bool _cleaned = false;
+    bool _paid = false;
+    int _exp = 0;
     std::array<int, ResultRules::kCardCount> _cardContent{};
 };

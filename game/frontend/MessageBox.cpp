@@ -75,4 +75,13 @@ void MessageBox::installSaveDataErrorReporter() {
         box->setCloseResetSaveDataError(true);
         scene->addChild(box, kZOrder);
     });
+    // Problems of the store itself (a file it cannot use, a write that failed) the same way.
+    QebSaveData::getInstance()->setProblemReporter([](const std::string& text) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return;
+        MessageBox* box = create();
+        if (!box) return;
+        box->setString(text);
+        scene->addChild(box, kZOrder);
+    });
 }

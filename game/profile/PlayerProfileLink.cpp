@@ -26,6 +26,12 @@ void PlayerProfileLink::uninstall() {
     if (ProfileLink::get() == &sharedLink()) ProfileLink::set(nullptr);
 }
 
+void PlayerProfileLink::beginAction() {
+    profile()->beginAction();
+}
+void PlayerProfileLink::endAction() {
+    profile()->endAction();
+}
 int PlayerProfileLink::gainMoney(int amount, int source) {
     return profile()->gainMoney(amount, source);
 }

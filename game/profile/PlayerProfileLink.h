@@ -23,6 +23,8 @@ public:
     bool checkBackPackFull() override;
     int getBackPackNum() override;
     void saveToFile() override;
+    void beginAction() override;
+    void endAction() override;
 
     int getPlayerLV() override;
     int getPlayerFightPoint() override;
