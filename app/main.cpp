@@ -30,9 +30,9 @@
 #include "engine/host/KeyBindings.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/SdlWindow.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/AndroidEventMgr.h"
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
 
     {
         PANDA_LIBRARY_CACHES;
-        (void)engine::ui::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
+        (void)engine::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
     }
     const std::string dataDir = files->getDataDirectory();
     engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());

@@ -38,7 +38,6 @@
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
@@ -50,6 +49,7 @@
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
 
 using engine::Vec2;
 using engine::ui::UIHelper;

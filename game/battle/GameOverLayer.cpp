@@ -13,7 +13,6 @@
 #include "game/actors/Partner.h"
 #include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/LootDraw.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AndroidEventMgr.h"
@@ -21,6 +20,7 @@
 #include "game/partners/PartnerData.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
 
 using Phase = OverlayUI::Phase;
 using engine::ui::LayoutReader;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Layer.h"
-#include "game/battle/OverlayUI.h"
 #include "game/battle/ResultRules.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/ui/OverlayUI.h"
 
 class GameOverLayer : public engine::Layer, public Qeb_Utility {
 public:

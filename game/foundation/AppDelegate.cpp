@@ -12,13 +12,14 @@
 #include "game/foundation/StringTable.h"
 #include "game/frontend/FreeRewardData.h"
 #include "game/frontend/HubScreens.h"
-#include "game/frontend/MessageBox.h"
 #include "game/frontend/StoreData.h"
 #include "game/frontend/Task.h"
 #include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/SkillData.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 constexpr float kDesignWidth = 800.f;
@@ -39,6 +40,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60);
 
     initSingletons();
+    // The profile counts the slot's partners through what the partners hand it.
+    PartnerInfoManager::installProfilePartners();
     // Every screen the hub, the battle's exits and the shell can open.
     registerHubScreens();
     // A damaged save is shown to the player in a message box from now on.

@@ -12,10 +12,9 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QebSaveData.h"
-#include "game/partners/PartnerData.h"
-#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerProfileLink.h"
+#include "game/profile/ProfilePartners.h"
 
 namespace {
 
@@ -175,7 +174,7 @@ void PlayerInfoMgr::init(int slot) {
     // The item packs and achievements reach this profile through the link.
     PlayerProfileLink::install();
     // The fight point counts the formation's partner levels, which belong to this slot too.
-    PartnerInfoManager::getInstance()->init();
+    ProfilePartners::readSlot();
 
     rememberStoredEntries();
     saveToFile();
@@ -370,11 +369,9 @@ void PlayerInfoMgr::processPlayerInfo() {
 void PlayerInfoMgr::updatePlayerFightPoint() {
     int fight = static_cast<int>(static_cast<float>(_hp) / 10.0f) + _damage +
                 static_cast<int>(static_cast<float>(_defense) * 10.0f);
-    auto* partners = PartnerInfoManager::getInstance();
     for (int id : _partnerFormation) {
         if (id == 0) continue;
-        const int price = std::atoi(PartnerData::getInstance()->getPartnerInfo(id)["Price"].c_str());
-        fight += price / 10 + partners->getPartnerLv(id) * partnerLevelWeight(id / 10);
+        fight += ProfilePartners::price(id) / 10 + ProfilePartners::level(id) * partnerLevelWeight(id / 10);
     }
     setPlayerFightPoint(fight);
     post("updatePlayerFightPoint");

@@ -1,12 +1,12 @@
-#include "game/frontend/MessageBox.h"
+#include "game/ui/MessageBox.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/ui/OverlayUI.h"
 
 MessageBox* MessageBox::create() {
     auto* m = new MessageBox();
