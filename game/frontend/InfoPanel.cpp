@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/battle/OverlayUI.h"
+#include "game/ui/OverlayUI.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/frontend/InfoTexts.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/storage/UserDefault.h"
-#include "game/battle/CenterMsg.h"
+#include "game/ui/CenterMsg.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
 

@@ -7,7 +7,7 @@
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
 #include "game/frontend/MenuScene.h"
-#include "game/frontend/MessageBox.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 
