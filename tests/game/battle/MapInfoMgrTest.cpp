@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/TestHost.h"
 #include "game/foundation/AndroidEventMgr.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
@@ -161,6 +162,7 @@ TEST_F(MapInfoMgrTest, ConversationsAreGroupedByFieldInTableOrder) {
 }
 
 TEST_F(MapInfoMgrTest, EnterFBSetsTheFieldTheRaidTypeAndTellsTheHost) {
+    PartnerInfoManager::installProfilePartners();
     PlayerInfoMgr::getInstance()->init(1);
     struct Case {
         int id;
