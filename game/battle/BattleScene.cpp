@@ -38,7 +38,6 @@
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
@@ -50,6 +49,7 @@
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
 
 using engine::Vec2;
 using engine::ui::UIHelper;
@@ -1469,6 +1469,7 @@ void BattleScene::addOnePartner(int partnerId) {
 void BattleScene::setGameOverLayer(bool won) {
     if (_gameOverShown) return;
     _gameOverShown = true;
+    PlayerInfoMgr::Action action; // the result and the kill counters in one
     auto& o = overlays();
     if (o.gameOver)
         o.gameOver(this, won);

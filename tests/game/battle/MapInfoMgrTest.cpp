@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/TestHost.h"
 #include "game/foundation/AndroidEventMgr.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
@@ -160,6 +161,7 @@ TEST_F(MapInfoMgrTest, ConversationsAreGroupedByFieldInTableOrder) {
 }
 
 TEST_F(MapInfoMgrTest, EnterFBSetsTheFieldTheRaidTypeAndTellsTheHost) {
+    PartnerInfoManager::installProfilePartners();
     PlayerInfoMgr::getInstance()->init(1);
     struct Case {
         int id;
