@@ -1219,11 +1219,9 @@ void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
 
 void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
     if (eventType != static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED)) return;
-    removeChildByTag(50);
-    if (_guideActive) {
-        _guideActive = false;
-        if (_joystick) _joystick->setCanTouch(true);
-    }
+    // Moving the slider answers the slider's own pointer as a tap on it would (the guide goes
+    // on); any other pointer keeps waiting for its own target, or the guide would stall.
+    if (isSliderPointerShown()) removeNewHandGuide(sender, TouchType::BEGAN);
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(sender)) _autoHealPercent = slider->getPercent();
     PlayerInfoMgr::getInstance()->setAutoAddHpPercent(_autoHealPercent);
     autoAddHp();
