@@ -38,7 +38,6 @@
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
@@ -51,6 +50,7 @@
 #include "game/partners/PartnerInfoManager.h"
 #include "game/partners/ProfileFormation.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
 
 using engine::Vec2;
 using engine::ui::UIHelper;
@@ -1218,11 +1218,9 @@ void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
 
 void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
     if (eventType != static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED)) return;
-    removeChildByTag(50);
-    if (_guideActive) {
-        _guideActive = false;
-        if (_joystick) _joystick->setCanTouch(true);
-    }
+    // Moving the slider answers the slider's own pointer as a tap on it would (the guide goes
+    // on); any other pointer keeps waiting for its own target, or the guide would stall.
+    if (isSliderPointerShown()) removeNewHandGuide(sender, TouchType::BEGAN);
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(sender)) _autoHealPercent = slider->getPercent();
     PlayerInfoMgr::getInstance()->setAutoAddHpPercent(_autoHealPercent);
     autoAddHp();
@@ -1468,6 +1466,7 @@ void BattleScene::addOnePartner(int partnerId) {
 void BattleScene::setGameOverLayer(bool won) {
     if (_gameOverShown) return;
     _gameOverShown = true;
+    PlayerInfoMgr::Action action; // the result and the kill counters in one
     auto& o = overlays();
     if (o.gameOver)
         o.gameOver(this, won);

@@ -13,7 +13,7 @@
 
 #include "engine/core/Types.h"
 
-namespace engine::ui {
+namespace engine {
 
 class JsonText {
 public:
@@ -48,4 +48,4 @@ public:
     [[nodiscard]] static std::optional<float> toFloat(const rapidjson::Value& v);
 };
 
-} // namespace engine::ui
+} // namespace engine

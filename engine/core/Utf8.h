@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::ui {
+namespace engine {
 
 class Utf8 {
 public:
@@ -24,4 +24,4 @@ public:
     [[nodiscard]] static std::string sanitize(std::string_view s);
 };
 
-} // namespace engine::ui
+} // namespace engine

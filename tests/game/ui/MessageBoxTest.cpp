@@ -1,6 +1,6 @@
 // The message box: confirming posts its callback only from "chkBtn", a box without one only
 // closes, and the damaged-save box lifts the store's error when it closes.
-#include "game/frontend/MessageBox.h"
+#include "game/ui/MessageBox.h"
 
 #include "engine/core/NotificationCenter.h"
 #include "engine/ui/Text.h"

@@ -16,7 +16,7 @@
 
 #include "engine/core/Types.h"
 
-namespace engine::ui {
+namespace engine {
 
 class BitmapFont {
 public:
@@ -66,4 +66,4 @@ private:
     mutable std::unordered_set<char32_t> _missingReported;
 };
 
-} // namespace engine::ui
+} // namespace engine

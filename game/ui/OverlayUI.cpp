@@ -1,4 +1,4 @@
-#include "game/battle/OverlayUI.h"
+#include "game/ui/OverlayUI.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

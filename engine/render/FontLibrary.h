@@ -1,10 +1,10 @@
 #pragma once
-// Fonts for text: which font file a font name means, the open SDL_ttf fonts (one per file and
-// size, kept for the life of the process) and the measuring and line breaking of UTF-8 text.
-// Works without any window: SDL_ttf only needs FreeType. The game's texts are Chinese, so every
-// font name that is not a font file among the assets means the CJK font fontconfig finds for
-// "sans:lang=zh-cn". When no font can be opened at all, measurements fall back to a fixed
-// estimate (half the size for ASCII, the full size for others) so layout still works.
+// Fonts for text (part of rendering): which font file a font name means, the open SDL_ttf fonts (one per file
+// and size, kept for the life of the process) and the measuring and line breaking of UTF-8 text. Works
+// without any window: SDL_ttf only needs FreeType. The game's texts are Chinese, so every font name that is
+// not a font file among the assets means the CJK font fontconfig finds for "sans:lang=zh-cn". When no font
+// can be opened at all, measurements fall back to a fixed estimate (half the size for ASCII, the full size
+// for others) so layout still works.
 //
 // The text widgets use it to size themselves; the SDL renderer uses it to draw (getFont).
 
@@ -13,11 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include <SDL_ttf.h>
-
 #include "engine/core/Types.h"
 
-namespace engine::ui {
+// SDL_ttf's font, kept opaque here: only FontLibrary.cpp and the SDL renderer include SDL_ttf.
+struct _TTF_Font;
+
+namespace engine {
 
 // Text broken into lines, with each line's width and the block's size.
 struct TextLayout {
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] std::string resolveFontFile(const std::string& fontName);
 
     // The open font for a name and size (cached); null when no font can be opened. Owned here.
-    [[nodiscard]] TTF_Font* getFont(const std::string& fontName, float fontSize);
+    [[nodiscard]] _TTF_Font* getFont(const std::string& fontName, float fontSize);
 
     // Lines split at '\n' and, when maxWidth > 0, wrapped at that width (CJK text anywhere,
     // Latin words at spaces where possible).
@@ -62,14 +63,14 @@ private:
     float estimateWidth(const std::string& utf8, float fontSize) const;
     // Byte length of the longest prefix of text (from byte `from`) that fits maxWidth; at least
     // one code point.
-    size_t fitPrefix(TTF_Font* font, const std::string& text, size_t from, size_t end, float fontSize,
+    size_t fitPrefix(_TTF_Font* font, const std::string& text, size_t from, size_t end, float fontSize,
                      float maxWidth);
 
     bool _initTried = false;
     bool _initOk = false;
     bool _defaultLooked = false;
     std::string _defaultFile;
-    std::map<std::pair<std::string, int>, TTF_Font*> _fonts; // opened fonts, null = failed
+    std::map<std::pair<std::string, int>, _TTF_Font*> _fonts; // opened fonts, null = failed
 };
 
-} // namespace engine::ui
+} // namespace engine

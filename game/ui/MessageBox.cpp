@@ -1,12 +1,12 @@
-#include "game/frontend/MessageBox.h"
+#include "game/ui/MessageBox.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/ui/OverlayUI.h"
 
 MessageBox* MessageBox::create() {
     auto* m = new MessageBox();
@@ -73,6 +73,15 @@ void MessageBox::installSaveDataErrorReporter() {
         if (!box) return;
         box->setString(text);
         box->setCloseResetSaveDataError(true);
+        scene->addChild(box, kZOrder);
+    });
+    // Problems of the store itself (a file it cannot use, a write that failed) the same way.
+    QebSaveData::getInstance()->setProblemReporter([](const std::string& text) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return;
+        MessageBox* box = create();
+        if (!box) return;
+        box->setString(text);
         scene->addChild(box, kZOrder);
     });
 }

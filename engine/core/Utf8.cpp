@@ -1,6 +1,6 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::ui {
+namespace engine {
 
 char32_t Utf8::next(std::string_view s, size_t& pos) {
     if (pos >= s.size()) return 0;
@@ -111,4 +111,4 @@ std::string Utf8::sanitize(std::string_view s) {
     return out;
 }
 
-} // namespace engine::ui
+} // namespace engine

@@ -1,16 +1,17 @@
-#include "engine/ui/FontLibrary.h"
+#include "engine/render/FontLibrary.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::ui {
+namespace engine {
 
 namespace {
 bool endsWith(const std::string& s, const char* suffix) {
@@ -193,4 +194,4 @@ Size FontLibrary::measureText(const std::string& utf8, const std::string& fontNa
     return layoutText(utf8, fontName, fontSize, maxWidth).size;
 }
 
-} // namespace engine::ui
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/JsonText.h"
+#include "engine/core/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <rapidjson/error/en.h>
 
-namespace engine::ui {
+namespace engine {
 
 int JsonText::nestingDepth(std::string_view text) {
     int depth = 0;
@@ -159,4 +159,4 @@ std::optional<Color4B> JsonText::getColor(const rapidjson::Value& obj, const cha
     return toColor(*v);
 }
 
-} // namespace engine::ui
+} // namespace engine

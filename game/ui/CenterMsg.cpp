@@ -1,10 +1,10 @@
-#include "game/battle/CenterMsg.h"
+#include "game/ui/CenterMsg.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/StringTable.h"
+#include "game/ui/OverlayUI.h"
 
 CenterMsg* CenterMsg::create() {
     auto* m = new CenterMsg();

@@ -1,4 +1,4 @@
-#include "engine/ui/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
-#include "engine/ui/JsonText.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::ui {
+namespace engine {
 
 namespace {
 std::map<std::string, std::shared_ptr<const BitmapFont>>& cache() {
@@ -170,4 +170,4 @@ Size BitmapFont::measure(const std::string& utf8) const {
     return s;
 }
 
-} // namespace engine::ui
+} // namespace engine
