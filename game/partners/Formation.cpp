@@ -21,7 +21,7 @@
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
 #include "game/battle/BattleEntry.h"
-#include "game/battle/OverlayUI.h"
+#include "game/ui/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/partners/PartnerData.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/actors/Partner.h"
 #include "game/battle/BattleEntry.h"
-#include "game/battle/OverlayUI.h"
+#include "game/ui/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/partners/PartnerData.h"
