@@ -48,6 +48,7 @@
 #include "game/foundation/SoundManager.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
+#include "game/partners/ProfileFormation.h"
 #include "game/profile/PlayerInfoMgr.h"
 #include "game/ui/CenterMsg.h"
 
@@ -339,11 +340,11 @@ void BattleScene::addRoles() {
 }
 
 void BattleScene::addPartners() {
-    auto* profile = PlayerInfoMgr::getInstance();
     auto* partnerInfo = PartnerInfoManager::getInstance();
     const engine::Rect visible = director()->getVisibleRect();
     const bool firstField = _stageId % 100 == 0;
-    auto formation = profile->getPartnerFormation();
+    // Only partners that exist, are unlocked and fit the capacity fight; the rest is logged.
+    auto formation = ProfileFormation::read("BattleScene").places;
     engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "partnerUI") : nullptr;
     int n = 0;
     for (size_t i = 0; i < formation.size(); ++i) {
