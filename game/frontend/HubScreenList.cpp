@@ -3,10 +3,14 @@
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/MenuScene.h"
 #include "game/frontend/StartScene.h"
+#include "game/partners/Formation.h"
+#include "game/partners/OldHouse_Partner.h"
 
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
     StartScene::registerScreen();
     MenuScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
+    OldHouse_Partner::registerScreen();
+    Formation::registerScreen();
 }

@@ -332,8 +332,9 @@ TEST_F(Program, AKeysOnlyPlayerGetsThroughTheTutorialsDialogueAndPointersAndWalk
     Outcome r =
         run(game({"--headless", "--slot", "1", "--enter-stage", "90000", "--script", file("keys.txt")}));
     ASSERT_EQ(r.status, 0) << r.err;
-    // Each pointer shows its hint; the last key took the last pointer away.
-    const std::pair<double, double> hints[] = {{200, 240}, {600, 135}, {500, 100}};
+    // Each pointer shows its hint (the attack hint, asked for at x 600, moved in to fit the
+    // screen); the last key took the last pointer away.
+    const std::pair<double, double> hints[] = {{200, 240}, {520, 135}, {500, 100}};
     for (int i = 0; i < 3; ++i) {
         rapidjson::Document d = readDump(file("p" + std::to_string(i + 1) + ".json"));
         ASSERT_TRUE(d.IsObject());
