@@ -2,11 +2,15 @@
 // module offers one registration function; one line here per screen.
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/MenuScene.h"
+#include "game/frontend/SelectRaidScene.h"
+#include "game/frontend/SelectStageScene.h"
 #include "game/frontend/StartScene.h"
 
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
     StartScene::registerScreen();
     MenuScene::registerScreen();
+    SelectStageScene::registerScreen();
+    SelectRaidScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
 }
