@@ -129,12 +129,18 @@ void BattleScene::setNewHandGuide(int picture, int hintX, int hintY, int fingerX
     guide->addChild(touch, 20000);
 
     addChild(guide, kGuideZ, kGuideTag);
+    _pointerPicture = picture;
+}
+
+bool BattleScene::isSliderPointerShown() const {
+    return _pointerPicture == GuideRules::sliderPointer().picture && getChildByTag(kGuideTag) != nullptr;
 }
 
 void BattleScene::removeNewHandGuide(engine::Ref*, TouchType type) {
     if (type != TouchType::BEGAN) return;
     if (_joystick) _joystick->setCanTouch(true);
     removeChildByTag(kGuideTag);
+    _pointerPicture = 0;
     _guideActive = false;
     scheduleOnce([this](float dt) { doNextNewHandGuide(dt); }, kNextPointerDelay, "doNextNewHandGuide");
 }

@@ -5,6 +5,8 @@
 #include "game/frontend/SelectRaidScene.h"
 #include "game/frontend/SelectStageScene.h"
 #include "game/frontend/StartScene.h"
+#include "game/partners/Formation.h"
+#include "game/partners/OldHouse_Partner.h"
 
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
@@ -13,4 +15,6 @@ void registerHubScreens() {
     SelectStageScene::registerScreen();
     SelectRaidScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
+    OldHouse_Partner::registerScreen();
+    Formation::registerScreen();
 }

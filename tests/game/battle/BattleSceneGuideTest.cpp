@@ -57,6 +57,20 @@ protected:
         director->getEventDispatcher()->dispatchTouchBegan(7, p);
         director->getEventDispatcher()->dispatchTouchEnded(7, p);
     }
+    // A finger drags the auto-heal slider from its left end to `to` (a share of its length).
+    void dragSlider(BattleScene* b, float to = 0.75f) {
+        auto* slider = ui(b, "Slider_1");
+        ASSERT_NE(slider, nullptr);
+        const engine::Size s = slider->getContentSize();
+        auto at = [&](float f) {
+            return slider->convertToWorldSpace(engine::Vec2(s.width * f, s.height / 2));
+        };
+        auto* touches = director->getEventDispatcher();
+        touches->dispatchTouchBegan(6, at(0.05f));
+        touches->dispatchTouchMoved(6, at(to / 2));
+        touches->dispatchTouchMoved(6, at(to));
+        touches->dispatchTouchEnded(6, at(to));
+    }
     int dialogueTaps = 0;
     int slotFlag(const char* name) { return slotInt(name) == -12345 ? 0 : slotInt(name); }
 };
@@ -159,13 +173,34 @@ TEST_F(BattleSceneGuideTest, SliderPointerOn21IsRemovedByMovingTheSlider) {
     EXPECT_TRUE(b->getGuideActive());
     EXPECT_FALSE(b->getJoystick()->getCanTouch());
     EXPECT_FALSE(UIHelper::seekNodeByNameOrNull(pointer(b), "select_frame")->isVisible());
-    auto* slider = dynamic_cast<engine::ui::Slider*>(ui(b, "Slider_1"));
-    ASSERT_NE(slider, nullptr);
-    slider->setPercent(40);
-    b->sliderEvent(slider, static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED));
+    dragSlider(b);
+    EXPECT_GT(b->getAutoHealPercent(), 50);
     EXPECT_EQ(pointer(b), nullptr);
     EXPECT_FALSE(b->getGuideActive());
     EXPECT_TRUE(b->getJoystick()->getCanTouch());
+}
+
+TEST_F(BattleSceneGuideTest, TheSliderLeavesTheTutorialsPointersToTheirOwnTargets) {
+    // Dragging the slider at each tutorial pointer moves the slider only: the pointer stays and
+    // its own tap still leads on, to the end of the guide with every control alive.
+    BattleScene* b = enter(90000);
+    ASSERT_NE(b, nullptr);
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_NE(pointer(b), nullptr) << "step " << step;
+        dragSlider(b, 0.2f * static_cast<float>(step + 1));
+        EXPECT_NEAR(b->getAutoHealPercent(), 20 * (step + 1), 2)
+            << "the slider did not move at step " << step;
+        frames(30);
+        ASSERT_NE(pointer(b), nullptr) << "the slider took pointer " << step << " away";
+        EXPECT_EQ(b->getGuideStep(), step);
+        tapPointer(b);
+        frames(13);
+        ASSERT_EQ(b->getGuideStep(), step + 1);
+    }
+    EXPECT_EQ(pointer(b), nullptr);
+    EXPECT_TRUE(b->getJoystick()->getCanTouch());
+    EXPECT_TRUE(ui(b, "attackBtn")->isTouchEnabled());
+    EXPECT_TRUE(ui(b, "skill1")->isTouchEnabled());
 }
 
 TEST_F(BattleSceneGuideTest, HeroHealPointerOncePerSlotAndOnlyWithABottle) {
