@@ -3,7 +3,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/battle/BattleInfoMgr.h"
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleOverlayHost.h"
 #include "game/foundation/SoundManager.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
@@ -39,7 +39,7 @@ bool BuyBuffUI::init() {
 
 void BuyBuffUI::releaseBattle(bool bought) {
     if (!BattleInfoMgr::getInstance()->getIsInBattle()) return;
-    if (auto* battle = dynamic_cast<BattleScene*>(getParent())) {
+    if (auto* battle = dynamic_cast<BattleOverlayHost*>(getParent())) {
         battle->setShopUI(0);
         if (bought) battle->closeAidBtn();
     }
@@ -48,7 +48,7 @@ void BuyBuffUI::releaseBattle(bool bought) {
 void BuyBuffUI::onClickAccept(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchType::ENDED) return;
     if (!ItemMgr::getInstance()->chkCanGetItem(kAssistPack)) {
-        if (auto* battle = dynamic_cast<BattleScene*>(getParent())) battle->showCenterMsg(151);
+        if (auto* battle = dynamic_cast<BattleOverlayHost*>(getParent())) battle->showCenterMsg(151);
         return;
     }
     {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Layer.h"
-#include "game/battle/OverlayUI.h"
 #include "game/battle/ResultRules.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/ui/OverlayUI.h"
 
 class GameOverLayer : public engine::Layer, public Qeb_Utility {
 public:
@@ -75,6 +75,8 @@ public:
 private:
     GameOverLayer() = default;
     [[nodiscard]] bool isTutorial() const { return _stageId == ResultRules::kTutorialStage; }
+    // "Next stage" leads to a stage that can be fought (never after the tutorial).
+    [[nodiscard]] bool offersNextStage() const;
     [[nodiscard]] int stageKey() const { return ResultRules::stageKey(_stageId); }
     // The chapter the card draws use: the chapter chosen in stage selection, else the stage's.
     [[nodiscard]] int drawChapter() const;

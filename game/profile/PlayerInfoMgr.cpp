@@ -12,10 +12,9 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QebSaveData.h"
-#include "game/partners/PartnerData.h"
-#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerProfileLink.h"
+#include "game/profile/ProfilePartners.h"
 
 namespace {
 
@@ -156,7 +155,19 @@ void PlayerInfoMgr::init(int slot) {
     _battleInfo.clear();
 
     // Damaged entries: every indexed list gets its full length, the level stays at least 1.
-    fitList(_equips, kDefaultEquips, "equips");
+    // A place the damaged list does not cover holds nothing: never armour the slot did not own.
+    fitList(_equips, std::vector<int>(kDefaultEquips.size(), 0), "equips");
+    // A record under a key that names no stage (an old fault wrote 90100) would stand as the
+    // highest stage won for ever; it is not taken.
+    for (auto it = _stageInfo.begin(); it != _stageInfo.end();) {
+        if (isStageKey(it->first)) {
+            ++it;
+            continue;
+        }
+        engine::log("PlayerInfoMgr: entry stageInfo holds a record for %d, which is not a stage; left out",
+                    it->first);
+        it = _stageInfo.erase(it);
+    }
     fitList(_skillLV, kDefaultSkills, "skillLV");
     fitList(_raidFubenTodayCount, std::vector<int>(kRaidTypes, kRaidTriesPerDay), "raidFubenTodayCount");
     if (_playerLV < 1) {
@@ -175,7 +186,7 @@ void PlayerInfoMgr::init(int slot) {
     // The item packs and achievements reach this profile through the link.
     PlayerProfileLink::install();
     // The fight point counts the formation's partner levels, which belong to this slot too.
-    PartnerInfoManager::getInstance()->init();
+    ProfilePartners::readSlot();
 
     rememberStoredEntries();
     saveToFile();
@@ -370,11 +381,9 @@ void PlayerInfoMgr::processPlayerInfo() {
 void PlayerInfoMgr::updatePlayerFightPoint() {
     int fight = static_cast<int>(static_cast<float>(_hp) / 10.0f) + _damage +
                 static_cast<int>(static_cast<float>(_defense) * 10.0f);
-    auto* partners = PartnerInfoManager::getInstance();
     for (int id : _partnerFormation) {
         if (id == 0) continue;
-        const int price = std::atoi(PartnerData::getInstance()->getPartnerInfo(id)["Price"].c_str());
-        fight += price / 10 + partners->getPartnerLv(id) * partnerLevelWeight(id / 10);
+        fight += ProfilePartners::price(id) / 10 + ProfilePartners::level(id) * partnerLevelWeight(id / 10);
     }
     setPlayerFightPoint(fight);
     post("updatePlayerFightPoint");
@@ -578,7 +587,17 @@ void PlayerInfoMgr::storeBuyLimitedItem(int id) {
 
 // --- Stage and raid records ----------------------------------------------------------------------
 
+bool PlayerInfoMgr::isStageKey(int key) {
+    if (key == kTutorialStage) return true;
+    const int chapter = key / 10000, stage = key / 100 % 100;
+    return key % 100 == 0 && chapter >= 1 && chapter <= 8 && stage >= 1 && stage <= 6;
+}
+
 void PlayerInfoMgr::setAllStageInfo(int stageId, int stars) {
+    if (!isStageKey(stageId)) {
+        engine::log("PlayerInfoMgr::setAllStageInfo: %d is not a stage; no record written", stageId);
+        return;
+    }
     auto it = _stageInfo.find(stageId);
     const int previous = it == _stageInfo.end() ? 0 : it->second;
     _stageInfo[stageId] = std::max(previous, stars);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/foundation/QebSaveData.h"
-#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/profile/ProfilePartners.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ void PlayerProfileLink::setSlotString(const std::string& name, const std::string
 }
 
 int PlayerProfileLink::getPartnerLv(int id) {
-    return PartnerInfoManager::getInstance()->getPartnerLv(id);
+    return ProfilePartners::level(id);
 }
 void PlayerProfileLink::partnerLvUp(int id) {
-    PartnerInfoManager::getInstance()->partnerLvUp(id);
+    ProfilePartners::levelUp(id);
 }
