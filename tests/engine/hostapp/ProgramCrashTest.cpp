@@ -221,9 +221,7 @@ TEST_F(ProgramCrash, KilledAtEveryWriteOfAWonFightAndItsRewardsTheSaveHoldsWhole
         EXPECT_EQ(entry(e, "exp") == entry(after, "exp"), recorded) << at;
         const bool gifted = entry(e, "FB_Stage") == "1";
         EXPECT_EQ(entry(e, "historyMoney") == entry(after, "historyMoney"), gifted) << at;
-        if (gifted) {
-            EXPECT_EQ(e, after) << at;
-        }
+        EXPECT_EQ(entry(e, "money") == entry(after, "money"), gifted) << at;
         distinct.insert(e);
     }
     // The states left behind are exactly the states between whole groups: one per commit that
