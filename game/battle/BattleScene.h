@@ -176,6 +176,8 @@ public:
     void setNewHandGuide(int picture, int hintX, int hintY, int fingerX, int fingerY, int targetX,
                          int targetY, float scaleX, float scaleY);
     void removeNewHandGuide(engine::Ref* sender, TouchType type);
+    // True while the auto-heal slider's own pointer is on screen (moving the slider takes it away).
+    [[nodiscard]] bool isSliderPointerShown() const;
     void doNextNewHandGuide(float dt);
     void showNewSkillAndMove(const std::string& picture, int x, int y, float duration);
     void showNewSkillTip(float dt);
@@ -310,6 +312,7 @@ protected:
     bool _battleRunning = false;
     int _battleFrames = 0;
     int _guideStep = 0;
+    int _pointerPicture = 0; // the hint picture of the pointer on screen (0: none)
     int _shopOpen = 0;
     int _autoHealPercent = 20;
     bool _conversationToAid = false;

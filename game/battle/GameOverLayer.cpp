@@ -297,6 +297,7 @@ void GameOverLayer::bonusUI() {
     bindLeaveButton(endButtons, "homeBtn", &GameOverLayer::home);
     bindLeaveButton(endButtons, "replayeBtn", &GameOverLayer::replay);
     bindLeaveButton(endButtons, "nextStageBtn", &GameOverLayer::nextStage);
+    if (!offersNextStage()) OverlayUI::greyOut(OverlayUI::widget(endButtons, "nextStageBtn"));
     OverlayUI::bind(_panel, "Close_btn", [this](engine::Ref* s, Phase p) { closeBtn(s, p); });
     refreshFlipCounters();
 }
@@ -556,8 +557,17 @@ void GameOverLayer::replay(engine::Ref*, Phase phase) {
     map->enterFB(key);
 }
 
+bool GameOverLayer::offersNextStage() const {
+    return !isTutorial() && MapInfoMgr::getInstance()->isPlayableField(
+                                ResultRules::nextStageKey(ResultRules::stageKey(_stageId)));
+}
+
 void GameOverLayer::nextStage(engine::Ref*, Phase phase) {
     if (phase != Phase::ENDED) return;
+    if (!offersNextStage()) {
+        engine::log("GameOverLayer: stage %d has no next stage to enter; the result stays", _stageId);
+        return;
+    }
     engine::RefPtr<GameOverLayer> hold(this);
     updateSaveFile();
     const int key = stageKey();

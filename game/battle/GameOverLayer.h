@@ -75,6 +75,8 @@ public:
 private:
     GameOverLayer() = default;
     [[nodiscard]] bool isTutorial() const { return _stageId == ResultRules::kTutorialStage; }
+    // "Next stage" leads to a stage that can be fought (never after the tutorial).
+    [[nodiscard]] bool offersNextStage() const;
     [[nodiscard]] int stageKey() const { return ResultRules::stageKey(_stageId); }
     // The chapter the card draws use: the chapter chosen in stage selection, else the stage's.
     [[nodiscard]] int drawChapter() const;

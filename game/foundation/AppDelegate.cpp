@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/actors/MonsterInfoMgr.h"
-#include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/LoadBattleScene.h"
 #include "game/battle/MapInfoMgr.h"
@@ -47,12 +46,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerHubScreens();
     // A damaged save is shown to the player in a message box from now on.
     MessageBox::installSaveDataErrorReporter();
-    // The battle's ways out to screens not built yet return to the first scene.
-    BattleExits::setStartPoint(_firstScene);
     // Entering a stage field shows the loading scene, which builds the battle.
     LoadBattleScene::installSceneChanger();
 
-    engine::Scene* first = _firstScene ? _firstScene() : nullptr;
+    // The start screen unless the caller asked for another first scene.
+    engine::Scene* first = nullptr;
+    if (_firstScene)
+        first = _firstScene();
+    else if (const HubScreens::Entry* start = HubScreens::find(HubScreens::kStart);
+             start && start->createScene)
+        first = start->createScene();
     if (first == nullptr) first = engine::Scene::create();
     director->runWithScene(first);
     return true;

@@ -151,7 +151,19 @@ void PlayerInfoMgr::init(int slot) {
     _battleInfo.clear();
 
     // Damaged entries: every indexed list gets its full length, the level stays at least 1.
-    fitList(_equips, kDefaultEquips, "equips");
+    // A place the damaged list does not cover holds nothing: never armour the slot did not own.
+    fitList(_equips, std::vector<int>(kDefaultEquips.size(), 0), "equips");
+    // A record under a key that names no stage (an old fault wrote 90100) would stand as the
+    // highest stage won for ever; it is not taken.
+    for (auto it = _stageInfo.begin(); it != _stageInfo.end();) {
+        if (isStageKey(it->first)) {
+            ++it;
+            continue;
+        }
+        engine::log("PlayerInfoMgr: entry stageInfo holds a record for %d, which is not a stage; left out",
+                    it->first);
+        it = _stageInfo.erase(it);
+    }
     fitList(_skillLV, kDefaultSkills, "skillLV");
     fitList(_raidFubenTodayCount, std::vector<int>(kRaidTypes, kRaidTriesPerDay), "raidFubenTodayCount");
     if (_playerLV < 1) {
@@ -571,7 +583,17 @@ void PlayerInfoMgr::storeBuyLimitedItem(int id) {
 
 // --- Stage and raid records ----------------------------------------------------------------------
 
+bool PlayerInfoMgr::isStageKey(int key) {
+    if (key == kTutorialStage) return true;
+    const int chapter = key / 10000, stage = key / 100 % 100;
+    return key % 100 == 0 && chapter >= 1 && chapter <= 8 && stage >= 1 && stage <= 6;
+}
+
 void PlayerInfoMgr::setAllStageInfo(int stageId, int stars) {
+    if (!isStageKey(stageId)) {
+        engine::log("PlayerInfoMgr::setAllStageInfo: %d is not a stage; no record written", stageId);
+        return;
+    }
     auto it = _stageInfo.find(stageId);
     const int previous = it == _stageInfo.end() ? 0 : it->second;
     _stageInfo[stageId] = std::max(previous, stars);

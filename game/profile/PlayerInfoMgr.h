@@ -171,8 +171,10 @@ public:
     [[nodiscard]] std::vector<int> getStoreBuyInfo() const { return _storeBuyInfo; }
 
     // --- Stage and raid records ---
-    // Keeps the better result.
+    // Keeps the better result. A key that names no stage is refused with a log line.
     void setAllStageInfo(int stageId, int stars);
+    // A stage key: chapter 1 to 8, "0", stage 1 to 6, "00" (10100 ... 80600), or the tutorial.
+    [[nodiscard]] static bool isStageKey(int key);
     [[nodiscard]] std::map<int, int> getStageInfo() const { return _stageInfo; }
     [[nodiscard]] int getAllStageStar(int chapter) const;
     // Stars of stage chapter "0" stage "00", or -1 when it has no record.

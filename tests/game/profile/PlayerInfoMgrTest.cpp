@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -364,7 +365,9 @@ TEST_F(PlayerInfoMgrTest, DamagedEntriesReadAsSafeValues) {
         std::vector<int> (*read)(PlayerInfoMgr*);
         std::vector<int> expected;
     } lists[] = {
-        {"equips", "11102", [](PlayerInfoMgr* p) { return p->getEquips(); }, {11102, 12101, 0, 0}},
+        // Places a damaged list misses hold nothing (not the starting armour).
+        {"equips", "11102", [](PlayerInfoMgr* p) { return p->getEquips(); }, {11102, 0, 0, 0}},
+        {"equips", "", [](PlayerInfoMgr* p) { return p->getEquips(); }, {0, 0, 0, 0}},
         {"equips", "1;2;3;4;5", [](PlayerInfoMgr* p) { return p->getEquips(); }, {1, 2, 3, 4}},
         {"skillLV", "3;2", [](PlayerInfoMgr* p) { return p->getSkillLVList(); }, {3, 2, 0, 0, -1, -1}},
         {"raidFubenTodayCount", "", [](PlayerInfoMgr* p) { return p->getRaidFubenTodayCount(); }, {3, 3, 3}},
@@ -378,6 +381,22 @@ TEST_F(PlayerInfoMgrTest, DamagedEntriesReadAsSafeValues) {
         auto* p = PlayerInfoMgr::getInstance();
         p->init(1);
         EXPECT_EQ(c.read(p), c.expected) << c.entry << " = " << c.stored;
+        TearDown();
+        SetUp();
+    }
+
+    // A record under a key that is no stage is left out, and none is written for one.
+    store()->setStringForKey("Save1_stageInfo", "90000|3;90100|5;10100|2");
+    {
+        auto* p = PlayerInfoMgr::getInstance();
+        p->init(1);
+        EXPECT_EQ(p->getStageInfo(), (std::map<int, int>{{90000, 3}, {10100, 2}}));
+        EXPECT_EQ(p->getNowMaxFubenID(), 10100);
+        for (int key : {90100, 10101, 10700, 100, 0, 91000})
+            p->setAllStageInfo(key, 3);
+        p->setAllStageInfo(80600, 1);
+        EXPECT_EQ(p->getStageInfo(), (std::map<int, int>{{90000, 3}, {10100, 2}, {80600, 1}}));
+        EXPECT_EQ(store()->getStringForKey("Save1_stageInfo", ""), "10100|2;80600|1;90000|3");
         TearDown();
         SetUp();
     }
