@@ -166,6 +166,7 @@ void SdlRenderer::endFrame() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (!_pendingShot.empty()) {
         _lastShotOk = saveScreenshot(_pendingShot);
+        if (!_lastShotOk) _shotFailed = true;
         _pendingShot.clear();
     }
     if (_present)

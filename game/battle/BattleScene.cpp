@@ -794,7 +794,9 @@ void BattleScene::heroAttack() {
     _facing = _screenAttack ? 1 : (_hero->getFlipped() ? 1 : -1);
     const Vec2 at = _hero->getPosition();
     if (_hero->getLastFrameEvent() == "attack5_1") {
-        const int targetX = static_cast<int>(at.x + static_cast<float>(_facing) * 250.f);
+        // The sprint stays on the field as walking does (x 0 to 800): from near an edge it stops
+        // there instead of carrying the hero out of sight.
+        const int targetX = std::clamp(static_cast<int>(at.x + static_cast<float>(_facing) * 250.f), 0, 800);
         _sprinting = true;
         _hero->runAction(
             engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(static_cast<float>(targetX), at.y)),

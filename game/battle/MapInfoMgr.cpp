@@ -162,6 +162,20 @@ std::string MapInfoMgr::getStageKey(int id) {
     return std::string(1, digits[0]) + "0" + digits[2] + "00";
 }
 
+int MapInfoMgr::backgroundOf(int id) const {
+    // A second field has no background of its own: it keeps the one its transfer point comes
+    // from, so it looks the same whether it is reached through the first field or entered
+    // directly.
+    for (const auto& [first, row] : _fbData) {
+        auto next = row.find("nextFb");
+        if (first == id || next == row.end() || std::atoi(next->second.c_str()) != id) continue;
+        auto sendto = row.find("sendto");
+        const int to = sendto == row.end() ? 0 : std::atoi(sendto->second.c_str());
+        return to != 0 ? to : first;
+    }
+    return id;
+}
+
 bool MapInfoMgr::enterFB(int id) {
     if (!isPlayableField(id)) {
         engine::log("enterFB: %d is not a field with levels; not entered", id);
@@ -169,7 +183,7 @@ bool MapInfoMgr::enterFB(int id) {
     }
     _curFBID = id;
     _transFBID = 0;
-    _backgroundFBID = id;
+    _backgroundFBID = backgroundOf(id);
 
     // Chapters 6 to 8 are raids 1 to 3; every other field (the tutorial included) is a story
     // stage. Only a real raid counts an attempt, so the count index always lies within the three.

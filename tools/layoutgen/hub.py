@@ -331,7 +331,7 @@ def select_raid():
         x = 160 + 240 * i
         entries.append(button("col_spec_in%d" % i, (x, 240), "ui/panel_small.png", size=(200, 250), children=[
             text("raidName", (100, 210), RAID_NAMES[i], size=26, color=INK),
-            text("raidTip", (100, 160), "通关第%d章后开放" % (i + 1), size=16, color=INK),
+            text("raidTip", (100, 75), "通关第%d章后开放" % (i + 1), size=16, color=INK),
         ]))
         entries.append(image("Lock_%d" % (i + 1), (x, 250), "ui/icon_lock.png", scale=1.5))
         entries.append(panel("Challenge_info%d" % (i + 1), (x - 90, 124), (180, 36), [
