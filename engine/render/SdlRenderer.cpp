@@ -79,6 +79,77 @@ void SdlRenderer::clearCaches() {
     _texts.clear();
 }
 
+// ---- the SDL calls ----
+
+void SdlRenderer::perform(SDL_Renderer* renderer, const SdlCall& call) {
+    switch (call.kind) {
+    case SdlCall::Kind::TARGET:
+        SDL_SetRenderTarget(renderer, call.texture);
+        break;
+    case SdlCall::Kind::CLIP:
+        SDL_RenderSetClipRect(renderer, call.hasRect ? &call.rect : nullptr);
+        break;
+    case SdlCall::Kind::CLEAR:
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, call.color.r, call.color.g, call.color.b, call.color.a);
+        SDL_RenderClear(renderer);
+        break;
+    case SdlCall::Kind::FILL:
+        SDL_SetRenderDrawBlendMode(renderer, call.blend);
+        SDL_SetRenderDrawColor(renderer, call.color.r, call.color.g, call.color.b, call.color.a);
+        SDL_RenderFillRectF(renderer, &call.dst);
+        break;
+    case SdlCall::Kind::COPY:
+        SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
+        SDL_SetTextureAlphaMod(call.texture, call.color.a);
+        SDL_SetTextureBlendMode(call.texture, call.blend);
+        SDL_RenderCopyExF(renderer, call.texture, call.hasRect ? &call.rect : nullptr, &call.dst, call.angle,
+                          nullptr, static_cast<SDL_RendererFlip>(call.flip));
+        break;
+    case SdlCall::Kind::GEOMETRY:
+        if (call.texture) {
+            SDL_SetTextureColorMod(call.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(call.texture, 255);
+            SDL_SetTextureBlendMode(call.texture, call.blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, call.blend);
+        }
+        SDL_RenderGeometry(
+            renderer, call.texture, call.vertices.data(), static_cast<int>(call.vertices.size()),
+            call.indices.empty() ? nullptr : call.indices.data(), static_cast<int>(call.indices.size()));
+        break;
+    }
+}
+
+void SdlRenderer::replay(SDL_Renderer* renderer, const CallLog& log) {
+    for (const SdlCall& call : log)
+        perform(renderer, call);
+}
+
+void SdlRenderer::submit() {
+    perform(_renderer, _op);
+    if (_callLog) _callLog->push_back(_op);
+}
+
+void SdlRenderer::submitTarget(SDL_Texture* texture) {
+    _op.kind = SdlCall::Kind::TARGET;
+    _op.texture = texture;
+    submit();
+}
+
+void SdlRenderer::submitClip(const SDL_Rect* rect) {
+    _op.kind = SdlCall::Kind::CLIP;
+    _op.hasRect = rect != nullptr;
+    if (rect) _op.rect = *rect;
+    submit();
+}
+
+void SdlRenderer::submitClear(const SDL_Color& color) {
+    _op.kind = SdlCall::Kind::CLEAR;
+    _op.color = color;
+    submit();
+}
+
 // ---- viewport ----
 
 Rect SdlRenderer::showAllViewport(const Size& output, const Size& design, float* scaleOut) {
@@ -117,7 +188,7 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _stats.drawCalls = 0;
     _stats.geometryCalls = 0;
     _design = designSize;
-    SDL_SetRenderTarget(_renderer, nullptr);
+    submitTarget(nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
     if (_autoViewport) {
@@ -140,13 +211,15 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _surfaces.push_back(screen);
 
     // The bars are black whatever the clear colour; the design area gets the clear colour.
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    submitClip(nullptr);
+    submitClear(SDL_Color{0, 0, 0, 255});
     if (vp.w > 0 && vp.h > 0) {
-        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(_renderer, &vp);
+        _op.kind = SdlCall::Kind::FILL;
+        _op.dst = SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
+                            static_cast<float>(vp.h)};
+        _op.color = SDL_Color{clear.r, clear.g, clear.b, 255};
+        _op.blend = SDL_BLENDMODE_NONE;
+        submit();
     }
     applyClip();
 }
@@ -163,7 +236,7 @@ void SdlRenderer::endFrame() {
             _surfaces.front().clips.size() - 1);
         _surfaces.front().clips.resize(1);
     }
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    submitClip(nullptr);
     if (!_pendingShot.empty()) {
         _lastShotOk = saveScreenshot(_pendingShot);
         _pendingShot.clear();
@@ -200,8 +273,7 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) const {
 // ---- clipping ----
 
 void SdlRenderer::applyClip() {
-    const SDL_Rect& r = _surfaces.back().clips.back();
-    SDL_RenderSetClipRect(_renderer, &r);
+    submitClip(&_surfaces.back().clips.back());
 }
 
 bool SdlRenderer::clippedAway() const {
@@ -257,12 +329,10 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
     s.height = static_cast<float>(h);
     s.clips.push_back(SDL_Rect{0, 0, t.texture ? w : 0, t.texture ? h : 0});
     _surfaces.push_back(s);
-    SDL_SetRenderTarget(_renderer, t.texture);
+    submitTarget(t.texture);
     if (t.texture) { // each pass starts from a transparent picture
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
+        submitClip(nullptr);
+        submitClear(SDL_Color{0, 0, 0, 0});
     }
     applyClip();
 }
@@ -276,7 +346,7 @@ void SdlRenderer::endTarget() {
     const Surface& s = _surfaces.back();
     SDL_Texture* tex = nullptr;
     if (s.targetId >= 0) tex = _targets[s.targetId].texture;
-    SDL_SetRenderTarget(_renderer, tex);
+    submitTarget(tex);
     applyClip();
 }
 
@@ -361,12 +431,17 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         bool fx = flipX != (m.a < 0.f);
         bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, tint.a);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
-        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyExF(_renderer, tex, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        _op.kind = SdlCall::Kind::COPY;
+        _op.texture = tex;
+        _op.hasRect = true;
+        _op.rect = s;
+        _op.dst = dst;
+        _op.angle = 0.0;
+        _op.flip = flip;
+        _op.color = toColor(tint);
+        _op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        submit();
         return;
     }
     Vec2 ex(m.a, m.b), ey(m.c, m.d); // where the picture's right and up point, in pixels
@@ -386,10 +461,16 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                    static_cast<int>(std::lround(src.size.width)),
                    static_cast<int>(std::lround(src.size.height))};
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, tint.a);
-        SDL_RenderCopyExF(_renderer, tex, &s, &dst, static_cast<double>(angle) * 180.0 / M_PI, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        _op.kind = SdlCall::Kind::COPY;
+        _op.texture = tex;
+        _op.hasRect = true;
+        _op.rect = s;
+        _op.dst = dst;
+        _op.angle = static_cast<double>(angle) * 180.0 / M_PI;
+        _op.flip = flip;
+        _op.color = toColor(tint);
+        _op.blend = SDL_BLENDMODE_BLEND;
+        submit();
         return;
     }
     // Any other turn or a skew (a rotated child of a node scaled unevenly): two triangles. They
@@ -402,16 +483,17 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(vt, vb);
     SDL_Color c = toColor(tint);
-    SDL_Vertex v[4] = {
+    _op.kind = SdlCall::Kind::GEOMETRY;
+    _op.texture = tex;
+    _op.blend = SDL_BLENDMODE_BLEND;
+    _op.vertices.assign({
         {toF(m.applyToPoint({local.getMinX(), local.getMinY()})), c, {u0, vb}},
         {toF(m.applyToPoint({local.getMaxX(), local.getMinY()})), c, {u1, vb}},
         {toF(m.applyToPoint({local.getMaxX(), local.getMaxY()})), c, {u1, vt}},
         {toF(m.applyToPoint({local.getMinX(), local.getMaxY()})), c, {u0, vt}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(_renderer, tex, v, 4, idx, 6);
+    });
+    _op.indices.assign({0, 1, 2, 0, 2, 3});
+    submit();
 }
 
 void SdlRenderer::drawImage(const std::string& path, const Rect& srcRect, const Size& size,
@@ -430,26 +512,29 @@ void SdlRenderer::drawSolidRect(const Rect& localRect, const AffineTransform& no
     if (color.a == 0 || clippedAway() || localRect.size.width <= 0.f || localRect.size.height <= 0.f) return;
     AffineTransform m = worldToPixel() * nodeToWorld;
     ++_stats.drawCalls;
-    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    _op.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps) {
         Vec2 p0 = m.applyToPoint(localRect.origin);
         Vec2 p1 = m.applyToPoint({localRect.getMaxX(), localRect.getMaxY()});
-        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                    std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(_renderer, &r);
+        _op.kind = SdlCall::Kind::FILL;
+        _op.dst = SDL_FRect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                            std::fabs(p1.y - p0.y)};
+        _op.color = toColor(color);
+        submit();
         return;
     }
     ++_stats.geometryCalls;
     SDL_Color c = toColor(color);
-    SDL_Vertex v[4] = {
+    _op.kind = SdlCall::Kind::GEOMETRY;
+    _op.texture = nullptr;
+    _op.vertices.assign({
         {toF(m.applyToPoint({localRect.getMinX(), localRect.getMinY()})), c, {0, 0}},
         {toF(m.applyToPoint({localRect.getMaxX(), localRect.getMinY()})), c, {0, 0}},
         {toF(m.applyToPoint({localRect.getMaxX(), localRect.getMaxY()})), c, {0, 0}},
         {toF(m.applyToPoint({localRect.getMinX(), localRect.getMaxY()})), c, {0, 0}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
+    });
+    _op.indices.assign({0, 1, 2, 0, 2, 3});
+    submit();
 }
 
 void SdlRenderer::drawTriangles(const std::string& path, const std::vector<Vertex>& verts,
@@ -460,21 +545,21 @@ void SdlRenderer::drawTriangles(const std::string& path, const std::vector<Verte
     if (!path.empty()) {
         tex = picture(path).texture;
         if (!tex) return;
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
     AffineTransform m = worldToPixel() * nodeToWorld;
-    std::vector<SDL_Vertex> out(n);
+    _op.kind = SdlCall::Kind::GEOMETRY;
+    _op.texture = tex;
+    _op.blend = SDL_BLENDMODE_BLEND;
+    _op.vertices.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        out[i].position = toF(m.applyToPoint(verts[i].pos));
-        out[i].color = toColor(verts[i].color);
-        out[i].tex_coord = {verts[i].uv.x, verts[i].uv.y};
+        _op.vertices[i].position = toF(m.applyToPoint(verts[i].pos));
+        _op.vertices[i].color = toColor(verts[i].color);
+        _op.vertices[i].tex_coord = {verts[i].uv.x, verts[i].uv.y};
     }
+    _op.indices.clear();
     ++_stats.drawCalls;
     ++_stats.geometryCalls;
-    SDL_RenderGeometry(_renderer, tex, out.data(), static_cast<int>(n), nullptr, 0);
+    submit();
 }
 
 // ---- text ----

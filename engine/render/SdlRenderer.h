@@ -89,6 +89,30 @@ public:
     void clearCaches();
     [[nodiscard]] SDL_Renderer* sdl() const { return _renderer; }
 
+    // One SDL call as the renderer makes it, with the state it sets first. Every draw goes
+    // through one of these, so the calls of a frame can be recorded and replayed in plain SDL
+    // (the benchmark compares the two: what the engine adds on top of SDL itself).
+    struct SdlCall {
+        enum class Kind { TARGET, CLIP, CLEAR, FILL, COPY, GEOMETRY };
+        Kind kind = Kind::COPY;
+        SDL_Texture* texture = nullptr;      // TARGET (null: the screen), COPY, GEOMETRY (null: plain colour)
+        bool hasRect = false;                // CLIP: false lifts the clip; COPY: the source part
+        SDL_Rect rect{0, 0, 0, 0};           // CLIP's rectangle, COPY's source
+        SDL_FRect dst{0.f, 0.f, 0.f, 0.f};   // FILL's and COPY's destination
+        double angle = 0.0;                  // COPY
+        int flip = SDL_FLIP_NONE;            // COPY
+        SDL_Color color{255, 255, 255, 255}; // CLEAR/FILL: draw colour; COPY: colour and alpha mod
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices; // GEOMETRY
+        std::vector<int> indices;         // GEOMETRY (empty: the vertices in threes)
+    };
+    using CallLog = std::vector<SdlCall>;
+    // While set, every SDL call is also appended to *log (not owned; null stops recording).
+    void setCallLog(CallLog* log) { _callLog = log; }
+    // Makes one call on renderer (the same code the renderer itself draws with).
+    static void perform(SDL_Renderer* renderer, const SdlCall& call);
+    static void replay(SDL_Renderer* renderer, const CallLog& log);
+
     // ---- Renderer ----
     void beginFrame(const Size& designSize, const Color4B& clear) override;
     void endFrame() override;
@@ -140,6 +164,11 @@ private:
     const TextTexture* textTexture(const TextRun& run, float rasterScale);
     void drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld);
     void evictTexts();
+    // Performs _op (and records it when a call log is set).
+    void submit();
+    void submitTarget(SDL_Texture* texture);
+    void submitClip(const SDL_Rect* rect);
+    void submitClear(const SDL_Color& color);
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, Picture> _pictures;
@@ -156,6 +185,8 @@ private:
     std::string _pendingShot;
     bool _lastShotOk = false;
     Stats _stats;
+    SdlCall _op;                 // the call being made (its buffers reused frame after frame)
+    CallLog* _callLog = nullptr; // not owned
 };
 
 } // namespace engine
