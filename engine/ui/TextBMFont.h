@@ -10,9 +10,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widget.h"
 
-namespace engine::ui {
-
+namespace engine {
 class BitmapFont;
+}
+
+namespace engine::ui {
 
 class TextBMFont : public Widget {
 public:

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -294,3 +295,112 @@ TEST_F(Program, TheArrowKeyWalksTheHeroThroughTheJoystickInAFight) {
 }
 
 } // namespace
+
+// Where the first node of that name stands in a dump (x, y), or nothing.
+std::optional<std::pair<double, double>> namedAt(const rapidjson::Value& n, const char* name) {
+    if (n.HasMember("name") && std::string(n["name"].GetString()) == name)
+        return std::make_pair(n["x"].GetDouble(), n["y"].GetDouble());
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (auto at = namedAt(c, name)) return at;
+    return std::nullopt;
+}
+
+rapidjson::Document readDump(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(ss.str().c_str());
+    return doc;
+}
+
+TEST_F(Program, AKeysOnlyPlayerGetsThroughTheTutorialsDialogueAndPointersAndWalks) {
+    // Nothing but keys: J through the opening dialogue, then at each pointer the key of the
+    // control it points at (a direction for the stick, J for attack, K for skill 1), then a walk.
+    {
+        std::ofstream s(file("keys.txt"));
+        s << "wait 200\n";
+        for (int i = 0; i < 12; ++i)
+            s << "key J\nwait 20\n";
+        s << "wait 200\ndump " << file("p1.json") << "\n";
+        s << "key Right 30\nwait 40\ndump " << file("p2.json") << "\n";
+        s << "key J\nwait 40\ndump " << file("p3.json") << "\n";
+        s << "key K\nwait 40\ndump " << file("p4.json") << "\n";
+        s << "key Right 120\nwait 121\ndump " << file("p5.json") << "\n";
+    }
+    Outcome r =
+        run(game({"--headless", "--slot", "1", "--enter-stage", "90000", "--script", file("keys.txt")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Each pointer shows its hint (the attack hint, asked for at x 600, moved in to fit the
+    // screen); the last key took the last pointer away.
+    const std::pair<double, double> hints[] = {{200, 240}, {520, 135}, {500, 100}};
+    for (int i = 0; i < 3; ++i) {
+        rapidjson::Document d = readDump(file("p" + std::to_string(i + 1) + ".json"));
+        ASSERT_TRUE(d.IsObject());
+        auto hint = namedAt(d["scene"], "hint");
+        ASSERT_TRUE(hint) << "no pointer before key " << i + 1;
+        EXPECT_EQ(*hint, hints[i]) << "pointer " << i + 1;
+    }
+    rapidjson::Document before = readDump(file("p4.json")), after = readDump(file("p5.json"));
+    EXPECT_FALSE(namedAt(before["scene"], "touchBtn"));
+    auto x0 = firstX(before["scene"], "Player"), x1 = firstX(after["scene"], "Player");
+    ASSERT_TRUE(x0 && x1);
+    EXPECT_GT(*x1, *x0 + 100.0); // the held arrow walked him right
+}
+
+TEST_F(Program, AScriptKeyThatIsNotBoundFailsTheRunLikeAMissingWidget) {
+    {
+        std::ofstream s(file("s.txt"));
+        s << "key F13 5\nwait 10\n";
+    }
+    Outcome r = run(game({"--headless", "--script", file("s.txt")}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("s.txt:1: key 'F13' is not bound"), std::string::npos) << r.err;
+}
+
+// The mean colour of a rectangle of a PNG (image rows from the top), each channel 0 to 255.
+std::array<double, 3> meanColour(const std::string& png, int x0, int y0, int x1, int y1) {
+    std::array<double, 3> mean{-1, -1, -1};
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return mean;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    mean = {0, 0, 0};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            for (int c = 0; c < 3; ++c)
+                mean[static_cast<size_t>(c)] += px[c];
+        }
+    for (auto& m : mean)
+        m /= static_cast<double>((x1 - x0) * (y1 - y0));
+    SDL_FreeSurface(s);
+    return mean;
+}
+
+TEST_F(Program, ASecondFieldEnteredDirectlyShowsItsFirstFieldsBackground) {
+    // 1-2's second field straight from the command line against its first field: the sky and
+    // bamboo band between the panels and the fighters is the same picture, not black.
+    std::array<double, 3> band[2];
+    const int fields[2] = {10200, 10201};
+    for (int i = 0; i < 2; ++i) {
+        const std::string shot = file("f" + std::to_string(i) + ".png");
+        {
+            std::ofstream s(file("s.txt"));
+            s << "wait 200\n";
+            for (int t = 0; t < 12; ++t)
+                s << "tap 600 250\nwait 30\n"; // through the opening lines, if any
+            s << "wait 120\nscreenshot " << shot << "\nwait 1\n";
+        }
+        Outcome r = run(game({"--headless", "--slot", "1", "--enter-stage", std::to_string(fields[i]),
+                              "--script", file("s.txt")}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        band[i] = meanColour(shot, 520, 130, 740, 180);
+        ASSERT_GE(band[i][0], 0) << "no screenshot of " << fields[i];
+    }
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_GT(band[1][c], 40.0) << "channel " << c << " of the second field is dark";
+        EXPECT_NEAR(band[1][c], band[0][c], 12.0) << "channel " << c;
+    }
+}
