@@ -2,6 +2,8 @@
 // module offers one registration function; one line here per screen.
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/MenuScene.h"
+#include "game/frontend/SelectRaidScene.h"
+#include "game/frontend/SelectStageScene.h"
 #include "game/frontend/StartScene.h"
 #include "game/partners/Formation.h"
 #include "game/partners/OldHouse_Partner.h"
@@ -10,6 +12,8 @@ void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
     StartScene::registerScreen();
     MenuScene::registerScreen();
+    SelectStageScene::registerScreen();
+    SelectRaidScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
     OldHouse_Partner::registerScreen();
     Formation::registerScreen();

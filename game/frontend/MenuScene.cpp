@@ -13,8 +13,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/battle/BattleExits.h"
-#include "game/ui/CenterMsg.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/SoundManager.h"
 #include "game/frontend/AchievementData.h"
@@ -24,6 +22,8 @@
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
