@@ -144,17 +144,27 @@ void FocusNavigator::markScreen(Node* node) {
     if (auto* s = FocusSettings::of(node, true)) s->screen = true;
 }
 
-std::vector<Node*> FocusNavigator::candidates() const {
-    std::vector<Node*> out;
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return out;
+namespace {
+
+// The visible nodes drawn after the top-most blocker (all of the scene when there is none).
+std::vector<Node*> aboveTopBlocker(const Node* frame) {
     std::vector<Node*> order;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return order;
     drawOrder(scene, order);
     size_t from = 0;
     for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] != _frame.get() && isBlocker(order[i])) from = i;
-    for (size_t i = from; i < order.size(); ++i)
-        if (isCandidate(order[i])) out.push_back(order[i]);
+        if (order[i] != frame && isBlocker(order[i])) from = i;
+    order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(from));
+    return order;
+}
+
+} // namespace
+
+std::vector<Node*> FocusNavigator::candidates() const {
+    std::vector<Node*> out;
+    for (Node* n : aboveTopBlocker(_frame.get()))
+        if (isCandidate(n)) out.push_back(n);
     return out;
 }
 
@@ -162,9 +172,10 @@ bool FocusNavigator::isPlayedDirectly(const KeyBindings& bindings) const {
     std::set<std::string> played;
     for (const auto& [input, b] : bindings.all())
         if (b.action == InputAction::PressWidget) played.insert(b.widget);
+    // Shown, touchable or not: a battle keeps its keys while a pointer holds its buttons.
     std::set<std::string> seen;
-    for (Node* n : candidates())
-        if (played.count(n->getName())) seen.insert(n->getName());
+    for (Node* n : aboveTopBlocker(_frame.get()))
+        if (dynamic_cast<ui::Widget*>(n) && played.count(n->getName())) seen.insert(n->getName());
     return seen.size() >= 2;
 }
 
@@ -194,7 +205,8 @@ Node* FocusNavigator::nearest(const std::vector<Node*>& candidates, Node* from, 
             break;
         }
         if (along <= 1.f) continue;
-        const float score = along + 2.f * across;
+        // Within 45 degrees of the way pressed first; beyond that only when nothing is within.
+        const float score = along + 2.f * across + (across > along ? 100000.f : 0.f);
         if (score < bestScore) {
             bestScore = score;
             best = c;

@@ -11,11 +11,13 @@
 // setFocusable(false) takes a button out.
 //
 // Played directly or navigated. A screen that shows at least two distinct widgets that play
-// bindings press (the battle's attack and skill buttons) is played directly: keys keep their play
+// bindings press (the battle's attack and skill buttons, touchable or not at the moment, drawn
+// after the top-most blocker) is played directly: keys keep their play
 // bindings there. On any other screen a key with a focus binding ("focus up|down|left|right|
 // press|back", KeyBindings) acts on the focus instead:
 //   - a direction moves the focus to the nearest candidate that way (distance along the way
-//     plus twice the offset across it); with none that way, the edge handler of the nearest
+//     plus twice the offset across it, those within 45 degrees of the way first); with none
+//     that way, the edge handler of the nearest
 //     ancestor of the focused widget that has one may name the next widget (a house turning a
 //     backpack page), else the focus stays;
 //   - press puts a finger down at the focused widget's centre and lifts it when the key is
