@@ -60,7 +60,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "My Game";
+// The window's title, as the menu entry names the game.
+constexpr const char* kTitle = "熊猫人";
 // A headless run without --frames or --script: one second of game time.
 constexpr long long kDefaultHeadlessFrames = 60;
 
@@ -129,7 +130,7 @@ struct Host {
             if (renderer)
                 renderer->requestScreenshot(file);
             else {
-                engine::log("panda-hero: no renderer for the screenshot %s", file.c_str());
+                engine::logWarning("panda-hero: no renderer for the screenshot %s", file.c_str());
                 outputFailed = true;
             }
         };
@@ -147,7 +148,7 @@ bool startVideo(Host& host) {
     }
     PANDA_LIBRARY_CACHES;
     if (SDL_Init(SDL_INIT_VIDEO | (host.opt.headless ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
-        engine::log("panda-hero: SDL video does not start: %s", SDL_GetError());
+        engine::logError("panda-hero: SDL video does not start: %s", SDL_GetError());
         return false;
     }
     host.sdlVideo = true;
@@ -226,7 +227,7 @@ void runFrames(Host& host, AppDelegate& app) {
     }
     if (host.script) {
         for (const auto& f : host.script->failures()) {
-            engine::log("panda-hero: %s", f.c_str());
+            engine::logError("panda-hero: %s", f.c_str());
             host.scriptFailed = true;
         }
     }
@@ -243,6 +244,8 @@ int main(int argc, char** argv) {
     }
     Host host;
     host.opt = parsed.options;
+    // A normal run shows the program's own lines, warnings and errors; --verbose adds the trace.
+    engine::setLogLevel(host.opt.verbose ? engine::LogLevel::Trace : engine::LogLevel::Info);
     if (host.opt.help) {
         std::fputs(engine::HostOptions::usage("panda-hero").c_str(), stdout);
         return 0;
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
         (void)engine::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
     }
     const std::string dataDir = files->getDataDirectory();
-    engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
+    engine::logInfo("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
 
     // Pixels are needed for a window, and headless only for screenshots.
     bool scriptShots = false;
@@ -295,7 +298,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "panda-hero: no window could be opened (try --headless)\n");
             return 1;
         }
-        engine::log("panda-hero: no offscreen renderer; screenshots are skipped");
+        engine::logWarning("panda-hero: no offscreen renderer; screenshots are skipped");
     }
     if (host.window) host.input.onFullscreen = [&host] { host.window->toggleFullscreen(); };
 
@@ -318,7 +321,7 @@ int main(int argc, char** argv) {
     installDesktopHost();
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) {
-        engine::log("panda-hero: the game did not start");
+        engine::logError("panda-hero: the game did not start");
         return 1;
     }
     if (host.opt.checkAssets) return AssetCheck::run(std::cout) == 0 ? 0 : 1;
@@ -376,7 +379,7 @@ int main(int argc, char** argv) {
     }
     if (host.outputFailed) std::fprintf(stderr, "panda-hero: a screenshot or dump could not be written\n");
     const bool saveFailed = QebSaveData::getInstance()->getHadWriteFailure();
-    engine::log("panda-hero: %llu frames", director->getTotalFrames());
+    engine::logInfo("panda-hero: %llu frames", director->getTotalFrames());
 
     // Quit cleanly: the store flushed and closed, sound and window gone.
     engine::UserDefault::getInstance()->flush();
