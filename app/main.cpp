@@ -30,6 +30,7 @@
 #include "engine/host/KeyBindings.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/SdlWindow.h"
+#include "engine/host/WindowMemory.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/DataDirLock.h"
@@ -60,7 +61,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "My Game";
+// The window's title, as the menu entry names the game.
+constexpr const char* kTitle = "熊猫人";
 // A headless run without --frames or --script: one second of game time.
 constexpr long long kDefaultHeadlessFrames = 60;
 
@@ -107,6 +109,7 @@ struct Host {
     engine::InputRouter input;
     std::optional<engine::HostScript> script;
     bool sdlVideo = false;
+    engine::WindowMemory window0; // the size and fullscreen state the window started with
     bool scriptFailed = false;
     bool outputFailed = false; // a screenshot or dump that could not be written
     bool shotTaken = false;
@@ -129,7 +132,7 @@ struct Host {
             if (renderer)
                 renderer->requestScreenshot(file);
             else {
-                engine::log("panda-hero: no renderer for the screenshot %s", file.c_str());
+                engine::logWarning("panda-hero: no renderer for the screenshot %s", file.c_str());
                 outputFailed = true;
             }
         };
@@ -147,7 +150,7 @@ bool startVideo(Host& host) {
     }
     PANDA_LIBRARY_CACHES;
     if (SDL_Init(SDL_INIT_VIDEO | (host.opt.headless ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
-        engine::log("panda-hero: SDL video does not start: %s", SDL_GetError());
+        engine::logError("panda-hero: SDL video does not start: %s", SDL_GetError());
         return false;
     }
     host.sdlVideo = true;
@@ -159,6 +162,17 @@ bool startVideo(Host& host) {
     wo.software = host.opt.headless;
     wo.vsync = !host.opt.headless;
     wo.fullscreen = host.opt.fullscreen && !host.opt.headless;
+    if (!host.opt.headless && !host.opt.windowGiven) {
+        // The window as the player left it last time.
+        host.window0 = engine::WindowMemory::load(engine::FileUtils::getInstance()->getDataDirectory());
+        wo.width = host.window0.width;
+        wo.height = host.window0.height;
+        wo.fullscreen = host.window0.fullscreen;
+    } else {
+        host.window0.width = wo.width;
+        host.window0.height = wo.height;
+        host.window0.fullscreen = wo.fullscreen;
+    }
     host.window = engine::SdlWindow::create(kTitle, wo);
     if (!host.window) return false;
     host.renderer = std::make_unique<engine::SdlRenderer>(host.window->getRenderer());
@@ -209,6 +223,8 @@ void runFrames(Host& host, AppDelegate& app) {
             // A stall (a dragged window, a breakpoint) must not make the game jump.
             if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
         }
+        // The focus frame follows its widget into this frame.
+        host.input.focus().update();
         director->mainLoop(dt);
         if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
         if (last_frame) break;
@@ -226,7 +242,7 @@ void runFrames(Host& host, AppDelegate& app) {
     }
     if (host.script) {
         for (const auto& f : host.script->failures()) {
-            engine::log("panda-hero: %s", f.c_str());
+            engine::logError("panda-hero: %s", f.c_str());
             host.scriptFailed = true;
         }
     }
@@ -243,6 +259,8 @@ int main(int argc, char** argv) {
     }
     Host host;
     host.opt = parsed.options;
+    // A normal run shows the program's own lines, warnings and errors; --verbose adds the trace.
+    engine::setLogLevel(host.opt.verbose ? engine::LogLevel::Trace : engine::LogLevel::Info);
     if (host.opt.help) {
         std::fputs(engine::HostOptions::usage("panda-hero").c_str(), stdout);
         return 0;
@@ -282,7 +300,7 @@ int main(int argc, char** argv) {
         (void)engine::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
     }
     const std::string dataDir = files->getDataDirectory();
-    engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
+    engine::logInfo("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
 
     // Pixels are needed for a window, and headless only for screenshots.
     bool scriptShots = false;
@@ -295,7 +313,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "panda-hero: no window could be opened (try --headless)\n");
             return 1;
         }
-        engine::log("panda-hero: no offscreen renderer; screenshots are skipped");
+        engine::logWarning("panda-hero: no offscreen renderer; screenshots are skipped");
     }
     if (host.window) host.input.onFullscreen = [&host] { host.window->toggleFullscreen(); };
 
@@ -318,7 +336,7 @@ int main(int argc, char** argv) {
     installDesktopHost();
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) {
-        engine::log("panda-hero: the game did not start");
+        engine::logError("panda-hero: the game did not start");
         return 1;
     }
     if (host.opt.checkAssets) return AssetCheck::run(std::cout) == 0 ? 0 : 1;
@@ -376,7 +394,16 @@ int main(int argc, char** argv) {
     }
     if (host.outputFailed) std::fprintf(stderr, "panda-hero: a screenshot or dump could not be written\n");
     const bool saveFailed = QebSaveData::getInstance()->getHadWriteFailure();
-    engine::log("panda-hero: %llu frames", director->getTotalFrames());
+    engine::logInfo("panda-hero: %llu frames", director->getTotalFrames());
+
+    if (host.window && !host.opt.headless) {
+        // Remember the window for the next run (its windowed size even when it ends fullscreen).
+        engine::WindowMemory m = host.window0;
+        m.fullscreen = host.window->isFullscreen();
+        if (!m.fullscreen) SDL_GetWindowSize(host.window->getWindow(), &m.width, &m.height);
+        m.save(dataDir);
+    }
+    host.input.focus().releaseAll();
 
     // Quit cleanly: the store flushed and closed, sound and window gone.
     engine::UserDefault::getInstance()->flush();
