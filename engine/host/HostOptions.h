@@ -29,6 +29,9 @@ struct HostOptions {
     int enterStage = -1;
     bool checkAssets = false;
     std::string listWidgets; // a layout name
+    // The game's calendar clock stands at this local time for the whole run (tests of the daily
+    // rewards); else $PANDA_HERO_CLOCK; else the system's time.
+    std::optional<long long> clock;
 
     struct Result;
     // argv[0] is the program name. Flags and their values may also be written --flag=value.

@@ -2,7 +2,19 @@
 // module offers one registration function; one line here per screen.
 #include "game/frontend/HubScreens.h"
 
+#include "game/frontend/Achievement.h"
+#include "game/frontend/DailyAward.h"
+#include "game/frontend/MenuDailyHooks.h"
+#include "game/frontend/Store.h"
+#include "game/frontend/TaskUI.h"
+
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
+    Store::registerScreen();
+    TaskUI::registerScreen();
+    Achievement::registerScreen();
+    DailyAward::registerScreen();
+    // The menu's task box and login gift.
+    MenuDailyHooks::registerHooks();
 }
