@@ -13,6 +13,7 @@
 #include "engine/host/TestHost.h"
 #include "engine/storage/UserDefault.h"
 #include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerInfoMgr.h"
 
@@ -26,6 +27,7 @@ struct BenchProfile {
         dir = openBenchDataDir("profile");
         EquipData::getInstance()->init();
         PartnerData::getInstance()->init();
+        PartnerInfoManager::installProfilePartners();
         auto* p = PlayerInfoMgr::getInstance();
         p->init(1);
         for (int i = 0; i < 40; ++i)

@@ -1,7 +1,9 @@
 #include "engine/host/HostOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "engine/core/Clock.h"
 
@@ -42,6 +44,8 @@ std::string HostOptions::usage(const std::string& program) {
            "  --window WxH         the window's size at start (800x480)\n"
            "  --fullscreen         start fullscreen (F11 toggles)\n"
            "  --slot N --enter-stage ID   start save slot N (1 or 2, new if empty) and enter stage ID\n"
+           "  --open SCREEN [--slot N]    open a screen of the hub (start, menu, stages, raids, ...) on slot "
+           "N\n"
            "  --check-assets       load every layout, armature, picture and sound the game uses, list what\n"
            "                       is missing or broken\n"
            "  --list-widgets LAYOUT  print the name path of every node of a layout\n"
@@ -90,6 +94,7 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             o.noAudio = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+            o.windowGiven = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
         } else if (a == "--help" || a == "-h") {
@@ -113,6 +118,9 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
         } else if (a == "--window") {
             if (!value(&v)) return r;
             if (!parseSize(v, &o.windowWidth, &o.windowHeight)) return bad(v, "a size WxH (64 to 16384)");
+            o.windowGiven = true;
+        } else if (a == "--open") {
+            if (!value(&o.openScreen)) return r;
         } else if (a == "--data-dir") {
             if (!value(&o.dataDir)) return r;
         } else if (a == "--assets") {
@@ -136,6 +144,14 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             r.error = "unknown flag '" + a + "'";
             return r;
         }
+    }
+    // Paths on the command line are the user's: from the working directory, whatever directory
+    // the game later reads its assets from.
+    for (std::string* path : {&o.dataDir, &o.assetsDir, &o.scriptFile, &o.dumpFile, &o.screenshotFile}) {
+        std::error_code ec;
+        if (path->empty()) continue;
+        std::string full = std::filesystem::absolute(*path, ec).string();
+        if (!ec) *path = std::move(full);
     }
     return r;
 }

@@ -77,6 +77,12 @@ public:
     void requestScreenshot(const std::string& pngPath) { _pendingShot = pngPath; }
     // The result of the last requested screenshot (false when none was written yet).
     [[nodiscard]] bool lastScreenshotOk() const { return _lastShotOk; }
+    // True once after a requested screenshot failed to be written.
+    bool takeFailedScreenshot() {
+        const bool failed = _shotFailed;
+        _shotFailed = false;
+        return failed;
+    }
     // The output's pixels as they are now, as an RGBA surface (caller frees), or null.
     [[nodiscard]] SDL_Surface* readPixels() const;
     // readPixels into a PNG file; false (and a log line) on failure.
@@ -155,6 +161,7 @@ private:
     bool _present = true;
     std::string _pendingShot;
     bool _lastShotOk = false;
+    bool _shotFailed = false;
     Stats _stats;
 };
 

@@ -13,16 +13,16 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/host/AssetCheck.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/ui/ActionTimeline.h"
-#include "engine/ui/BitmapFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/JsonText.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-using engine::ui::JsonText;
+using engine::JsonText;
 using engine::ui::LayoutReader;
 using engine::ui::UIHelper;
 
@@ -184,9 +184,9 @@ struct Checker {
             return;
         }
         auto text = files->readFile(path, JsonText::kMaxBytes);
-        std::shared_ptr<const engine::ui::BitmapFont> loaded;
+        std::shared_ptr<const engine::BitmapFont> loaded;
         auto lines = captureLog([&] {
-            if (text) loaded = engine::ui::BitmapFont::fromText(*text, path);
+            if (text) loaded = engine::BitmapFont::fromText(*text, path);
         });
         if (!loaded) {
             badFile(path, lines.empty() ? "not a readable bitmap font" : lines.front());
@@ -543,4 +543,12 @@ bool AssetCheck::listWidgets(const std::string& layout, std::ostream& out) {
     }
     listNode(LayoutReader::createNodeFromText(*text, layout), "", out);
     return true;
+}
+
+std::vector<std::string> AssetCheck::missingGameFiles() {
+    std::vector<std::string> missing;
+    for (const char* name :
+         {kManifest, "UI/MessageBox.json", "SceneUI/BattleScene.json", "armatures/panda/skeleton.xml"})
+        if (!engine::FileUtils::getInstance()->isFileExist(name)) missing.emplace_back(name);
+    return missing;
 }

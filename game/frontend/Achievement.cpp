@@ -5,16 +5,17 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
-#include "game/battle/CenterMsg.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/StringTable.h"
 #include "game/frontend/AchievementData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
@@ -188,9 +189,13 @@ bool Achievement::onClickGetAward(const std::string& buttonName) {
         CenterMsg::show(this, kBackpackFullText);
         return false;
     }
-    // The level is recorded first: a reward that fails halfway is never paid twice.
-    savaToFile(group, level);
-    data->getReward(type, field(record, "reward"));
+    {
+        // The level and its reward are stored as one.
+        engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
+        savaToFile(group, level);
+        data->getReward(type, field(record, "reward"));
+        tx.commit();
+    }
     // Gold, experience and the completed group move other rows' counters too (and "everything").
     for (const auto& entry : data->getAchievementSortData())
         if (engine::Node* row = getRow(entry.first)) fillRow(row, entry.first);

@@ -5,14 +5,15 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/DailyRules.h"
 #include "game/frontend/HubScreens.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
@@ -87,10 +88,14 @@ int DailyAward::autoGetAward() {
     }
     const int day = getClaimedCount() + 1;
     auto* save = QebSaveData::getInstance();
-    // The claim is counted before the pack opens: a pack that fails halfway never pays twice.
-    save->setIntegerForKey(slotKey(kCountEntry), day);
-    save->setIntegerForKey(slotKey(kDayEntry), DailyRules::dateKey(engine::Clock::now()));
-    ItemMgr::getInstance()->gainItem(DailyRules::awardPack(day), 1, DailyRules::kAwardSource);
+    {
+        // The count, the day and the pack are stored as one.
+        engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
+        save->setIntegerForKey(slotKey(kCountEntry), day);
+        save->setIntegerForKey(slotKey(kDayEntry), DailyRules::dateKey(engine::Clock::now()));
+        ItemMgr::getInstance()->gainItem(DailyRules::awardPack(day), 1, DailyRules::kAwardSource);
+        tx.commit();
+    }
     if (getParent()) showDailyEffect(getParent(), day);
     return day;
 }

@@ -7,13 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/UserDefault.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/DailyRules.h"
 #include "game/frontend/FreeRewardData.h"
-#include "game/frontend/MessageBox.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
@@ -49,6 +49,8 @@ bool LoginGift::isOverDay() {
 
 void LoginGift::chkOpenLoginGift(engine::Node* menu) {
     if (!PlayerInfoMgr::getInstance()->getIsSlotLoaded()) return;
+    // The day change and the flag are stored together.
+    engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
     const bool afternoon = DailyRules::isGiftHour(engine::Clock::now());
     if (!isTaken()) {
         if (afternoon) OverlayUI::setVisible(menu, "login_gift", true);
@@ -57,9 +59,10 @@ void LoginGift::chkOpenLoginGift(engine::Node* menu) {
     if (isOverDay()) {
         setTaken(false);
         OverlayUI::setVisible(menu, "login_gift", afternoon);
-        return;
+    } else {
+        OverlayUI::setVisible(menu, "login_gift", false);
     }
-    OverlayUI::setVisible(menu, "login_gift", false);
+    tx.commit();
 }
 
 bool LoginGift::isGiftWaiting() {
@@ -90,10 +93,14 @@ int LoginGift::onClickLoginGift(engine::Node* menu) {
         auto f = it->second.find(name);
         return f == it->second.end() ? std::string() : f->second;
     };
-    // Taken first: the gift is never paid twice, even if the pack fails.
-    setTaken(true);
+    // The flag and the gift are stored as one: never paid twice, never taken without the gift.
+    {
+        engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
+        setTaken(true);
+        ItemMgr::getInstance()->gainItem(std::atoi(field("itemID").c_str()), 1, DailyRules::kGiftSource);
+        tx.commit();
+    }
     OverlayUI::setVisible(menu, "login_gift", false);
-    ItemMgr::getInstance()->gainItem(std::atoi(field("itemID").c_str()), 1, DailyRules::kGiftSource);
     if (menu) {
         if (MessageBox* box = MessageBox::create()) {
             box->setString(field("desc"));

@@ -6,17 +6,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Sprite.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
-#include "game/battle/CenterMsg.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/StringTable.h"
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/StoreData.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
@@ -203,11 +204,14 @@ bool Store::onClickBuyBtn(int tab, int item) {
         return false;
     }
     auto* profile = PlayerInfoMgr::getInstance();
+    // The gold, the good and the bought list are stored as one.
+    engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
     if (!profile->expendMoney(field(good, "price"), id)) return false;
     items->gainItem(id, field(good, "itemNum"), kBuySource);
+    // (An assist's own item already lists itself as bought.)
+    if (field(good, "limited") == 0 && !isBought(good)) profile->storeBuyLimitedItem(id);
+    tx.commit();
     if (field(good, "limited") == 0) {
-        // (An assist's own item already lists itself as bought.)
-        if (!isBought(good)) profile->storeBuyLimitedItem(id);
         if (engine::Node* slot = getItemSlot(tab, item)) showBought(slot);
     }
     return true;

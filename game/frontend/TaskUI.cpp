@@ -9,15 +9,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Sequence.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ParticleSystem.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/Task.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
@@ -155,8 +156,13 @@ bool TaskUI::onClickAcceptTask(int number, int pack) {
         addChild(coins, 10);
     }
     auto* profile = PlayerInfoMgr::getInstance();
-    QebSaveData::getInstance()->setIntegerForKey(profile->getSaveFileStr(kProgressEntry), number);
-    ItemMgr::getInstance()->gainItem(pack, 1, kClaimSource);
+    {
+        // The progress and the pack are stored as one.
+        engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
+        QebSaveData::getInstance()->setIntegerForKey(profile->getSaveFileStr(kProgressEntry), number);
+        ItemMgr::getInstance()->gainItem(pack, 1, kClaimSource);
+        tx.commit();
+    }
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kCloseDelay), engine::CallFunc::create([this] { finishGetTask(); })}));
     engine::NotificationCenter::getInstance()->postNotification("checkTaskStatus", nullptr);

@@ -4,7 +4,7 @@
 
 #include "HubTestBed.h"
 #include "engine/ui/ScrollView.h"
-#include "game/battle/CenterMsg.h"
+#include "game/ui/CenterMsg.h"
 
 using namespace hub_test;
 

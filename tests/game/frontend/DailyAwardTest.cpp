@@ -6,7 +6,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/frontend/DailyRules.h"
 #include "game/frontend/LoginGift.h"
-#include "game/frontend/MessageBox.h"
+#include "game/ui/MessageBox.h"
 #include "game/partners/PartnerInfoManager.h"
 
 using namespace hub_test;

@@ -3,7 +3,7 @@
 
 #include "HubTestBed.h"
 #include "engine/ui/PageView.h"
-#include "game/battle/CenterMsg.h"
+#include "game/ui/CenterMsg.h"
 
 using namespace hub_test;
 
