@@ -13,6 +13,7 @@
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/SharedInstance.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerProfileLink.h"
 #include "game/profile/ProfilePartners.h"
@@ -584,9 +585,7 @@ void PlayerInfoMgr::storeBuyLimitedItem(int id) {
 // --- Stage and raid records ----------------------------------------------------------------------
 
 bool PlayerInfoMgr::isStageKey(int key) {
-    if (key == kTutorialStage) return true;
-    const int chapter = key / 10000, stage = key / 100 % 100;
-    return key % 100 == 0 && chapter >= 1 && chapter <= 8 && stage >= 1 && stage <= 6;
+    return StageId(key).isStageKey();
 }
 
 void PlayerInfoMgr::setAllStageInfo(int stageId, int stars) {
@@ -608,17 +607,17 @@ int PlayerInfoMgr::getAllStageStar(int chapter) const {
 }
 
 int PlayerInfoMgr::chkStageIsFinish(int chapter, int stage) const {
-    const int id = std::atoi((to_string(chapter) + "0" + to_string(stage) + "00").c_str());
+    const int id = StageId::fromKeyText(chapter, stage).value();
     auto it = _stageInfo.find(id);
     return it == _stageInfo.end() ? -1 : it->second;
 }
 
 int PlayerInfoMgr::getNowMaxFubenID() const {
     // Fewer than two records: at most the tutorial stage has been played.
-    if (_stageInfo.size() < 2) return kTutorialStage;
+    if (_stageInfo.size() < 2) return StageId::kTutorial;
     int best = 0;
     for (const auto& entry : _stageInfo)
-        if (entry.first != kTutorialStage) best = std::max(best, entry.first);
+        if (!StageId(entry.first).isTutorial()) best = std::max(best, entry.first);
     return best;
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/StageId.h"
 
 namespace engine {
 class UserDefault;
@@ -43,7 +44,6 @@ public:
     static constexpr int kRaidTypes = 3;       // raids 1 to 3
     static constexpr int kRaidTriesPerDay = 3; // raid attempts a day gives
     static constexpr int kHealingBottle = 90001;
-    static constexpr int kTutorialStage = 90000;
     static constexpr int kMaxHistoryMoney = 9999999; // the lifetime gold total stops growing above it
     static constexpr int kMaxEnemyDeadNum = 100000;  // the kill counter stops growing above it
     // Source code of a move between the equipment places and the backpack (not reported).
