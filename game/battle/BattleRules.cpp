@@ -80,17 +80,19 @@ std::pair<Vec2, Vec2> BattleRules::shakePoints(const Vec2& p, int mode) {
 }
 
 int BattleRules::stepShownGold(int shown, int target, bool& counting) {
-    if (shown + 1 >= target) {
+    // By the gap left, so a counter near the int range never steps past it.
+    const long long gap = static_cast<long long>(target) - shown;
+    if (gap <= 1) {
         counting = false;
         return target;
     }
     for (int step : {10000, 1000, 100, 10, 1}) {
-        if (shown + step < target) {
+        if (step < gap) {
             shown += step;
             break;
         }
     }
-    counting = shown + 1 < target;
+    counting = static_cast<long long>(target) - shown > 1;
     return counting ? shown : target;
 }
 

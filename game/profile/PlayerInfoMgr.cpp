@@ -26,6 +26,20 @@ int addClamped(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
+// A derived value (a statistic, the fight point) past the int range stays at its edge.
+int toIntClamped(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// An integer entry outside what the game itself can store is damage: it is read as the nearest
+// value in range, with a log line (the stored value is left alone until the profile is saved).
+int inRange(int value, int lo, int hi, const char* name) {
+    if (value >= lo && value <= hi) return value;
+    const int fixed = std::clamp(value, lo, hi);
+    engine::log("PlayerInfoMgr: entry %s holds %d; read as %d", name, value, fixed);
+    return fixed;
+}
+
 void post(const char* name) {
     engine::NotificationCenter::getInstance()->postNotification(name);
 }
@@ -167,10 +181,19 @@ void PlayerInfoMgr::init(int slot) {
     }
     fitList(_skillLV, kDefaultSkills, "skillLV");
     fitList(_raidFubenTodayCount, std::vector<int>(kRaidTypes, kRaidTriesPerDay), "raidFubenTodayCount");
-    if (_playerLV < 1) {
-        engine::log("PlayerInfoMgr: entry playerLV holds %d; read as 1", _playerLV);
-        _playerLV = 1;
-    }
+    _playerLV = inRange(_playerLV, 1, kMaxStoredLevel, "playerLV");
+    _money = inRange(_money, 0, INT_MAX, "money");
+    _exp = inRange(_exp, 0, INT_MAX, "exp");
+    _backPackSize = inRange(_backPackSize, 0, INT_MAX, "backPackSize");
+    _raidFubenFlag = inRange(_raidFubenFlag, 0, kRaidTypes, "raidFuben");
+    _autoAddHpPercent = inRange(_autoAddHpPercent, 0, 100, "AutoAddHpPercent");
+    _enemyDeadNum = inRange(_enemyDeadNum, 0, INT_MAX, "enemyDeadNum");
+    for (int& level : _skillLV)
+        level = inRange(level, -1, kMaxStoredLevel, "skillLV");
+    for (int& tries : _raidFubenTodayCount)
+        tries = inRange(tries, 0, kRaidTriesPerDay, "raidFubenTodayCount");
+    for (auto& [item, count] : _playerItems)
+        count = inRange(count, 0, INT_MAX, "playerItems");
 
     sortBackPack();
     if (_partnerFormation.empty())
@@ -178,7 +201,10 @@ void PlayerInfoMgr::init(int slot) {
     else
         fitList(_partnerFormation, std::vector<int>(kFormationPlaces, 0), "partnerFormation");
     if (_maxPartnerFormation <= 0) _maxPartnerFormation = 1;
+    _maxPartnerFormation = inRange(_maxPartnerFormation, 1, kFormationPlaces, "maxPartnerFormation");
     if (_boughtMaxPartnerFormation < 0) _boughtMaxPartnerFormation = 0;
+    _boughtMaxPartnerFormation =
+        inRange(_boughtMaxPartnerFormation, 0, kFormationPlaces, "boughtMaxPartnerFormation");
 
     // The item packs and achievements reach this profile through the link.
     PlayerProfileLink::install();
@@ -329,8 +355,8 @@ void PlayerInfoMgr::processPlayerInfo() {
     const int level = _playerLV;
     _levelExp = getLvExp(level);
 
-    _hp = 500 * level + 2000;
-    _damage = 35 * level + 215;
+    long long hp = 500LL * level + 2000;
+    long long damage = 35LL * level + 215;
     _defense = 10;
     _repel = 0;
     _sleep = 0;
@@ -342,8 +368,8 @@ void PlayerInfoMgr::processPlayerInfo() {
         if (id == 0) continue;
         auto info = EquipData::getInstance()->getEquipInfo(id);
         auto stat = [&info](const char* name) { return std::atoi(info[name].c_str()); };
-        _hp += stat("hp");
-        _damage += stat("damage");
+        hp += stat("hp");
+        damage += stat("damage");
         _defense += stat("defense");
         _repel += stat("repel");
         _sleep += stat("sleep");
@@ -352,6 +378,8 @@ void PlayerInfoMgr::processPlayerInfo() {
         _damageP += stat("damageP");
     }
 
+    _hp = toIntClamped(hp);
+    _damage = toIntClamped(damage);
     _battleInfo["hp"] = _hp;
     _battleInfo["damage"] = _damage;
     _battleInfo["defense"] = _defense;
@@ -376,13 +404,14 @@ void PlayerInfoMgr::processPlayerInfo() {
 }
 
 void PlayerInfoMgr::updatePlayerFightPoint() {
-    int fight = static_cast<int>(static_cast<float>(_hp) / 10.0f) + _damage +
-                static_cast<int>(static_cast<float>(_defense) * 10.0f);
+    long long fight = static_cast<long long>(static_cast<float>(_hp) / 10.0f) + _damage +
+                      static_cast<long long>(static_cast<float>(_defense) * 10.0f);
     for (int id : _partnerFormation) {
         if (id == 0) continue;
-        fight += ProfilePartners::price(id) / 10 + ProfilePartners::level(id) * partnerLevelWeight(id / 10);
+        fight += ProfilePartners::price(id) / 10 +
+                 static_cast<long long>(ProfilePartners::level(id)) * partnerLevelWeight(id / 10);
     }
-    setPlayerFightPoint(fight);
+    setPlayerFightPoint(toIntClamped(fight));
     post("updatePlayerFightPoint");
 }
 
@@ -392,7 +421,9 @@ std::map<std::string, int> PlayerInfoMgr::getPlayerBattleInfo() {
 }
 
 std::map<std::string, int> PlayerInfoMgr::getBasicBattleInfo() const {
-    return {{"hp", 500 * _playerLV + 2000}, {"attack", 35 * _playerLV + 215}, {"defense", 10}};
+    return {{"hp", toIntClamped(500LL * _playerLV + 2000)},
+            {"attack", toIntClamped(35LL * _playerLV + 215)},
+            {"defense", 10}};
 }
 
 void PlayerInfoMgr::setPlayerBattleInfo(const std::string& name, int value) {

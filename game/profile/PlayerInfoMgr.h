@@ -43,6 +43,9 @@ public:
     static constexpr int kFormationPlaces = 9; // partner formation places
     static constexpr int kRaidTypes = 3;       // raids 1 to 3
     static constexpr int kRaidTriesPerDay = 3; // raid attempts a day gives
+    // The highest hero or skill level an entry read from the store may hold; beyond it is damage
+    // (play cannot get there: past level 757 a level needs more experience than an int holds).
+    static constexpr int kMaxStoredLevel = 9999;
     static constexpr int kHealingBottle = 90001;
     static constexpr int kMaxHistoryMoney = 9999999; // the lifetime gold total stops growing above it
     static constexpr int kMaxEnemyDeadNum = 100000;  // the kill counter stops growing above it
