@@ -20,7 +20,7 @@ namespace engine::ui {
 
 class RenderTexture : public Node {
 public:
-    static RenderTexture* create(int width, int height);
+    [[nodiscard]] static RenderTexture* create(int width, int height);
     // A render target id no other target uses (for nodes that compose into a target themselves).
     [[nodiscard]] static int newTargetId();
     ~RenderTexture() override;

@@ -18,9 +18,9 @@ namespace engine::ui {
 
 class TextBMFont : public Widget {
 public:
-    static TextBMFont* create();
+    [[nodiscard]] static TextBMFont* create();
     // fontFile: "fonts/<name>.json".
-    static TextBMFont* create(const std::string& text, const std::string& fontFile);
+    [[nodiscard]] static TextBMFont* create(const std::string& text, const std::string& fontFile);
 
     void setFntFile(const std::string& fontFile);
     [[nodiscard]] const std::string& getFntFile() const { return _fontFile; }

@@ -74,8 +74,8 @@ public:
     static Overlays& overlays();
 
     // A physics scene holding a new battle of MapInfoMgr's current field.
-    static engine::Scene* createScene();
-    static BattleScene* create();
+    [[nodiscard]] static engine::Scene* createScene();
+    [[nodiscard]] static BattleScene* create();
     bool init() override;
     ~BattleScene() override;
     void onEnter() override;

@@ -22,7 +22,7 @@ public:
     // Seconds before the tutorial stage's result returns to the main menu by itself.
     static constexpr float kTutorialLeaveDelay = 4.f;
 
-    static GameOverLayer* create();
+    [[nodiscard]] static GameOverLayer* create();
     bool init() override;
     ~GameOverLayer() override;
 
