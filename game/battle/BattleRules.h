@@ -42,6 +42,9 @@ public:
     // reach it. A lower figure is shown at once. Returns the new figure; `counting` tells whether
     // another frame is needed.
     static int stepShownGold(int shown, int target, bool& counting);
+    // The gold figure as the player reads it everywhere: up to 1000000 the number, above it the
+    // number of ten thousands followed by "万" (so the figure never grows past seven characters).
+    static std::string goldText(int gold);
 
     // Percentage points a cooldown dial loses per frame for a cooldown of cd seconds.
     static float coolDownRate(float cdSeconds);
@@ -55,6 +58,10 @@ public:
 
     // Background music of a stage (-1 none), also what a boss's death restores.
     static int stageMusic(int stageId);
+    // One table from a stage's chapter to its music, for the battle and for the pause menu's
+    // music toggle (5 for the tutorial and chapters 1 and 2, else the same as the battle).
+    enum class MusicFor { BATTLE, PAUSE_TOGGLE };
+    static int chapterMusic(int stageId, MusicFor use);
     // The boss portrait shown in the boss panel.
     static std::string bossPortrait(int monsterId);
 };

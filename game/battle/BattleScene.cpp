@@ -46,6 +46,7 @@
 #include "game/battle/PauseLayer.h"
 #include "game/battle/ResurrectLayer.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/StageId.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/partners/ProfileFormation.h"
@@ -56,9 +57,10 @@ using engine::Vec2;
 using engine::ui::UIHelper;
 
 namespace {
-constexpr int kTutorialStage = 90000;
 constexpr int kBottle = LootDraw::kBottle;
 constexpr const char* kLootLaterKey = "getAllLootLater";
+// The attack and skill buttons' panel while a fighter stands under them.
+constexpr uint8_t kButtonsSeeThrough = 110;
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -342,7 +344,7 @@ void BattleScene::addRoles() {
 void BattleScene::addPartners() {
     auto* partnerInfo = PartnerInfoManager::getInstance();
     const engine::Rect visible = director()->getVisibleRect();
-    const bool firstField = _stageId % 100 == 0;
+    const bool firstField = StageId(_stageId).isFirstField();
     // Only partners that exist, are unlocked and fit the capacity fight; the rest is logged.
     auto formation = ProfileFormation::read("BattleScene").places;
     engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "partnerUI") : nullptr;
@@ -421,8 +423,8 @@ void BattleScene::addPartners() {
 bool BattleScene::closeAidBtn() {
     auto* aid = widget("aid_Btn");
     auto* profile = PlayerInfoMgr::getInstance();
-    const bool offeringStage =
-        _stageId == 90000 || _stageId == 10100 || _stageId == 10300 || _stageId == 20300 || _stageId == 20600;
+    const bool offeringStage = StageId(_stageId).isTutorial() || _stageId == 10100 || _stageId == 10300 ||
+                               _stageId == 20300 || _stageId == 20600;
     const bool aidMissing = profile->getSkillLV(4) == -1 || profile->getSkillLV(5) == -1;
     const bool hide = !(offeringStage && aidMissing);
     if (hide && aid) aid->setVisible(false);
@@ -452,11 +454,11 @@ void BattleScene::addUI() {
             auto* glowTimeline = engine::ui::LayoutReader::createTimeline("effect/bear_up");
             glow->runAction(glowTimeline);
             glowTimeline->gotoFrameAndPlay(0, true);
-            if (_stageId == kTutorialStage) aid->setVisible(false);
+            if (StageId(_stageId).isTutorial()) aid->setVisible(false);
         }
     }
     if (auto* pause = widget("pauseBtn")) {
-        if (_stageId == kTutorialStage) pause->setVisible(false);
+        if (StageId(_stageId).isTutorial()) pause->setVisible(false);
         pause->addTouchEventListener([this](engine::Ref*, TouchType t) {
             if (t == TouchType::BEGAN) PauseLayer::open(this); // the menu opens as the touch begins
         });
@@ -505,7 +507,7 @@ void BattleScene::addUI() {
 
     if (_uiRoot && _hero) {
         setLabel(UIHelper::seekNodeByName(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), std::to_string(_shownGold));
+        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
         setLabel(UIHelper::seekNodeByName(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
         if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
         setLabel(UIHelper::seekNodeByName(_uiRoot, "hero_lv_num"), std::to_string(profile->getPlayerLV()));
@@ -616,7 +618,7 @@ void BattleScene::onExit() {
 
 void BattleScene::beforeFight() {
     if (_curLevelIndex != 0) return;
-    _introStartFrame = _stageId % 100 == 0 ? 0 : 115;
+    _introStartFrame = StageId(_stageId).isFirstField() ? 0 : 115;
     if (_uiRoot) {
         if (!_uiTimeline) {
             _uiTimeline = engine::ui::LayoutReader::createTimeline("SceneUI/BattleScene");
@@ -640,7 +642,7 @@ void BattleScene::beforeFight() {
         _dialButtons[DIAL_SKILL4]->setVisible(true);
         _dialButtons[DIAL_SKILL4]->setOpacity(250);
     }
-    if (_stageId == kTutorialStage) {
+    if (StageId(_stageId).isTutorial()) {
         if (auto* heal = _dialButtons[DIAL_HEAL]) {
             heal->setVisible(false);
             heal->setTouchEnabled(false);
@@ -653,7 +655,7 @@ void BattleScene::beforeFight() {
 }
 
 void BattleScene::startDoNewHandGuide() {
-    if (_stageId == kTutorialStage && _hero) _hero->setInvincible(true);
+    if (StageId(_stageId).isTutorial() && _hero) _hero->setInvincible(true);
     startStageLessons();
     schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
     if (_joystick) _joystick->onRun();
@@ -706,6 +708,37 @@ void BattleScene::update(float /*dt*/) {
         t->setPosition(t->getPos());
     for (auto* p : _partners)
         p->setLocalZOrder(static_cast<int>(top - p->getPositionY()));
+    clearButtonsOverFighters();
+}
+
+void BattleScene::clearButtonsOverFighters() {
+    engine::Node* skills = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "skillUI") : nullptr;
+    if (!skills) return;
+    if (_buttonsArea.size.width <= 0.f) {
+        // The area the attack and skill buttons cover on the screen, found once.
+        for (engine::ui::Widget* w : {_attackButton, _dialButtons[DIAL_SKILL1], _dialButtons[DIAL_SKILL2],
+                                      _dialButtons[DIAL_SKILL3], _dialButtons[DIAL_SKILL4]}) {
+            if (!w) continue;
+            const engine::Size s = w->getContentSize();
+            const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)),
+                       b = w->convertToWorldSpace(Vec2(s.width, s.height));
+            const engine::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                   std::abs(b.y - a.y));
+            _buttonsArea = _buttonsArea.size.width <= 0.f ? box : _buttonsArea.unionWithRect(box);
+        }
+        skills->setCascadeOpacityEnabled(true);
+    }
+    // A fighter standing where the buttons are is seen through them.
+    auto under = [this](engine::Node* n) {
+        return n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition());
+    };
+    bool covered = under(_hero);
+    for (auto* e : _enemies)
+        covered = covered || under(e);
+    for (auto* p : _partners)
+        covered = covered || under(p);
+    const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
+    if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
@@ -1012,7 +1045,8 @@ void BattleScene::updateMoney(engine::Ref* /*sender*/) {
     bool counting = false;
     _shownGold = BattleRules::stepShownGold(_shownGold, PlayerInfoMgr::getInstance()->getMoney(), counting);
     _moneyCounting = counting;
-    if (_uiRoot) setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), std::to_string(_shownGold));
+    if (_uiRoot)
+        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1076,7 +1110,8 @@ void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
 
 void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchType::BEGAN || !_hero || !_dialEnabled[DIAL_SKILL4]) return;
-    const int damage = (_stageId == kTutorialStage || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
+    const int damage =
+        (StageId(_stageId).isTutorial() || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
     if (damage <= 0) return;
     _hitDamage = damage;
     useXPAttack();
@@ -1214,7 +1249,7 @@ void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
     auto* label = UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_bottle");
     if (!label) return;
     const int bottles = PlayerInfoMgr::getInstance()->getItemNum(kBottle);
-    label->setVisible(bottles > 0 && _stageId != kTutorialStage);
+    label->setVisible(bottles > 0 && !StageId(_stageId).isTutorial());
     setLabel(label, std::to_string(bottles));
 }
 
@@ -1410,7 +1445,7 @@ void BattleScene::showStoryDialog() {
     const int a = map->getCurStage();
     const auto times = map->getStoryConversationAppearTime(_stageId);
     int best = PlayerInfoMgr::getInstance()->getNowMaxFubenID();
-    if (best == 90000) best = 0;
+    if (StageId(best).isTutorial()) best = 0;
     auto next = [this, a] {
         if (a == 0)
             setGameOverLayer(true);
@@ -1468,6 +1503,7 @@ void BattleScene::addOnePartner(int partnerId) {
 void BattleScene::setGameOverLayer(bool won) {
     if (_gameOverShown) return;
     _gameOverShown = true;
+    clearForResult();
     PlayerInfoMgr::Action action; // the result and the kill counters in one
     auto& o = overlays();
     if (o.gameOver)
@@ -1475,4 +1511,35 @@ void BattleScene::setGameOverLayer(bool won) {
     else
         GameOverLayer::show(this, won);
     PlayerInfoMgr::getInstance()->saveBattleCounters();
+}
+
+void BattleScene::clearForResult() {
+    // The fight is over: its clocks stop, and nothing it left running (a skill's flames, the XP
+    // attack's pandas, a pointer, the combo, the controls, the monsters still standing) stays
+    // frozen behind the result, which shows over the dimmed field.
+    unschedule("enemyAIMove");
+    unschedule("trapAttack");
+    _battleRunning = false;
+    _skillPlaying = _screenAttack = _sprinting = false;
+    _stickX = _stickY = 0;
+    if (_fireArmature) _fireArmature->getAnimation()->stop();
+    if (_fireOverlay) _fireOverlay->setVisible(false);
+    for (auto* panda : _smallPandas)
+        if (panda) panda->getAnimation()->stop();
+    if (_pandasRunner) _pandasRunner->setVisible(false);
+    if (_criEffect) _criEffect->setVisible(false);
+    if (_comboDisplay) _comboDisplay->setVisible(false);
+    for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
+        if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show
+    if (_uiRoot) _uiRoot->setVisible(false);
+    for (auto* dial : _dials)
+        if (dial) dial->setVisible(false);
+    if (_joystick) {
+        _joystick->setCanTouch(false);
+        _joystick->setVisibleJoystick(false);
+    }
+    for (auto* e : _enemies) {
+        e->stopAllActions();
+        e->setVisible(false);
+    }
 }

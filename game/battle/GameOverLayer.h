@@ -74,7 +74,7 @@ public:
 
 private:
     GameOverLayer() = default;
-    [[nodiscard]] bool isTutorial() const { return _stageId == ResultRules::kTutorialStage; }
+    [[nodiscard]] bool isTutorial() const { return StageId(_stageId).isTutorial(); }
     // "Next stage" leads to a stage that can be fought (never after the tutorial).
     [[nodiscard]] bool offersNextStage() const;
     [[nodiscard]] int stageKey() const { return ResultRules::stageKey(_stageId); }
@@ -90,6 +90,8 @@ private:
     void showCardContent(int card, const std::string& picture, const std::string& caption, bool goldLight);
     void setCardBacksTouchable(bool touchable);
     void refreshFlipCounters();
+    // The tutorial's pointer on the card screen: its frame fitted around the card it points at.
+    void alignPointerToCard();
     // Plays "effect/getbox2" over card i in container; calls done at its last frame.
     void playBoxEffect(engine::Node* container, int card, std::function<void()> done);
 
