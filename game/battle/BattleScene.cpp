@@ -44,6 +44,7 @@
 #include "game/battle/LootItem.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/battle/PauseLayer.h"
+#include "game/battle/LootField.h"
 #include "game/battle/ResurrectLayer.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/StageId.h"
@@ -80,20 +81,30 @@ float percentOf(int value, int max) {
 
 const Vec2 kPlaceOffsets[9] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
-template <class T> void releaseAll(std::vector<T*>& list) {
-    for (auto* p : list)
-        p->release();
-    list.clear();
-}
-
-template <class T> bool eraseAndRelease(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return false;
-    list.erase(it);
-    item->release();
-    return true;
+template <class T> std::vector<T*> rawList(const std::vector<engine::RefPtr<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& p : list)
+        out.push_back(p.get());
+    return out;
 }
 } // namespace
+
+std::vector<Partner*> BattleScene::getpartners() const {
+    return rawList(_partners);
+}
+std::vector<Monster*> BattleScene::getEnemys() const {
+    return rawList(_enemies);
+}
+std::vector<Monster*> BattleScene::getTraps() const {
+    return rawList(_traps);
+}
+std::vector<LootItem*> BattleScene::getLootList() const {
+    return _loot ? _loot->items() : std::vector<LootItem*>{};
+}
+int BattleScene::getItemDropCount() const {
+    return _loot ? _loot->getItemDropCount() : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Overlays
@@ -131,11 +142,11 @@ BattleScene::~BattleScene() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     if (_background) _background->removeFromParent();
     director()->resume();
-    releaseAll(_partners);
-    releaseAll(_enemies);
-    releaseAll(_traps);
-    releaseAll(_lootList);
-    if (_contactListener) _contactListener->release();
+    _partners.clear();
+    _enemies.clear();
+    _traps.clear();
+    _loot.reset();
+    _contactListener.reset();
 }
 
 engine::ui::Widget* BattleScene::widget(const std::string& name) const {
@@ -153,8 +164,8 @@ bool BattleScene::init() {
     battle->setFbID(_stageId);
     battle->setIsInBattle(true);
 
-    _waveNumber = 1;
     _shakeSound = 0;
+    _loot = std::make_unique<LootField>(this);
     _uiRoot = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
     addChild(_uiRoot, 1000);
     _shownGold = profile->getMoney();
@@ -227,63 +238,8 @@ bool BattleScene::init() {
 }
 
 void BattleScene::initLevel() {
-    auto* map = MapInfoMgr::getInstance();
-    auto row = map->getFBData(_stageId);
-    auto trapRow = map->getFBTrapData(_stageId);
-    _curLevelIndex = 0;
-    const int levels = map->getFubenMaxStage();
-    _lastLevelIndex = levels - 1;
+    _waves.load(_stageId);
     _goShown = false;
-    _levelKinds.clear();
-    _levelPositions.clear();
-    _levelMonsters.clear();
-
-    auto appendWave = [map](int waveId, std::vector<int>& kinds, std::vector<Vec2>& points,
-                            std::vector<int>& ids) {
-        auto wave = map->getMonsterGroup(waveId);
-        auto members = split_i(wave["monsterID"], "|");
-        auto places = split(wave["pos"], "|");
-        for (size_t i = 0; i < members.size(); ++i) {
-            auto xy = i < places.size() ? split_i(places[i], ";") : std::vector<int>{};
-            points.emplace_back(xy.size() > 0 ? static_cast<float>(xy[0]) : 800.f,
-                                xy.size() > 1 ? static_cast<float>(xy[1]) : 150.f);
-            ids.push_back(members[i]);
-            const std::string type = map->getMonsterData(members[i])["type"];
-            kinds.push_back(type == "1"   ? AvatarBase::AVATAR_MONSTER
-                            : type == "2" ? AvatarBase::AVATAR_BOSS
-                            : type == "3" ? AvatarBase::AVATAR_TRAP
-                                          : -1);
-        }
-    };
-
-    for (int k = 1; k <= levels; ++k) {
-        const std::string column = "stage" + std::to_string(k);
-        std::vector<std::vector<int>> kinds;
-        std::vector<std::vector<Vec2>> points;
-        std::vector<std::vector<int>> ids;
-        auto waves = split_i(row[column], ";");
-        for (size_t w = 0; w < waves.size(); ++w) {
-            if (waves[w] == 0) continue;
-            std::vector<int> wk, wi;
-            std::vector<Vec2> wp;
-            appendWave(waves[w], wk, wp, wi);
-            if (kinds.empty()) {
-                auto trapWaves = split_i(trapRow[column], ";");
-                if (!trapWaves.empty()) appendWave(trapWaves[0], wk, wp, wi);
-            }
-            kinds.push_back(std::move(wk));
-            points.push_back(std::move(wp));
-            ids.push_back(std::move(wi));
-        }
-        _levelKinds.push_back(std::move(kinds));
-        _levelPositions.push_back(std::move(points));
-        _levelMonsters.push_back(std::move(ids));
-    }
-}
-
-int BattleScene::getWaveCount(int levelIndex) const {
-    if (levelIndex < 0 || levelIndex >= static_cast<int>(_levelMonsters.size())) return 0;
-    return static_cast<int>(_levelMonsters[levelIndex].size());
 }
 
 void BattleScene::addRoles() {
@@ -360,8 +316,7 @@ void BattleScene::addPartners() {
         if (!firstField) partner->setHealth(partnerInfo->getPartnerHp(id));
         if (partner->getHealth() > 0) {
             addChild(partner, 10);
-            partner->retain();
-            _partners.push_back(partner);
+            _partners.emplace_back(partner);
         }
         if (n < 5) {
             ++n;
@@ -411,11 +366,11 @@ void BattleScene::addPartners() {
 
     // Partner 51's passive: everyone's defence grows by its strength.
     bool has51 =
-        std::any_of(_partners.begin(), _partners.end(), [](Partner* p) { return p->getPartnerID() == 51; });
+        std::any_of(_partners.begin(), _partners.end(), [](const auto& p) { return p->getPartnerID() == 51; });
     if (has51) {
         int bonus = std::atoi(PartnerData::getInstance()->getPartnerInfo(51)["Strength2"].c_str());
         if (_hero) _hero->setDefenceValue(_hero->getDefenceValue() + bonus);
-        for (auto* p : _partners)
+        for (auto& p : _partners)
             p->setDefenceValue(p->getDefenceValue() + bonus);
     }
 }
@@ -434,7 +389,7 @@ bool BattleScene::closeAidBtn() {
 void BattleScene::addUI() {
     auto* profile = PlayerInfoMgr::getInstance();
     auto* map = MapInfoMgr::getInstance();
-    _background = Background::create(map->getBackgroundFBID(), std::max(1, _lastLevelIndex + 1));
+    _background = Background::create(map->getBackgroundFBID(), std::max(1, _waves.getLastLevelIndex() + 1));
     _background->setPosition(Vec2(0, 0));
     addChild(_background, -100);
 
@@ -528,14 +483,14 @@ engine::ui::ProgressTimer* BattleScene::initSkillCoolDownProgress(const Vec2& po
 }
 
 void BattleScene::addEnemyByLevel(int levelIndex) {
-    if (levelIndex > _lastLevelIndex || levelIndex < 0) return;
+    if (levelIndex > _waves.getLastLevelIndex() || levelIndex < 0) return;
     MapInfoMgr::getInstance()->setCurStage(levelIndex + 1);
-    if (levelIndex > 0 && _waveNumber == 1) showStoryDialog();
-    const int wave = _waveNumber - 1;
-    if (wave < 0 || wave >= getWaveCount(levelIndex)) return;
-    const auto& ids = _levelMonsters[levelIndex][wave];
-    const auto& points = _levelPositions[levelIndex][wave];
-    const auto& kinds = _levelKinds[levelIndex][wave];
+    if (levelIndex > 0 && _waves.getWaveNumber() == 1) showStoryDialog();
+    const WaveDirector::Wave* wave = _waves.wave(levelIndex);
+    if (!wave) return;
+    const auto& ids = wave->monsters;
+    const auto& points = wave->positions;
+    const auto& kinds = wave->kinds;
     for (size_t i = 0; i < ids.size(); ++i) {
         addOneEnemy(ids[i], points[i], levelIndex);
         if (kinds[i] != AvatarBase::AVATAR_BOSS) continue;
@@ -562,8 +517,7 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         monster->setPosition(at);
         monster->setPos(at);
         if (_background) _background->addChild(monster, 90000);
-        monster->retain();
-        _traps.push_back(monster);
+        _traps.emplace_back(monster);
         monster->onIdle();
         return;
     }
@@ -572,14 +526,12 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         return; // a member without a monster row is not placed
     monster->setPosition(position);
     addChild(monster, 10);
-    monster->retain();
-    _enemies.push_back(monster);
+    _enemies.emplace_back(monster);
 }
 
 void BattleScene::addListener() {
     if (_contactListener) return;
-    _contactListener = engine::PhysicsContactListener::create();
-    _contactListener->retain();
+    _contactListener.reset(engine::PhysicsContactListener::create());
     _contactListener->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
     _contactListener->onContactSeparate = [this](engine::PhysicsContact& c) { onContactSeperate(c); };
 }
@@ -603,21 +555,21 @@ void BattleScene::onEnter() {
     if (!_world && getScene()) _world = getScene()->getPhysicsWorld();
     if (_world) {
         _world->setGravity(Vec2(0, 0));
-        if (_contactListener) _world->addContactListener(_contactListener, 10, this);
+        if (_contactListener) _world->addContactListener(_contactListener.get(), 10, this);
     }
     int music = BattleRules::stageMusic(_stageId);
     if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
 }
 
 void BattleScene::onExit() {
-    if (_world && _contactListener) _world->removeContactListener(_contactListener);
+    if (_world && _contactListener) _world->removeContactListener(_contactListener.get());
     if (_joystick) _joystick->onDisable();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     Layer::onExit();
 }
 
 void BattleScene::beforeFight() {
-    if (_curLevelIndex != 0) return;
+    if (_waves.getCurLevelIndex() != 0) return;
     _introStartFrame = StageId(_stageId).isFirstField() ? 0 : 115;
     if (_uiRoot) {
         if (!_uiTimeline) {
@@ -626,7 +578,7 @@ void BattleScene::beforeFight() {
         }
         _uiTimeline->setLastFrameCallFunc([this] {
             _uiTimeline->clearLastFrameCallFunc();
-            for (auto* p : _partners)
+            for (auto& p : _partners)
                 p->onIdle();
             if (_uiRoot) _uiRoot->removeChildByTag(99);
             startDoNewHandGuide();
@@ -636,7 +588,7 @@ void BattleScene::beforeFight() {
                                       false);
     }
     if (_hero)
-        for (auto* p : _partners)
+        for (auto& p : _partners)
             p->walkTo(_hero->getPosition() + p->getFormationOffset());
     if (_dialButtons[DIAL_SKILL4]) {
         _dialButtons[DIAL_SKILL4]->setVisible(true);
@@ -702,11 +654,11 @@ void BattleScene::update(float /*dt*/) {
         }
         _hero->setLocalZOrder(static_cast<int>(top - _hero->getPositionY()));
     }
-    for (auto* e : _enemies)
+    for (auto& e : _enemies)
         e->setLocalZOrder(static_cast<int>(top - e->getPositionY()));
-    for (auto* t : _traps)
+    for (auto& t : _traps)
         t->setPosition(t->getPos());
-    for (auto* p : _partners)
+    for (auto& p : _partners)
         p->setLocalZOrder(static_cast<int>(top - p->getPositionY()));
     clearButtonsOverFighters();
 }
@@ -733,10 +685,10 @@ void BattleScene::clearButtonsOverFighters() {
         return n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition());
     };
     bool covered = under(_hero);
-    for (auto* e : _enemies)
-        covered = covered || under(e);
-    for (auto* p : _partners)
-        covered = covered || under(p);
+    for (auto& e : _enemies)
+        covered = covered || under(e.get());
+    for (auto& p : _partners)
+        covered = covered || under(p.get());
     const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
     if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
 }
@@ -748,21 +700,21 @@ void BattleScene::onDirection(JoystickEnum direction) {
 void BattleScene::enemyAIMove(float /*dt*/) {
     if (!_hero) return;
     if (_skillPlaying || _hero->getDeathFlag() || _guideActive || _shopOpen != 0 || _revivePartnerOpen) {
-        for (auto* e : _enemies)
+        for (auto& e : _enemies)
             if (e->getState() != "daze") e->onIdle();
         _battleFrozen = true;
         return;
     }
-    AIMove(_hero, _partners, _enemies);
+    AIMove(_hero, getpartners(), getEnemys());
     _battleFrozen = false;
 }
 
 void BattleScene::trapAttack(float /*dt*/) {
-    std::vector<engine::RefPtr<Monster>> traps(_traps.begin(), _traps.end());
+    std::vector<engine::RefPtr<Monster>> traps = _traps;
     for (auto& trap : traps) {
         trap->setTarget(_hero);
-        trap->setBattleLists(_hero, _partners, _enemies);
-        trap->setWave(_curLevelIndex);
+        trap->setBattleLists(_hero, getpartners(), getEnemys());
+        trap->setWave(_waves.getCurLevelIndex());
         trap->attack();
     }
 }
@@ -845,7 +797,7 @@ void BattleScene::enemyBeHit() {
     if (!_hero || _hero->getState() == "dead") return;
     engine::RefPtr<BattleScene> keep(this);
     const int repel = _hero->getProfile().stat("repel");
-    auto result = HeroStrike::resolve(_hero, _enemies, _hitDamage, _facing, _screenAttack, repel);
+    auto result = HeroStrike::resolve(_hero, getEnemys(), _hitDamage, _facing, _screenAttack, repel);
     if (result.critical) {
         shackScreen(1, _shakeSound);
         if (_criEffect) _criEffect->getAnimation()->play("cri");
@@ -941,7 +893,7 @@ void BattleScene::enemyDead(engine::Ref* sender) {
         auto it = std::find(_partners.begin(), _partners.end(), partner);
         if (it == _partners.end()) return;
         engine::log("onPartnerDead:%zd", static_cast<ptrdiff_t>(it - _partners.begin()));
-        eraseAndRelease(_partners, partner);
+        _partners.erase(it);
         return;
     }
     auto* monster = dynamic_cast<Monster*>(sender);
@@ -954,11 +906,12 @@ void BattleScene::enemyDead(engine::Ref* sender) {
     if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) {
         int music = BattleRules::stageMusic(_stageId);
         if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
-        for (auto* e : _enemies)
+        for (auto& e : _enemies)
             if (e->getAvatarType() == AvatarBase::AVATAR_BOSS) profile->setBossDeadTimes(e->getMonsterID());
     }
     const ptrdiff_t index = it - _enemies.begin();
-    eraseAndRelease(_enemies, monster);
+    engine::RefPtr<Monster> gone = *it; // until the wave's bookkeeping is done
+    _enemies.erase(it);
     engine::log("onEnemyDead:%zd", index);
     if (_enemies.empty()) waveCleared();
 }
@@ -1006,7 +959,7 @@ bool BattleScene::isPortraitGreyed(int partnerId) const {
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
     engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
     for (size_t i = 0; i < _partners.size() && i < 5; ++i) {
-        Partner* p = _partners[i];
+        Partner* p = _partners[i].get();
         if (partnerUI)
             if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
                     UIHelper::seekNodeByNameOrNull(partnerUI, "partner_hp_bar0" + p->getPlayerName())))
@@ -1017,7 +970,7 @@ void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
 }
 
 void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
-    for (auto* e : _enemies)
+    for (auto& e : _enemies)
         if (e->getAvatarType() == AvatarBase::AVATAR_BOSS && _bossHpBar)
             _bossHpBar->setPercent(percentOf(e->getHealth(), e->getMaxHealth()));
 }
@@ -1197,7 +1150,7 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
     }
     const std::string name = node->getName();
     auto it = std::find_if(_partners.begin(), _partners.end(),
-                           [&name](Partner* p) { return p->getPlayerName() == name; });
+                           [&name](const auto& p) { return p->getPlayerName() == name; });
     const int partnerId = std::atoi(name.c_str());
     auto openRevive = [this, partnerId] {
         auto& o = overlays();
@@ -1213,7 +1166,7 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
         openRevive();
         return;
     }
-    Partner* partner = *it;
+    Partner* partner = it->get();
     if (partner->getState() == "dead") return;
     if (profile->getItemNum(kBottle) <= 0) return;
     if (partner->getHealth() < partner->getMaxHealth()) {
@@ -1279,40 +1232,13 @@ void BattleScene::lootItemEvent(Monster* monster) {
     monster->setIsAlreadyLoot(true);
     if (_hero) _hero->setGainEXP(monster->getLootMonsterExp());
     updateExp();
-    const Vec2 at = monster->getPosition();
-    if (monster->getLootMoney() > 0) {
-        auto* gold = LootItem::create();
-        gold->setMoney(monster->getLootMoney());
-        gold->setPosition(at);
-        addChild(gold, 10);
-        gold->retain();
-        _lootList.push_back(gold);
-    }
-    if (_stageId == 10201 && _curLevelIndex == 1) return; // the ten-monster level drops no boxes
-    auto* box = LootItem::create();
-    box->retain(); // setItem may take it off the field at once
-    box->setPosition(Vec2(LootDraw::boxX(at.x), at.y));
-    addChild(box, 10);
-    if (box->setItem(LootDraw::boxSideRight(at.x))) {
-        _lootList.push_back(box);
-        ++_itemDrops;
-    } else
-        box->release();
+    // The ten-monster level of 2-1's second field drops no boxes.
+    if (_loot) _loot->drop(*monster, !(_stageId == 10201 && _waves.getCurLevelIndex() == 1));
 }
 
 void BattleScene::getAllLoot(float /*dt*/) {
     engine::RefPtr<BattleScene> keep(this);
-    auto list = std::move(_lootList);
-    _lootList.clear();
-    for (auto* loot : list) {
-        if (!loot->getIsAlreadyPick() && loot->getParent()) {
-            if (loot->getTag() == LootItem::kGoldTag)
-                loot->getMoney();
-            else if (loot->getTag() == LootItem::kItemTag)
-                loot->getItem();
-        }
-        loot->release();
-    }
+    if (_loot) _loot->gatherAll();
 }
 
 void BattleScene::showCenterMsg(int stringId) {
@@ -1335,19 +1261,13 @@ void BattleScene::waveCleared() {
     }
     battle->setComboNum(_comboCount);
 
-    const int waves = getWaveCount(_curLevelIndex);
-    if (_waveNumber < waves) {
-        ++_waveNumber;
-        addEnemyByLevel(_curLevelIndex);
+    WaveDirector::Next next = _waves.afterWaveCleared();
+    while (next == WaveDirector::Next::NEXT_WAVE) {
+        addEnemyByLevel(_waves.getCurLevelIndex());
         if (!_enemies.empty()) return;
-        // A wave of traps only does not hold the battle up.
-        while (_waveNumber < waves) {
-            ++_waveNumber;
-            addEnemyByLevel(_curLevelIndex);
-            if (!_enemies.empty()) return;
-        }
+        next = _waves.afterWaveCleared(); // a wave of traps only does not hold the battle up
     }
-    if (_curLevelIndex >= _lastLevelIndex) {
+    if (next == WaveDirector::Next::FIELD_END) {
         _battleRunning = false;
         getAllLoot(0);
         auto* map = MapInfoMgr::getInstance();
@@ -1383,16 +1303,15 @@ void BattleScene::showNextLevelItem() {
 
 void BattleScene::gotoNextLevel() {
     _scrolling = true;
-    if (_background) _background->move("left", _hero, _curLevelIndex, _partners, _traps);
-    for (auto* p : _partners)
+    if (_background) _background->move("left", _hero, _waves.getCurLevelIndex(), getpartners(), rawList(_traps));
+    for (auto& p : _partners)
         p->setAIAction(AI_Behavior::AI_RETURN);
-    if (!_lootList.empty()) getAllLoot(0);
+    if (_loot && !_loot->empty()) getAllLoot(0);
 }
 
 void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
-    _waveNumber = 1;
-    ++_curLevelIndex;
-    addEnemyByLevel(_curLevelIndex);
+    _waves.enterNextLevel();
+    addEnemyByLevel(_waves.getCurLevelIndex());
     _goShown = false;
     if (auto* go = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr) {
         go->stopAllActions();
@@ -1435,7 +1354,7 @@ void BattleScene::enterTransPoint() {
     _leaving = true;
     auto* partnerInfo = PartnerInfoManager::getInstance();
     partnerInfo->clearPartnerHp();
-    for (auto* p : _partners)
+    for (auto& p : _partners)
         partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
     MapInfoMgr::getInstance()->enterTransFB();
 }
@@ -1495,8 +1414,7 @@ void BattleScene::addOnePartner(int partnerId) {
     const auto formation = PlayerInfoMgr::getInstance()->getPartnerFormation();
     for (size_t i = 0; i < formation.size() && i < 9; ++i)
         if (formation[i] == partnerId) partner->setFormationOffset(kPlaceOffsets[i] * 70.f);
-    partner->retain();
-    _partners.push_back(partner);
+    _partners.emplace_back(partner);
     setPartnerPortraitGrey(partner, false);
 }
 
@@ -1538,7 +1456,7 @@ void BattleScene::clearForResult() {
         _joystick->setCanTouch(false);
         _joystick->setVisibleJoystick(false);
     }
-    for (auto* e : _enemies) {
+    for (auto& e : _enemies) {
         e->stopAllActions();
         e->setVisible(false);
     }
