@@ -35,16 +35,17 @@
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/Background.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
+#include "game/battle/LootField.h"
 #include "game/battle/LootItem.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/battle/PauseLayer.h"
-#include "game/battle/LootField.h"
 #include "game/battle/ResurrectLayer.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/StageId.h"
@@ -65,18 +66,6 @@ constexpr uint8_t kButtonsSeeThrough = 110;
 
 engine::Director* director() {
     return engine::Director::getInstance();
-}
-
-// Sets a number or text label whichever kind of label the layout gives.
-void setLabel(engine::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<engine::ui::Text*>(node))
-        t->setString(text);
-    else if (auto* b = dynamic_cast<engine::ui::TextBMFont*>(node))
-        b->setString(text);
-}
-
-float percentOf(int value, int max) {
-    return max > 0 ? static_cast<float>(value) / static_cast<float>(max) * 100.f : 0.f;
 }
 
 const Vec2 kPlaceOffsets[9] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
@@ -104,6 +93,21 @@ std::vector<LootItem*> BattleScene::getLootList() const {
 }
 int BattleScene::getItemDropCount() const {
     return _loot ? _loot->getItemDropCount() : 0;
+}
+int BattleScene::getShownGold() const {
+    return _hud ? _hud->getShownGold() : 0;
+}
+bool BattleScene::isDialEnabled(int dial) const {
+    return _hud && _hud->isDialEnabled(dial);
+}
+float BattleScene::getDialPercent(int dial) const {
+    return _hud ? _hud->getDialPercent(dial) : 0.f;
+}
+float BattleScene::getDialRate(int dial) const {
+    return _hud ? _hud->getDialRate(dial) : 0.f;
+}
+int BattleScene::getPartnerPortraitCount() const {
+    return _hud ? _hud->getPortraitCount() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +172,7 @@ bool BattleScene::init() {
     _loot = std::make_unique<LootField>(this);
     _uiRoot = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
     addChild(_uiRoot, 1000);
-    _shownGold = profile->getMoney();
+    _hud = std::make_unique<BattleHud>(this, _uiRoot);
 
     initLevel();
     addRoles();
@@ -180,17 +184,7 @@ bool BattleScene::init() {
     _guideActive = false;
     _shopOpen = 0;
 
-    // The combo counter on the right, replayed on every scoring hit.
-    const engine::Rect visible = director()->getVisibleRect();
-    _comboDisplay = engine::ui::LayoutReader::createNode("effect/ComboNum");
-    _comboDisplay->setScale(1.5f);
-    _comboDisplay->setPosition(Vec2(visible.getMaxX() - 70.f, visible.getMaxY() * 0.5f - 20.f));
-    _comboDisplay->setVisible(false);
-    addChild(_comboDisplay, 15000);
-    _comboTimeline = engine::ui::LayoutReader::createTimeline("effect/ComboNum");
-    _comboDisplay->runAction(_comboTimeline);
-    _comboTimeline->gotoFrameAndPause(0);
-    _comboDisplay->setVisible(false); // shown by the first scoring hit
+    _hud->buildCombo();
 
     showStoryDialog();
 
@@ -212,11 +206,10 @@ bool BattleScene::init() {
     }
 
     if (_hero) {
-        _dialRate[DIAL_SKILL1] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD1()));
-        _dialRate[DIAL_SKILL2] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD2()));
-        _dialRate[DIAL_SKILL3] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD3()));
-        _dialRate[DIAL_SKILL4] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD4()));
-        _dialRate[DIAL_HEAL] = BattleRules::coolDownRate(static_cast<float>(_hero->getAddHPCD()));
+        const int cooldowns[DIAL_COUNT] = {_hero->getSkillCD1(), _hero->getSkillCD2(), _hero->getSkillCD3(),
+                                           _hero->getSkillCD4(), _hero->getAddHPCD()};
+        for (int d = 0; d < DIAL_COUNT; ++d)
+            _hud->setDialRate(d, BattleRules::coolDownRate(static_cast<float>(cooldowns[d])));
     }
 
     scheduleUpdate();
@@ -318,45 +311,11 @@ void BattleScene::addPartners() {
             addChild(partner, 10);
             _partners.emplace_back(partner);
         }
-        if (n < 5) {
-            ++n;
-            const std::string ns = std::to_string(n), ids = std::to_string(id);
-            if (partnerUI) {
-                auto info = PartnerData::getInstance()->getPartnerInfo(id);
-                auto* portrait = engine::ui::Button::create("partnerIcon/" + info["PartnerPic"] + ".png");
-                portrait->setName(ids);
-                portrait->setAnchorPoint(Vec2(0, 0));
-                if (auto* frame = UIHelper::seekNodeByName(partnerUI, "partner0" + ns + "_frame")) {
-                    portrait->setPosition(frame->getPosition() + Vec2(5, 5));
-                    frame->setName("partner0" + ids + "_frame");
-                }
-                partnerUI->addChild(portrait);
-                portrait->setTouchEnabled(true);
-                portrait->addTouchEventListener([this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
-                if (auto* bar =
-                        UIHelper::seekByName<engine::ui::LoadingBar>(partnerUI, "partner_hp_bar0" + ns)) {
-                    bar->setName("partner_hp_bar0" + ids);
-                    bar->setPercent(percentOf(partner->getHealth(), partner->getMaxHealth()));
-                }
-                if (auto* caption = UIHelper::seekNodeByName(partnerUI, "partner_re_0" + ns + "_txt")) {
-                    caption->setLocalZOrder(1002);
-                    caption->setTag(1000 + id);
-                    caption->setVisible(partner->getHealth() < 1);
-                }
-                if (partner->getHealth() < 1) portrait->setColor(engine::Color3B(100, 100, 100));
-            }
-            if (partner->getHealth() < 1) _greyedPortraits.push_back(id);
-        }
+        if (n < 5)
+            _hud->addPortrait(partnerUI, ++n, *partner,
+                              [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
     }
-    _portraitCount = n;
-    if (partnerUI) {
-        for (int k = n + 1; k <= 5; ++k) {
-            const std::string ks = std::to_string(k);
-            for (const std::string& name : {"partner0" + ks + "_frame", "partner_hp_bar0" + ks,
-                                            "partner_hp_frame0" + ks, "partner_re_0" + ks + "_txt"})
-                if (auto* node = UIHelper::seekNodeByName(partnerUI, name)) node->setVisible(false);
-        }
-    }
+    _hud->hidePortraitsAfter(partnerUI, n);
 
     // The most partners ever taken into a battle.
     auto* store = engine::UserDefault::getInstance();
@@ -365,8 +324,8 @@ void BattleScene::addPartners() {
     if (best >= 0 && best < n) store->setIntegerForKey(key.c_str(), n);
 
     // Partner 51's passive: everyone's defence grows by its strength.
-    bool has51 =
-        std::any_of(_partners.begin(), _partners.end(), [](const auto& p) { return p->getPartnerID() == 51; });
+    bool has51 = std::any_of(_partners.begin(), _partners.end(),
+                             [](const auto& p) { return p->getPartnerID() == 51; });
     if (has51) {
         int bonus = std::atoi(PartnerData::getInstance()->getPartnerInfo(51)["Strength2"].c_str());
         if (_hero) _hero->setDefenceValue(_hero->getDefenceValue() + bonus);
@@ -393,12 +352,7 @@ void BattleScene::addUI() {
     _background->setPosition(Vec2(0, 0));
     addChild(_background, -100);
 
-    if (_uiRoot) {
-        _hpBar = UIHelper::seekByName<engine::ui::LoadingBar>(_uiRoot, "hpProgress");
-        if (auto* boss = UIHelper::seekNodeByName(_uiRoot, "Boss"))
-            _bossHpBar = UIHelper::seekByName<engine::ui::LoadingBar>(boss, "boss_hp_bar");
-        _expBar = UIHelper::seekByName<engine::ui::LoadingBar>(_uiRoot, "expProgress");
-    }
+    _hud->build(profile->getMoney());
 
     if (!closeAidBtn()) {
         if (auto* aid = widget("aid_Btn")) {
@@ -455,31 +409,8 @@ void BattleScene::addUI() {
     else if (auto* goNode = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr)
         goNode->setVisible(false);
 
-    for (int i = 0; i < DIAL_COUNT; ++i) {
-        Vec2 at = _dialButtons[i] ? _dialButtons[i]->getPosition() : Vec2();
-        _dials[i] = initSkillCoolDownProgress(at);
-    }
-
-    if (_uiRoot && _hero) {
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
-        if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "hero_lv_num"), std::to_string(profile->getPlayerLV()));
-    }
-}
-
-engine::ui::ProgressTimer* BattleScene::initSkillCoolDownProgress(const Vec2& position) {
-    auto* dial = engine::ui::ProgressTimer::create(engine::Sprite::create("battle_skill_mark.png"));
-    dial->setType(engine::ui::ProgressTimer::Type::RADIAL);
-    dial->setReverseDirection(true);
-    dial->setScale(0.65f);
-    dial->setOpacity(185);
-    dial->setPercentage(0.f);
-    dial->setPosition(position);
-    engine::Node* skillUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "skillUI") : nullptr;
-    (skillUI ? skillUI : static_cast<engine::Node*>(this))->addChild(dial, 1001);
-    return dial;
+    _hud->buildDials(_dialButtons);
+    _hud->showStart(_hero);
 }
 
 void BattleScene::addEnemyByLevel(int levelIndex) {
@@ -623,7 +554,7 @@ void BattleScene::update(float /*dt*/) {
     if (_hero && !_hero->getDeathFlag()) {
         if (!_battleFrozen)
             for (int d = 0; d < DIAL_COUNT; ++d)
-                updateSkillCoolDown(d);
+                _hud->stepCoolDown(d);
         if (_attackQueued) waitAct();
         if (_sprinting) sprintAttackCheckHit();
         if (_screenAttack) shackScreen(_shakeMode, _shakeSound);
@@ -802,14 +733,7 @@ void BattleScene::enemyBeHit() {
         shackScreen(1, _shakeSound);
         if (_criEffect) _criEffect->getAnimation()->play("cri");
     }
-    if (result.scoring) {
-        ++_comboCount;
-        if (_comboDisplay) {
-            _comboDisplay->setVisible(true);
-            setLabel(UIHelper::seekNodeByName(_comboDisplay, "combo_num"), std::to_string(_comboCount));
-            if (_comboTimeline) _comboTimeline->gotoFrameAndPlay(0, false);
-        }
-    }
+    if (result.scoring) _hud->showCombo(++_comboCount);
 }
 
 void BattleScene::sprintAttackCheckHit() {
@@ -933,53 +857,30 @@ void BattleScene::playerDead(engine::Ref* /*sender*/) {
 
 void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     if (!_hero) return;
-    if (_hpBar) _hpBar->setPercent(percentOf(_hero->getHealth(), _hero->getMaxHealth()));
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+    _hud->showHeroHealth(*_hero);
     checkHeroHealPointer();
     autoAddHp();
 }
 
 void BattleScene::setPartnerPortraitGrey(Partner* partner, bool grey) {
-    const int id = partner->getPartnerID();
-    auto it = std::find(_greyedPortraits.begin(), _greyedPortraits.end(), id);
-    if (grey && it == _greyedPortraits.end()) _greyedPortraits.push_back(id);
-    if (!grey && it != _greyedPortraits.end()) _greyedPortraits.erase(it);
-    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
-    if (!partnerUI) return;
-    if (auto* portrait = partnerUI->getChildByName(partner->getPlayerName()))
-        portrait->setColor(grey ? engine::Color3B(100, 100, 100) : engine::Color3B(255, 255, 255));
-    if (auto* caption = UIHelper::seekNodeByTagOrNull(partnerUI, 1000 + id)) caption->setVisible(grey);
+    _hud->setPortraitGrey(*partner, grey);
 }
 
 bool BattleScene::isPortraitGreyed(int partnerId) const {
-    return std::find(_greyedPortraits.begin(), _greyedPortraits.end(), partnerId) != _greyedPortraits.end();
+    return _hud->isPortraitGreyed(partnerId);
 }
 
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
-    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
-    for (size_t i = 0; i < _partners.size() && i < 5; ++i) {
-        Partner* p = _partners[i].get();
-        if (partnerUI)
-            if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
-                    UIHelper::seekNodeByNameOrNull(partnerUI, "partner_hp_bar0" + p->getPlayerName())))
-                bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
-        if (p->getHealth() <= 0) setPartnerPortraitGrey(p, true);
-    }
+    _hud->showPartnerHealth(getpartners());
     checkPartnerHealPointer();
 }
 
 void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
-    for (auto& e : _enemies)
-        if (e->getAvatarType() == AvatarBase::AVATAR_BOSS && _bossHpBar)
-            _bossHpBar->setPercent(percentOf(e->getHealth(), e->getMaxHealth()));
+    _hud->showBossHealth(getEnemys());
 }
 
 void BattleScene::updateExp() {
-    auto* profile = PlayerInfoMgr::getInstance();
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
-    if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
+    _hud->showExp();
 }
 
 void BattleScene::updateLevel(engine::Ref* /*sender*/) {
@@ -989,25 +890,18 @@ void BattleScene::updateLevel(engine::Ref* /*sender*/) {
     }
     updatePlayerHp();
     updateExp();
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hero_lv_num"),
-                 std::to_string(PlayerInfoMgr::getInstance()->getPlayerLV()));
+    _hud->showLevel();
 }
 
 void BattleScene::updateMoney(engine::Ref* /*sender*/) {
-    bool counting = false;
-    _shownGold = BattleRules::stepShownGold(_shownGold, PlayerInfoMgr::getInstance()->getMoney(), counting);
-    _moneyCounting = counting;
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
+    _moneyCounting = _hud->stepGold();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Skills and healing
 
 void BattleScene::setSkillEnabled(int dial, bool enabled) {
-    _dialEnabled[dial] = enabled;
-    if (_dialButtons[dial]) _dialButtons[dial]->setEnabled(enabled);
+    _hud->setDialEnabled(dial, enabled);
 }
 
 bool BattleScene::checkPlayerCanPlaySkill() {
@@ -1020,8 +914,7 @@ bool BattleScene::checkPlayerCanPlaySkill() {
     }
     const std::string state = _hero->getState();
     if (state == "dead" || state == "attacking") return false;
-    for (auto* dial : _dials)
-        if (dial) dial->setVisible(false);
+    _hud->setDialsVisible(false);
     return true;
 }
 
@@ -1041,28 +934,27 @@ void BattleScene::startSkill(int dial, const std::string& fire, int shakeMode, c
     _attackStep = firstStep;
     if (!_hero->isPlayerNoSkillCD()) {
         setSkillEnabled(dial, false);
-        _dialPercent[dial] = 100.f;
-        if (_dials[dial]) _dials[dial]->setPercentage(100.f);
+        _hud->startCoolDown(dial);
     }
 }
 
 void BattleScene::onClickSkill1(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL1] || !checkPlayerCanPlaySkill()) return;
+    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL1) || !checkPlayerCanPlaySkill()) return;
     startSkill(DIAL_SKILL1, "fire", 1, "attack4_1", _hero->getSkill01Damage());
 }
 
 void BattleScene::onClickSkill2(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL2] || !checkPlayerCanPlaySkill()) return;
+    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL2) || !checkPlayerCanPlaySkill()) return;
     startSkill(DIAL_SKILL2, "fire", 3, "attack5_1", _hero->getSkill02Damage());
 }
 
 void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL3] || !checkPlayerCanPlaySkill()) return;
+    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL3) || !checkPlayerCanPlaySkill()) return;
     startSkill(DIAL_SKILL3, "fire3", 2, "attack6_1", _hero->getSkill03Damage());
 }
 
 void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hero || !_dialEnabled[DIAL_SKILL4]) return;
+    if (type != TouchType::BEGAN || !_hero || !_hud->isDialEnabled(DIAL_SKILL4)) return;
     const int damage =
         (StageId(_stageId).isTutorial() || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
     if (damage <= 0) return;
@@ -1084,15 +976,12 @@ void BattleScene::useXPAttack() {
     _attackStep = "attack7_1";
     if (!_hero->isPlayerNoSkillCD()) {
         setSkillEnabled(DIAL_SKILL4, false);
-        _dialPercent[DIAL_SKILL4] = 100.f;
-        if (_dials[DIAL_SKILL4]) _dials[DIAL_SKILL4]->setPercentage(100.f);
+        _hud->startCoolDown(DIAL_SKILL4);
     }
 }
 
 void BattleScene::updateSkillCoolDown(int dial) {
-    if (_dialEnabled[dial]) return;
-    if (BattleRules::stepCoolDown(_dialPercent[dial], _dialRate[dial])) setSkillEnabled(dial, true);
-    if (_dials[dial]) _dials[dial]->setPercentage(_dialPercent[dial]);
+    _hud->stepCoolDown(dial);
 }
 
 void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementType,
@@ -1117,8 +1006,7 @@ void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementT
             if (_fireOverlay) _fireOverlay->setVisible(false);
             _screenAttack = false;
             if (_uiRoot) _uiRoot->setVisible(true);
-            for (auto* dial : _dials)
-                if (dial) dial->setVisible(true);
+            _hud->setDialsVisible(true);
             _skillPlaying = false;
         } else if (animation == "pandarun") {
             if (_pandasRunner) _pandasRunner->setVisible(false);
@@ -1135,12 +1023,11 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
     const bool fromPortrait =
         node && node != _dialButtons[DIAL_HEAL] && !node->getName().empty() && node->getName() != "Button_2";
     if (!fromPortrait) {
-        if (!_dialEnabled[DIAL_HEAL]) return;
+        if (!_hud->isDialEnabled(DIAL_HEAL)) return;
         if (profile->getItemNum(kBottle) <= 0) return;
         if (_hero->getHealth() < _hero->getMaxHealth() && profile->useItem(kBottle)) {
             _hero->useAddHp();
-            _dialPercent[DIAL_HEAL] = 100.f;
-            if (_dials[DIAL_HEAL]) _dials[DIAL_HEAL]->setPercentage(100.f);
+            _hud->startCoolDown(DIAL_HEAL);
             auto* battle = BattleInfoMgr::getInstance();
             battle->setAddHpTimes(battle->getAddHpTimes() + 1);
         }
@@ -1198,12 +1085,7 @@ void BattleScene::autoAddHp() {
 }
 
 void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
-    if (!_uiRoot) return;
-    auto* label = UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_bottle");
-    if (!label) return;
-    const int bottles = PlayerInfoMgr::getInstance()->getItemNum(kBottle);
-    label->setVisible(bottles > 0 && !StageId(_stageId).isTutorial());
-    setLabel(label, std::to_string(bottles));
+    _hud->showBottles(PlayerInfoMgr::getInstance()->getItemNum(kBottle), StageId(_stageId).isTutorial());
 }
 
 void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
@@ -1293,17 +1175,14 @@ void BattleScene::waveCleared() {
 
 void BattleScene::showNextLevelItem() {
     _scrolling = false;
-    if (auto* go = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "goItem") : nullptr) {
-        go->setVisible(true);
-        go->stopAllActions();
-        go->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 1)));
-    }
+    _hud->showGo();
     _goShown = true;
 }
 
 void BattleScene::gotoNextLevel() {
     _scrolling = true;
-    if (_background) _background->move("left", _hero, _waves.getCurLevelIndex(), getpartners(), rawList(_traps));
+    if (_background)
+        _background->move("left", _hero, _waves.getCurLevelIndex(), getpartners(), rawList(_traps));
     for (auto& p : _partners)
         p->setAIAction(AI_Behavior::AI_RETURN);
     if (_loot && !_loot->empty()) getAllLoot(0);
@@ -1313,10 +1192,7 @@ void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
     _waves.enterNextLevel();
     addEnemyByLevel(_waves.getCurLevelIndex());
     _goShown = false;
-    if (auto* go = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr) {
-        go->stopAllActions();
-        go->setVisible(false);
-    }
+    _hud->hideGo();
     engine::log("adding enemy...");
 }
 
@@ -1345,8 +1221,7 @@ void BattleScene::createTransPoint(const Vec2& point) {
     timeline->gotoFrameAndPlay(0, true);
     if (auto* buttons = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "btnUI") : nullptr)
         buttons->setVisible(false);
-    for (int d = DIAL_SKILL1; d <= DIAL_SKILL4; ++d)
-        if (_dials[d]) _dials[d]->setVisible(false);
+    _hud->hideSkillDials();
 }
 
 void BattleScene::enterTransPoint() {
@@ -1446,12 +1321,11 @@ void BattleScene::clearForResult() {
         if (panda) panda->getAnimation()->stop();
     if (_pandasRunner) _pandasRunner->setVisible(false);
     if (_criEffect) _criEffect->setVisible(false);
-    if (_comboDisplay) _comboDisplay->setVisible(false);
+    _hud->hideCombo();
     for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
         if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show
     if (_uiRoot) _uiRoot->setVisible(false);
-    for (auto* dial : _dials)
-        if (dial) dial->setVisible(false);
+    _hud->setDialsVisible(false);
     if (_joystick) {
         _joystick->setCanTouch(false);
         _joystick->setVisibleJoystick(false);

@@ -47,6 +47,7 @@ class Slider;
 
 class AvatarBase;
 class Background;
+class BattleHud;
 class LootField;
 class LootItem;
 class Monster;
@@ -106,7 +107,6 @@ public:
     void addRoles();
     void addPartners();
     void addUI();
-    engine::ui::ProgressTimer* initSkillCoolDownProgress(const engine::Vec2& position);
     void addEnemyByLevel(int levelIndex);
     void addOneEnemy(int monsterId, const engine::Vec2& position, int levelIndex);
     void addListener();
@@ -219,15 +219,15 @@ public:
     [[nodiscard]] const std::string& getAttackStep() const { return _attackStep; }
     [[nodiscard]] int getHitDamage() const { return _hitDamage; }
     [[nodiscard]] int getShakeMode() const { return _shakeMode; }
-    [[nodiscard]] int getShownGold() const { return _shownGold; }
+    [[nodiscard]] int getShownGold() const;
     [[nodiscard]] int getStickX() const { return _stickX; }
     [[nodiscard]] int getStickY() const { return _stickY; }
     [[nodiscard]] bool getGuideActive() const { return _guideActive; }
     void setGuideActive(bool active) { _guideActive = active; }
     [[nodiscard]] int getAutoHealPercent() const { return _autoHealPercent; }
-    [[nodiscard]] bool isDialEnabled(int dial) const { return _dialEnabled.at(dial); }
-    [[nodiscard]] float getDialPercent(int dial) const { return _dialPercent.at(dial); }
-    [[nodiscard]] float getDialRate(int dial) const { return _dialRate.at(dial); }
+    [[nodiscard]] bool isDialEnabled(int dial) const;
+    [[nodiscard]] float getDialPercent(int dial) const;
+    [[nodiscard]] float getDialRate(int dial) const;
     [[nodiscard]] bool isPortraitGreyed(int partnerId) const;
     [[nodiscard]] bool getGameOverShown() const { return _gameOverShown; }
     [[nodiscard]] bool getTransPointShown() const { return _transPoint != nullptr; }
@@ -240,7 +240,7 @@ public:
     [[nodiscard]] int getKills() const { return _kills; }
     // Item boxes that fell in this field.
     [[nodiscard]] int getItemDropCount() const;
-    [[nodiscard]] int getPartnerPortraitCount() const { return _portraitCount; }
+    [[nodiscard]] int getPartnerPortraitCount() const;
     [[nodiscard]] const engine::Rect& getButtonsArea() const { return _buttonsArea; }
 
 protected:
@@ -266,6 +266,7 @@ protected:
     // The collaborators: the levels and waves, the drops.
     WaveDirector _waves;
     std::unique_ptr<LootField> _loot;
+    std::unique_ptr<BattleHud> _hud;
 
     Player* _hero = nullptr; // child
     engine::Sprite* _fireOverlay = nullptr;
@@ -273,14 +274,9 @@ protected:
     engine::Armature* _criEffect = nullptr;
     engine::Armature* _fireArmature = nullptr;
     std::array<engine::Armature*, 2> _smallPandas{};
-    engine::Node* _comboDisplay = nullptr;
-    engine::ui::ActionTimeline* _comboTimeline = nullptr;
     int _hitDamage = 0;
     int _shakeMode = 0;
     bool _shaking = false;
-    std::array<float, DIAL_COUNT> _dialRate{};
-    std::array<float, DIAL_COUNT> _dialPercent{};
-    std::array<bool, DIAL_COUNT> _dialEnabled{true, true, true, true, true};
     int _stageId = 0;
     bool _attackQueued = false;
     bool _attacking = false;
@@ -296,12 +292,8 @@ protected:
     int _stickY = 0;
     int _facing = 0;
     int _comboCount = 0;
-    int _shownGold = 0;
     engine::PhysicsWorld* _world = nullptr;
     Joystick* _joystick = nullptr;
-    engine::ui::LoadingBar* _hpBar = nullptr;
-    engine::ui::LoadingBar* _bossHpBar = nullptr;
-    engine::ui::LoadingBar* _expBar = nullptr;
     Background* _background = nullptr;
     engine::Node* _uiRoot = nullptr;
     engine::ui::ActionTimeline* _uiTimeline = nullptr;
@@ -309,7 +301,6 @@ protected:
     bool _goShown = false;
     std::array<engine::ui::Widget*, DIAL_COUNT> _dialButtons{}; // skill1..4, Button_2
     engine::ui::Widget* _attackButton = nullptr;
-    std::array<engine::ui::ProgressTimer*, DIAL_COUNT> _dials{};
     bool _battleRunning = false;
     int _battleFrames = 0;
     int _guideStep = 0;
@@ -323,8 +314,6 @@ protected:
     bool _leaving = false;
     int _introStartFrame = 0;
     int _kills = 0;
-    int _portraitCount = 0;
-    std::vector<int> _greyedPortraits;
     engine::Node* _transPoint = nullptr;
     engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
     engine::RefPtr<engine::PhysicsContactListener> _contactListener;
