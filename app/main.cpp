@@ -16,6 +16,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
@@ -61,7 +62,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "My Game";
+// The window's title, as the menu entry names the game.
+constexpr const char* kTitle = "熊猫人";
 // A headless run without --frames or --script: one second of game time.
 constexpr long long kDefaultHeadlessFrames = 60;
 
@@ -69,6 +71,24 @@ fs::path binaryDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : exe.parent_path();
+}
+
+// --clock, else $PANDA_HERO_CLOCK (a bad value is a log line and the system's time), else the
+// system's time: the calendar the daily rewards read stands still at the time given.
+void setClock(const engine::HostOptions& opt) {
+    if (opt.clock) {
+        engine::Clock::setNow(static_cast<std::time_t>(*opt.clock));
+        return;
+    }
+    const char* env = std::getenv("PANDA_HERO_CLOCK");
+    if (!env || !*env) return;
+    if (auto t = engine::Clock::parseLocal(env)) {
+        engine::Clock::setNow(*t);
+    } else {
+        engine::log("panda-hero: PANDA_HERO_CLOCK '%s' is not a time (\"YYYY-MM-DD HH:MM\" or @SECONDS); "
+                    "the system's time is used",
+                    env);
+    }
 }
 
 // --assets, else $PANDA_HERO_ASSETS, else <bindir>/assets, else the installed data directory
@@ -131,7 +151,7 @@ struct Host {
             if (renderer)
                 renderer->requestScreenshot(file);
             else {
-                engine::log("panda-hero: no renderer for the screenshot %s", file.c_str());
+                engine::logWarning("panda-hero: no renderer for the screenshot %s", file.c_str());
                 outputFailed = true;
             }
         };
@@ -149,7 +169,7 @@ bool startVideo(Host& host) {
     }
     PANDA_LIBRARY_CACHES;
     if (SDL_Init(SDL_INIT_VIDEO | (host.opt.headless ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
-        engine::log("panda-hero: SDL video does not start: %s", SDL_GetError());
+        engine::logError("panda-hero: SDL video does not start: %s", SDL_GetError());
         return false;
     }
     host.sdlVideo = true;
@@ -224,6 +244,7 @@ void runFrames(Host& host, AppDelegate& app) {
         }
         // The focus frame follows its widget into this frame.
         host.input.updateFocus();
+        host.input.update(dt); // presses kept for a widget that was not on screen
         director->mainLoop(dt);
         if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
         if (last_frame) break;
@@ -241,7 +262,7 @@ void runFrames(Host& host, AppDelegate& app) {
     }
     if (host.script) {
         for (const auto& f : host.script->failures()) {
-            engine::log("panda-hero: %s", f.c_str());
+            engine::logError("panda-hero: %s", f.c_str());
             host.scriptFailed = true;
         }
     }
@@ -258,6 +279,8 @@ int main(int argc, char** argv) {
     }
     Host host;
     host.opt = parsed.options;
+    // A normal run shows the program's own lines, warnings and errors; --verbose adds the trace.
+    engine::setLogLevel(host.opt.verbose ? engine::LogLevel::Trace : engine::LogLevel::Info);
     if (host.opt.help) {
         std::fputs(engine::HostOptions::usage("panda-hero").c_str(), stdout);
         return 0;
@@ -281,6 +304,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (host.opt.seed) engine::Random::seed(*host.opt.seed);
+    setClock(host.opt);
     if (!host.opt.scriptFile.empty()) {
         std::string error;
         host.script = engine::HostScript::load(host.opt.scriptFile, &error);
@@ -297,7 +321,7 @@ int main(int argc, char** argv) {
         (void)engine::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
     }
     const std::string dataDir = files->getDataDirectory();
-    engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
+    engine::logInfo("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
 
     // Pixels are needed for a window, and headless only for screenshots.
     bool scriptShots = false;
@@ -310,7 +334,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "panda-hero: no window could be opened (try --headless)\n");
             return 1;
         }
-        engine::log("panda-hero: no offscreen renderer; screenshots are skipped");
+        engine::logWarning("panda-hero: no offscreen renderer; screenshots are skipped");
     }
     if (host.window) host.input.onFullscreen = [&host] { host.window->toggleFullscreen(); };
 
@@ -333,7 +357,7 @@ int main(int argc, char** argv) {
     installDesktopHost();
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) {
-        engine::log("panda-hero: the game did not start");
+        engine::logError("panda-hero: the game did not start");
         return 1;
     }
     if (host.opt.checkAssets) return AssetCheck::run(std::cout) == 0 ? 0 : 1;
@@ -365,7 +389,8 @@ int main(int argc, char** argv) {
                          host.opt.openScreen.c_str(), ShellOpen::knownNames().c_str());
             return 2;
         }
-        if (playable && !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
+        if (playable &&
+            !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
             std::fprintf(stderr, "panda-hero: the screen '%s' cannot be opened\n",
                          host.opt.openScreen.c_str());
             return 2;
@@ -391,7 +416,7 @@ int main(int argc, char** argv) {
     }
     if (host.outputFailed) std::fprintf(stderr, "panda-hero: a screenshot or dump could not be written\n");
     const bool saveFailed = QebSaveData::getInstance()->getHadWriteFailure();
-    engine::log("panda-hero: %llu frames", director->getTotalFrames());
+    engine::logInfo("panda-hero: %llu frames", director->getTotalFrames());
 
     if (host.window && !host.opt.headless) {
         // Remember the window for the next run (its windowed size even when it ends fullscreen).

@@ -119,8 +119,8 @@ void drawOrder(Node* node, std::vector<Node*>& out) {
 } // namespace
 
 const std::vector<std::string>& FocusNavigator::kBackNames() {
-    static const std::vector<std::string> names = {"Close_btn", "close_btn", "closeBtn",  "back_btn",
-                                                   "back",      "Button_2",  "replayeBtn"};
+    static const std::vector<std::string> names = {"Close_btn", "close_btn", "closeBtn",   "back_btn",
+                                                   "back",      "Button_2",  "replayeBtn", "continueBtn"};
     return names;
 }
 
@@ -330,11 +330,14 @@ bool FocusNavigator::press(const std::string& rawInput, const KeyBindings& bindi
             move(Direction::Right, list); // the first press only shows where the focus is
         break;
     case FocusAction::Back:
-        if (Node* back = backWidget(list))
+        if (Node* back = backWidget(list)) {
             pressWidget(input, back);
-        else
-            log("FocusNavigator: this screen has no back or close button");
-        break;
+            break;
+        }
+        // No back or close button here (a battle whose controls are hidden for a moment): the
+        // key keeps its play binding (Escape: the pause button, kept until it shows).
+        log("FocusNavigator: this screen has no back or close button");
+        return false;
     case FocusAction::None:
         break;
     }

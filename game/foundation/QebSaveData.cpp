@@ -71,8 +71,11 @@ void QebSaveData::setStringForKey(const std::string& key, const std::string& val
     store()->setStringForKey(key, value);
 }
 
-void QebSaveData::reportProblem(const std::string& text) {
-    engine::log("panda-hero: save data: %s", text.c_str());
+void QebSaveData::reportProblem(const std::string& text, bool stopsPlay) {
+    if (stopsPlay)
+        engine::logError("panda-hero: save data: %s", text.c_str());
+    else
+        engine::logWarning("panda-hero: save data: %s", text.c_str());
     if (_problemReporter) _problemReporter(text);
 }
 
@@ -83,16 +86,16 @@ bool QebSaveData::checkStoreAtStart() {
         char text[512];
         std::snprintf(text, sizeof text, kRecoveredText, recovery.carried,
                       recovery.asidePath.empty() ? s->getPath().c_str() : recovery.asidePath.c_str());
-        reportProblem(text);
+        reportProblem(text, false);
     }
     switch (s->openProblem()) {
     case engine::UserDefault::OpenProblem::None:
         return s->isPersistent();
     case engine::UserDefault::OpenProblem::FileUnusable:
-        reportProblem(std::string(kStoreUnusableText) + " (" + s->getPath() + ")");
+        reportProblem(std::string(kStoreUnusableText) + " (" + s->getPath() + ")", true);
         return false;
     case engine::UserDefault::OpenProblem::NoPlace:
-        reportProblem(std::string(kStoreNoPlaceText) + " (" + s->getPath() + ")");
+        reportProblem(std::string(kStoreNoPlaceText) + " (" + s->getPath() + ")", true);
         return false;
     }
     return false;
@@ -100,11 +103,11 @@ bool QebSaveData::checkStoreAtStart() {
 
 void QebSaveData::reportWriteFailure() {
     if (_writeFailed) {
-        engine::log("panda-hero: save data: another write failed");
+        engine::logWarning("panda-hero: save data: another write failed");
         return;
     }
     _writeFailed = true;
-    reportProblem(kWriteFailedText);
+    reportProblem(kWriteFailedText, true);
 }
 
 void QebSaveData::setErrorReporter(ErrorReporter reporter) {
@@ -173,7 +176,7 @@ std::string QebSaveData::serialise(const TextMap& map) {
         // out rather than stored wrongly.
         if (key.empty() || key.find_first_of(".]") != std::string::npos ||
             value.find(']') != std::string::npos) {
-            engine::log("QebSaveData: the entry \"%s\" cannot be stored in the record; left out",
+            engine::logWarning("QebSaveData: the entry \"%s\" cannot be stored in the record; left out",
                         key.c_str());
             continue;
         }
@@ -246,7 +249,7 @@ QebSaveData::TextMap QebSaveData::readUserDefault() {
 }
 
 void QebSaveData::raiseSaveDataError() {
-    engine::log("QebSaveData: the save record failed its check");
+    engine::logWarning("QebSaveData: the save record failed its check");
     if (!_saveDataError) {
         // Raised before reporting, so a reporter that resets it at once is not undone.
         _saveDataError = true;
@@ -270,5 +273,5 @@ void QebSaveData::removeSave(const std::string& prefix) {
             writeUserDefault(map);
         }
     }
-    if (!tx.commit()) engine::log("QebSaveData: deleting %s failed; the slot is unchanged", prefix.c_str());
+    if (!tx.commit()) engine::logWarning("QebSaveData: deleting %s failed; the slot is unchanged", prefix.c_str());
 }

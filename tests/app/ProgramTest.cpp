@@ -448,6 +448,8 @@ TEST_F(Program, ANewGameByTapsReachesTheHubFightsAndComesBackThenContinues) {
         tutorialFight(s);
         s << "tap-widget homeBtn\nwait 60\ntap-widget poker_back1\nwait 30\ntap-widget Close_btn\nwait 300\n";
         s << "dump " << file("hub1.json") << "\n";
+        // The first day's award, then the hero house's pointer (no house yet: "not yet").
+        s << "tap-widget chkBtn\nwait 30\n";
         s << "tap-widget newHand_heroHouseBtn\nwait 10\ntap-widget battle\nwait 10\n";
         s << "dump " << file("stages.json") << "\n";
         s << "tap-widget battle_btn\nwait 20\ndump " << file("combat.json")
@@ -499,7 +501,9 @@ TEST_F(Program, TheSameGameByKeysOnlyWithTheFocus) {
         s << "key Return\nwait 30\nkey Return\nwait 60\nkey Down\nwait 2\nkey Right\nwait 2\nkey "
              "Return\nwait 30\n";
         s << "key Escape\nwait 300\ndump " << file("hub1.json") << "\n";
-        // The hub's pointer, then the battle button, stage selection, the combat panel.
+        // The day's award closed, the hub's pointer, then the battle button, stage selection, the
+        // combat panel.
+        s << "key Escape\nwait 10\n";
         s << "key Return\nwait 3\nkey Return\nwait 10\nkey Right\nwait 3\nkey Return\nwait 10\n";
         s << "dump " << file("stages.json") << "\n";
         s << "key Return\nwait 3\nkey Return\nwait 20\nkey Return\nwait 3\nkey Return\nwait 150\n";
@@ -527,4 +531,51 @@ TEST_F(Program, OpenNamesAScreenOrListsThem) {
         {"--headless", "--open", "raids", "--slot", "2", "--frames", "5", "--dump", file("raids.json")}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(namedAt(readDump(file("raids.json"))["scene"], "SelectRaidScene"));
+}
+
+TEST_F(Program, ANormalRunPrintsNoTraceLinesAndVerboseDoes) {
+    // Entering a stage sends the host its messages and the dialogue steps log their trace.
+    Outcome quiet = run(game({"--headless", "--slot", "1", "--enter-stage", "90000", "--frames", "150"}));
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    for (const char* trace : {"sned Msg", "mActivity finish", "no child with tag"})
+        EXPECT_EQ(quiet.err.find(trace), std::string::npos) << trace << "\n" << quiet.err;
+    EXPECT_NE(quiet.err.find("150 frames"), std::string::npos) << quiet.err; // the program's own line
+    Outcome loud =
+        run(game({"--headless", "--verbose", "--slot", "1", "--enter-stage", "90000", "--frames", "150"}));
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.err.find("sned Msg"), std::string::npos) << loud.err;
+}
+
+namespace {
+bool hasNodeOfType(const rapidjson::Value& n, const char* type) {
+    if (n.HasMember("type") && std::string(n["type"].GetString()) == type) return true;
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (hasNodeOfType(c, type)) return true;
+    return false;
+}
+} // namespace
+
+TEST_F(Program, ThePauseKeyOpensAndClosesTheMenuAndWaitsOutASkillsAnimation) {
+    {
+        std::ofstream s(file("pause.txt"));
+        s << "wait 200\n";
+        for (int i = 0; i < 12; ++i)
+            s << "tap 600 250\nwait 30\n"; // through the opening lines
+        s << "wait 200\nkey Escape\nwait 5\ndump " << file("open.json") << "\n";
+        s << "key Escape\nwait 5\ndump " << file("closed.json") << "\n";
+        // Skill 1's fire hides the controls; Escape pressed then pauses once they are back.
+        s << "key K\nwait 3\nkey Escape\nwait 3\ndump " << file("during.json") << "\n";
+        s << "wait 200\ndump " << file("after.json") << "\n";
+    }
+    Outcome r =
+        run(game({"--headless", "--slot", "1", "--enter-stage", "10600", "--script", file("pause.txt")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* expect[][2] = {
+        {"open.json", "1"}, {"closed.json", "0"}, {"during.json", "0"}, {"after.json", "1"}};
+    for (const auto& e : expect) {
+        rapidjson::Document d = readDump(file(e[0]));
+        ASSERT_TRUE(d.IsObject()) << e[0];
+        EXPECT_EQ(hasNodeOfType(d["scene"], "PauseLayer"), e[1][0] == '1') << e[0];
+    }
 }
