@@ -282,6 +282,12 @@ std::string KeyBindings::toText() const {
         out += input + " = " + describe(b) + "\n";
     for (const auto& [input, f] : _focus)
         out += input + " = " + describe(f) + "\n";
+    // A key the player unbound stays unbound when the text is read over the defaults again.
+    const KeyBindings shipped = defaults();
+    for (const auto& [input, b] : shipped._bindings)
+        if (!_bindings.count(input)) out += input + " = none\n";
+    for (const auto& [input, f] : shipped._focus)
+        if (!_focus.count(input)) out += input + " = focus none\n";
     return out;
 }
 

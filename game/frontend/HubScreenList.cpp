@@ -7,6 +7,11 @@
 #include "game/frontend/StartScene.h"
 #include "game/partners/Formation.h"
 #include "game/partners/OldHouse_Partner.h"
+#include "game/frontend/Achievement.h"
+#include "game/frontend/DailyAward.h"
+#include "game/frontend/MenuDailyHooks.h"
+#include "game/frontend/Store.h"
+#include "game/frontend/TaskUI.h"
 
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
@@ -17,4 +22,10 @@ void registerHubScreens() {
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
     OldHouse_Partner::registerScreen();
     Formation::registerScreen();
+    Store::registerScreen();
+    TaskUI::registerScreen();
+    Achievement::registerScreen();
+    DailyAward::registerScreen();
+    // The menu's task box and login gift.
+    MenuDailyHooks::registerHooks();
 }

@@ -86,6 +86,17 @@ TEST(KeyBindings, WrittenDefaultsReadBackTheSame) {
     EXPECT_EQ(*back.find("pad:leftshoulder"), *k.find("pad:leftshoulder"));
 }
 
+TEST(KeyBindings, AnUnboundDefaultKeyStaysUnboundWhenWrittenAndReadOverTheDefaults) {
+    KeyBindings k = KeyBindings::defaults();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(k.apply("L = none\nReturn = focus none\n", "keys.txt", &errors));
+    ASSERT_EQ(k.find("L"), nullptr);
+    KeyBindings back = KeyBindings::defaults();
+    EXPECT_TRUE(back.apply(k.toText(), "keys.txt", &errors));
+    EXPECT_EQ(back.find("L"), nullptr);
+    EXPECT_EQ(back.toText(), k.toText());
+}
+
 TEST(KeyBindings, LoadFromTheDataDirectory) {
     std::string dir = FileUtils::getInstance()->getDataDirectory();
     std::ofstream(dir + "/keys.txt") << "X = widget skill3\nbroken line\n";
