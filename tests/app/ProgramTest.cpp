@@ -417,3 +417,36 @@ TEST_F(Program, ANormalRunPrintsNoTraceLinesAndVerboseDoes) {
     ASSERT_EQ(loud.status, 0) << loud.err;
     EXPECT_NE(loud.err.find("sned Msg"), std::string::npos) << loud.err;
 }
+
+namespace {
+bool hasNodeOfType(const rapidjson::Value& n, const char* type) {
+    if (n.HasMember("type") && std::string(n["type"].GetString()) == type) return true;
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (hasNodeOfType(c, type)) return true;
+    return false;
+}
+} // namespace
+
+TEST_F(Program, ThePauseKeyOpensAndClosesTheMenuAndWaitsOutASkillsAnimation) {
+    {
+        std::ofstream s(file("pause.txt"));
+        s << "wait 200\n";
+        for (int i = 0; i < 12; ++i)
+            s << "tap 600 250\nwait 30\n"; // through the opening lines
+        s << "wait 200\nkey Escape\nwait 5\ndump " << file("open.json") << "\n";
+        s << "key Escape\nwait 5\ndump " << file("closed.json") << "\n";
+        // Skill 1's fire hides the controls; Escape pressed then pauses once they are back.
+        s << "key K\nwait 3\nkey Escape\nwait 3\ndump " << file("during.json") << "\n";
+        s << "wait 200\ndump " << file("after.json") << "\n";
+    }
+    Outcome r =
+        run(game({"--headless", "--slot", "1", "--enter-stage", "10600", "--script", file("pause.txt")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* expect[][2] = {{"open.json", "1"}, {"closed.json", "0"}, {"during.json", "0"}, {"after.json", "1"}};
+    for (const auto& e : expect) {
+        rapidjson::Document d = readDump(file(e[0]));
+        ASSERT_TRUE(d.IsObject()) << e[0];
+        EXPECT_EQ(hasNodeOfType(d["scene"], "PauseLayer"), e[1][0] == '1') << e[0];
+    }
+}
