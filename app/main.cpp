@@ -293,8 +293,12 @@ int main(int argc, char** argv) {
         const std::string text = "The game is already running on the data directory " +
                                  files->getDataDirectory() + "; quit that copy first.";
         std::fprintf(stderr, "panda-hero: %s\n", text.c_str());
-        if (!host.opt.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Panda Hero", text.c_str(), nullptr);
+        if (!host.opt.headless) {
+            // The player's own words for it, as the game's other texts.
+            const std::string shown =
+                "游戏已经在这个数据目录上运行：" + files->getDataDirectory() + "\n请先退出那个游戏。";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "熊猫人", shown.c_str(), nullptr);
+        }
         return 4;
     }
     files->setAssetsRoot(findAssets(host.opt.assetsDir));
@@ -389,7 +393,8 @@ int main(int argc, char** argv) {
                          host.opt.openScreen.c_str(), ShellOpen::knownNames().c_str());
             return 2;
         }
-        if (playable && !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
+        if (playable &&
+            !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
             std::fprintf(stderr, "panda-hero: the screen '%s' cannot be opened\n",
                          host.opt.openScreen.c_str());
             return 2;
