@@ -269,10 +269,12 @@ void Autoplayer::battle(const SceneView& v) {
         const SeenNode& n = all[i];
         if (n.type != "Monster") continue;
         if (n.parent >= 0 && all[static_cast<size_t>(n.parent)].type == "Background") continue;
-        bool alive = true;
+        // Dead: its death animation plays, or its health bar ran out.
+        bool alive =
+            n.animation.find("death") == std::string::npos && n.animation.find("dead") == std::string::npos;
         for (size_t j = i + 1; j < all.size() && all[j].depth > n.depth; ++j)
             if (all[j].parent == static_cast<int>(i) && all[j].type == "LoadingBar")
-                alive = all[j].fill > 0.f;
+                alive = alive && all[j].fill > 0.f;
         if (!alive) continue;
         const float dx = n.anchor.x - hero.x, dy = n.anchor.y - hero.y;
         const float d = dx * dx + dy * dy;
