@@ -267,7 +267,8 @@ void runFrames(Host& host, AppDelegate& app) {
             if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
         }
         // The focus frame follows its widget into this frame.
-        host.input.focus().update();
+        host.input.updateFocus();
+        host.input.update(dt); // presses kept for a widget that was not on screen
         director->mainLoop(dt);
         if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
         if (last_frame) break;
