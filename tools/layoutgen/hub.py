@@ -138,7 +138,8 @@ def task_ui():
         text("rewardCaption", (250, 200 - 20), "奖励", size=18, color=INK),
         reward_box("reward1", 80),
         reward_box("reward2", 270),
-        ui_button("chkBtn", (250, 46), "green", "claim"),
+        # "OK" until the goal is reached; the panel puts the claim picture on it then.
+        ui_button("chkBtn", (250, 46), "green", "confirm"),
     ], close_name="closeBtn")
     return layout(screen("Task_UI", [dim(), board]))
 
@@ -154,7 +155,8 @@ def register():
             image("day%d" % i, (x, 200), "ui/slot_item.png", size=(90, 120), scale9=True),
             text("dayName%d" % i, (x, 244), "第%d天" % (i + 1), size=18, color=INK),
             text("dayGift%d" % i, (x, 186), DAILY[i], size=15, color=INK, area=(84, 60), align="center"),
-            image("hasAlready_%d" % i, (x, 200), "ui/icon_check.png", visible=False),
+            # The claimed mark sits below the gift text.
+            image("hasAlready_%d" % i, (x, 158), "ui/icon_check.png", scale=0.8, visible=False),
         ]
     board = dialog("board", (540, 340), "每日登录奖励", days + [
         text("dayCaption", (230, 110), "今天是第", size=20, color=INK, anchor=(1, 0.5)),
