@@ -5,12 +5,15 @@
 #include "game/foundation/Qeb_Utility.h"
 
 void WaveDirector::load(int stageId) {
+    load(stageId, MapInfoMgr::getInstance()->getFubenMaxStage());
+}
+
+void WaveDirector::load(int stageId, int levels) {
     auto* map = MapInfoMgr::getInstance();
     auto row = map->getFBData(stageId);
     auto trapRow = map->getFBTrapData(stageId);
     _curLevelIndex = 0;
     _waveNumber = 1;
-    const int levels = map->getFubenMaxStage();
     _lastLevelIndex = levels - 1;
     _levels.clear();
     _levelMonsters.clear();

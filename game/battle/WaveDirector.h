@@ -12,9 +12,9 @@
 class WaveDirector {
 public:
     struct Wave {
-        std::vector<int> monsters;            // monster ids
-        std::vector<engine::Vec2> positions;  // where each stands (800, 150 when the row has none)
-        std::vector<int> kinds;               // AvatarBase::AvatarType of each, -1 without a row
+        std::vector<int> monsters;           // monster ids
+        std::vector<engine::Vec2> positions; // where each stands (800, 150 when the row has none)
+        std::vector<int> kinds;              // AvatarBase::AvatarType of each, -1 without a row
     };
     // What the battle does once the enemy list of the current wave is empty.
     enum class Next {
@@ -25,6 +25,8 @@ public:
 
     // Reads the levels of field stageId from MapInfoMgr (its current field's level count).
     void load(int stageId);
+    // The same for a given number of levels.
+    void load(int stageId, int levels);
 
     [[nodiscard]] int getCurLevelIndex() const { return _curLevelIndex; }
     [[nodiscard]] int getLastLevelIndex() const { return _lastLevelIndex; }
