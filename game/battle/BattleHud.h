@@ -83,6 +83,12 @@ public:
     [[nodiscard]] float getDialRate(int dial) const { return _rate.at(dial); }
     [[nodiscard]] engine::ui::Widget* button(int dial) const { return _buttons.at(dial); }
 
+    // The attack and skill buttons' panel ("skillUI") is seen through while any of the fighters
+    // stands under the buttons (their area is found once, from the attack button and the skill
+    // buttons).
+    void seeThroughButtons(engine::ui::Widget* attackButton, const std::vector<engine::Node*>& fighters);
+    [[nodiscard]] const engine::Rect& getButtonsArea() const { return _buttonsArea; }
+
 private:
     [[nodiscard]] engine::Node* partnerUI() const;
     engine::ui::ProgressTimer* makeDial(const engine::Vec2& position);
@@ -102,4 +108,5 @@ private:
     std::array<float, kDials> _rate{};
     std::array<float, kDials> _percent{};
     std::array<bool, kDials> _enabled{true, true, true, true, true};
+    engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
 };

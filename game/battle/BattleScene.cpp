@@ -62,8 +62,6 @@ using engine::ui::UIHelper;
 namespace {
 constexpr int kBottle = LootDraw::kBottle;
 constexpr const char* kLootLaterKey = "getAllLootLater";
-// The attack and skill buttons' panel while a fighter stands under them.
-constexpr uint8_t kButtonsSeeThrough = 110;
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -92,52 +90,6 @@ std::vector<Monster*> BattleScene::getTraps() const {
 std::vector<LootItem*> BattleScene::getLootList() const {
     return _loot ? _loot->items() : std::vector<LootItem*>{};
 }
-int BattleScene::getItemDropCount() const {
-    return _loot ? _loot->getItemDropCount() : 0;
-}
-int BattleScene::getShownGold() const {
-    return _hud ? _hud->getShownGold() : 0;
-}
-bool BattleScene::isDialEnabled(int dial) const {
-    return _hud && _hud->isDialEnabled(dial);
-}
-float BattleScene::getDialPercent(int dial) const {
-    return _hud ? _hud->getDialPercent(dial) : 0.f;
-}
-float BattleScene::getDialRate(int dial) const {
-    return _hud ? _hud->getDialRate(dial) : 0.f;
-}
-int BattleScene::getPartnerPortraitCount() const {
-    return _hud ? _hud->getPortraitCount() : 0;
-}
-int BattleScene::getComboCount() const {
-    return _controls->getComboCount();
-}
-bool BattleScene::getSkillPlaying() const {
-    return _controls->getSkillPlaying();
-}
-bool BattleScene::getAttacking() const {
-    return _controls->getAttacking();
-}
-bool BattleScene::getAttackQueued() const {
-    return _controls->getAttackQueued();
-}
-const std::string& BattleScene::getAttackStep() const {
-    return _controls->getAttackStep();
-}
-int BattleScene::getHitDamage() const {
-    return _controls->getHitDamage();
-}
-int BattleScene::getShakeMode() const {
-    return _controls->getShakeMode();
-}
-engine::Sprite* BattleScene::getFireOverlay() const {
-    return _controls->getFireOverlay();
-}
-int BattleScene::getAutoHealPercent() const {
-    return _controls->getAutoHealPercent();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Overlays
 
@@ -575,33 +527,12 @@ void BattleScene::update(float /*dt*/) {
 }
 
 void BattleScene::clearButtonsOverFighters() {
-    engine::Node* skills = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "skillUI") : nullptr;
-    if (!skills) return;
-    if (_buttonsArea.size.width <= 0.f) {
-        // The area the attack and skill buttons cover on the screen, found once.
-        for (engine::ui::Widget* w : {_attackButton, _dialButtons[DIAL_SKILL1], _dialButtons[DIAL_SKILL2],
-                                      _dialButtons[DIAL_SKILL3], _dialButtons[DIAL_SKILL4]}) {
-            if (!w) continue;
-            const engine::Size s = w->getContentSize();
-            const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)),
-                       b = w->convertToWorldSpace(Vec2(s.width, s.height));
-            const engine::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                                   std::abs(b.y - a.y));
-            _buttonsArea = _buttonsArea.size.width <= 0.f ? box : _buttonsArea.unionWithRect(box);
-        }
-        skills->setCascadeOpacityEnabled(true);
-    }
-    // A fighter standing where the buttons are is seen through them.
-    auto under = [this](engine::Node* n) {
-        return n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition());
-    };
-    bool covered = under(_hero);
+    std::vector<engine::Node*> fighters{_hero};
     for (auto& e : _enemies)
-        covered = covered || under(e.get());
+        fighters.push_back(e.get());
     for (auto& p : _partners)
-        covered = covered || under(p.get());
-    const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
-    if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
+        fighters.push_back(p.get());
+    _hud->seeThroughButtons(_attackButton, fighters);
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
@@ -629,28 +560,6 @@ void BattleScene::trapAttack(float /*dt*/) {
         trap->setWave(_waves.getCurLevelIndex());
         trap->attack();
     }
-}
-
-void BattleScene::attackButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    _controls->attackButtonClick(type);
-}
-void BattleScene::waitAct() {
-    _controls->waitAct();
-}
-void BattleScene::attackDelay(engine::Ref* /*sender*/) {
-    _controls->attackDelay();
-}
-void BattleScene::heroAttack() {
-    _controls->heroAttack();
-}
-void BattleScene::enemyBeHit() {
-    _controls->enemyBeHit();
-}
-void BattleScene::sprintAttackCheckHit() {
-    _controls->sprintAttackCheckHit();
-}
-void BattleScene::shackScreen(int mode, int sound) {
-    _controls->shackScreen(mode, sound);
 }
 
 bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
@@ -763,14 +672,6 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     autoAddHp();
 }
 
-void BattleScene::setPartnerPortraitGrey(Partner* partner, bool grey) {
-    _hud->setPortraitGrey(*partner, grey);
-}
-
-bool BattleScene::isPortraitGreyed(int partnerId) const {
-    return _hud->isPortraitGreyed(partnerId);
-}
-
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
     _hud->showPartnerHealth(getpartners());
     checkPartnerHealPointer();
@@ -800,44 +701,6 @@ void BattleScene::updateMoney(engine::Ref* /*sender*/) {
 
 // ---------------------------------------------------------------------------------------------
 // Skills and healing
-
-void BattleScene::setSkillEnabled(int dial, bool enabled) {
-    _hud->setDialEnabled(dial, enabled);
-}
-
-bool BattleScene::checkPlayerCanPlaySkill() {
-    return _controls->checkPlayerCanPlaySkill();
-}
-void BattleScene::onClickSkill1(engine::Ref* /*sender*/, TouchType type) {
-    _controls->onClickSkill1(type);
-}
-void BattleScene::onClickSkill2(engine::Ref* /*sender*/, TouchType type) {
-    _controls->onClickSkill2(type);
-}
-void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
-    _controls->onClickSkill3(type);
-}
-void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    _controls->xpButtonClick(type);
-}
-void BattleScene::useXPAttack() {
-    _controls->useXPAttack();
-}
-
-void BattleScene::updateSkillCoolDown(int dial) {
-    _hud->stepCoolDown(dial);
-}
-
-void BattleScene::animationHandler(engine::Armature* armature, int movementType,
-                                   const std::string& animation) {
-    _controls->animationHandler(armature, movementType, animation);
-}
-void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
-    _controls->addHPClick(sender, type);
-}
-void BattleScene::autoAddHp() {
-    _controls->autoAddHp();
-}
 
 void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
     _hud->showBottles(PlayerInfoMgr::getInstance()->getItemNum(kBottle), StageId(_stageId).isTutorial());
