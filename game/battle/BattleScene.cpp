@@ -40,6 +40,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
 #include "game/battle/ConversationLayer.h"
+#include "game/battle/FighterContacts.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/HeroControls.h"
 #include "game/battle/LootDraw.h"
@@ -168,7 +169,6 @@ bool BattleScene::init() {
 
     showStoryDialog();
 
-    _stickX = _stickY = 0;
     _scrolling = false;
     _moneyCounting = false;
     _battleRunning = false;
@@ -492,28 +492,9 @@ void BattleScene::update(float /*dt*/) {
         if (_moneyCounting) updateMoney();
         if (_battleRunning) ++_battleFrames;
         if (_leaving || !_hero) return;
-        if (_hero->getState() != "dead") {
-            const std::string state = _hero->getState();
-            if (_stickX == 0 && _stickY == 0) {
-                if (state != "attacking" && state != "beingHit" && !_controls->getAttacking() &&
-                    !_controls->getAttackQueued())
-                    _hero->onIdle();
-            } else if (!_controls->getSkillPlaying() && !_controls->getScreenAttack()) {
-                if (state == "attacking") {
-                    if (_stickX == -1 && _hero->getFlipped()) _hero->changeDirection(false);
-                    if (_stickX == 1 && !_hero->getFlipped()) _hero->changeDirection(true);
-                } else if (!_guideActive) {
-                    const Vec2 from = _hero->getPosition();
-                    const Vec2 to = BattleRules::heroStep(from, _stickX, _stickY);
-                    if (_goShown && to.x > 400.f && _stickX == 1) {
-                        _hero->walkTo(Vec2(from.x, to.y));
-                        _hero->changeDirection(true);
-                        gotoNextLevel();
-                        return;
-                    }
-                    _hero->walkTo(to);
-                }
-            }
+        if (_controls->steer(_guideActive, _goShown)) {
+            gotoNextLevel();
+            return;
         }
         _hero->setLocalZOrder(static_cast<int>(top - _hero->getPositionY()));
     }
@@ -536,7 +517,7 @@ void BattleScene::clearButtonsOverFighters() {
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
-    Joystick::toStick(direction, _stickX, _stickY);
+    _controls->onDirection(direction);
 }
 
 void BattleScene::enemyAIMove(float /*dt*/) {
@@ -584,19 +565,7 @@ bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
         }
         return true;
     }
-    auto* fa = dynamic_cast<AvatarBase*>(a);
-    auto* fb = dynamic_cast<AvatarBase*>(b);
-    if (!fa || !fb) return true;
-    if (fa->getAvatarType() > fb->getAvatarType()) std::swap(fa, fb);
-    const int ka = fa->getAvatarType(), kb = fb->getAvatarType();
-    if (kb < AvatarBase::AVATAR_MONSTER) return true;
-    if (ka == AvatarBase::AVATAR_PLAYER) {
-        fb->setIsCanAttack(true);
-        fa->addAttacker(fb);
-    } else if (ka == AvatarBase::AVATAR_PARTNER) {
-        fa->addAttacker(fb);
-        fb->addAttacker(fa);
-    }
+    FighterContacts::touch(a, b, true);
     return true;
 }
 
@@ -605,19 +574,7 @@ void BattleScene::onContactSeperate(engine::PhysicsContact& contact) {
     engine::Node* b = contact.getShapeB()->getBody()->getNode();
     if (!a || !b) return;
     if (a->getTag() == LootItem::kGoldTag || b->getTag() == LootItem::kGoldTag) return;
-    auto* fa = dynamic_cast<AvatarBase*>(a);
-    auto* fb = dynamic_cast<AvatarBase*>(b);
-    if (!fa || !fb) return;
-    if (fa->getAvatarType() > fb->getAvatarType()) std::swap(fa, fb);
-    const int ka = fa->getAvatarType(), kb = fb->getAvatarType();
-    if (kb < AvatarBase::AVATAR_MONSTER) return;
-    if (ka == AvatarBase::AVATAR_PLAYER) {
-        fb->setIsCanAttack(false);
-        fa->removeAttacker(fb);
-    } else if (ka == AvatarBase::AVATAR_PARTNER) {
-        fa->removeAttacker(fb);
-        fb->removeAttacker(fa);
-    }
+    FighterContacts::touch(a, b, false);
 }
 
 void BattleScene::enemyDead(engine::Ref* sender) {
@@ -817,27 +774,7 @@ void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
 
 void BattleScene::createTransPoint(const Vec2& point) {
     if (_transPoint) return;
-    _transPoint = engine::ui::LayoutReader::createNode("effect/TransPoint");
-    engine::Size size = _transPoint->getContentSize();
-    if (size.width <= 0.f || size.height <= 0.f) {
-        // Without its picture the point must still be enterable.
-        engine::log("createTransPoint: \"effect/TransPoint\" has no size; using 150 x 200");
-        size = engine::Size(150.f, 200.f);
-        _transPoint->setContentSize(size);
-    }
-    auto* body = engine::PhysicsBody::createBox(engine::Size(size.width / 3.f, size.height / 4.f),
-                                                engine::PHYSICSBODY_MATERIAL_DEFAULT, Vec2(0, -70));
-    body->setContactTestBitmask(-1);
-    body->setCollisionBitmask(0);
-    body->setGravityEnable(false);
-    body->setDynamic(false);
-    _transPoint->setPhysicsBody(body);
-    _transPoint->setTag(-1);
-    _transPoint->setPosition(Vec2(point.x + size.width / 2.f, point.y + size.height / 2.f));
-    addChild(_transPoint, 10, -1);
-    auto* timeline = engine::ui::LayoutReader::createTimeline("effect/TransPoint");
-    _transPoint->runAction(timeline);
-    timeline->gotoFrameAndPlay(0, true);
+    _transPoint = WaveDirector::addTransPoint(this, point);
     if (auto* buttons = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "btnUI") : nullptr)
         buttons->setVisible(false);
     _hud->hideSkillDials();
@@ -846,11 +783,7 @@ void BattleScene::createTransPoint(const Vec2& point) {
 void BattleScene::enterTransPoint() {
     if (_leaving) return;
     _leaving = true;
-    auto* partnerInfo = PartnerInfoManager::getInstance();
-    partnerInfo->clearPartnerHp();
-    for (auto& p : _partners)
-        partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
-    MapInfoMgr::getInstance()->enterTransFB();
+    WaveDirector::enterSecondField(getpartners());
 }
 
 void BattleScene::showStoryDialog() {
@@ -933,7 +866,6 @@ void BattleScene::clearForResult() {
     unschedule("trapAttack");
     _battleRunning = false;
     _controls->stopForResult();
-    _stickX = _stickY = 0;
     _hud->hideCombo();
     for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
         if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show

@@ -25,8 +25,8 @@
 #include "engine/ui/Widget.h"
 #include "game/actors/AI_Behavior.h"
 #include "game/actors/BattleField.h"
-#include "game/battle/BattleOverlayHost.h"
 #include "game/battle/BattleHud.h"
+#include "game/battle/BattleOverlayHost.h"
 #include "game/battle/HeroControls.h"
 #include "game/battle/Joystick.h"
 #include "game/battle/LootField.h"
@@ -223,8 +223,8 @@ public:
     [[nodiscard]] int getHitDamage() const { return _controls->getHitDamage(); }
     [[nodiscard]] int getShakeMode() const { return _controls->getShakeMode(); }
     [[nodiscard]] int getShownGold() const { return _hud->getShownGold(); }
-    [[nodiscard]] int getStickX() const { return _stickX; }
-    [[nodiscard]] int getStickY() const { return _stickY; }
+    [[nodiscard]] int getStickX() const { return _controls->getStickX(); }
+    [[nodiscard]] int getStickY() const { return _controls->getStickY(); }
     [[nodiscard]] bool getGuideActive() const { return _guideActive; }
     void setGuideActive(bool active) { _guideActive = active; }
     [[nodiscard]] int getAutoHealPercent() const { return _controls->getAutoHealPercent(); }
@@ -276,8 +276,6 @@ protected:
     bool _guideActive = false;
     bool _revivePartnerOpen = false;
     bool _battleFrozen = false;
-    int _stickX = 0;
-    int _stickY = 0;
     engine::PhysicsWorld* _world = nullptr;
     Joystick* _joystick = nullptr;
     Background* _background = nullptr;

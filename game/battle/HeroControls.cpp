@@ -81,6 +81,34 @@ void HeroControls::buildEffects() {
         });
 }
 
+void HeroControls::onDirection(JoystickEnum direction) {
+    Joystick::toStick(direction, _stickX, _stickY);
+}
+
+bool HeroControls::steer(bool guideActive, bool goShown) {
+    Player* h = hero();
+    if (h->getState() == "dead") return false;
+    const std::string state = h->getState();
+    if (_stickX == 0 && _stickY == 0) {
+        if (state != "attacking" && state != "beingHit" && !_attacking && !_attackQueued) h->onIdle();
+    } else if (!_skillPlaying && !_screenAttack) {
+        if (state == "attacking") {
+            if (_stickX == -1 && h->getFlipped()) h->changeDirection(false);
+            if (_stickX == 1 && !h->getFlipped()) h->changeDirection(true);
+        } else if (!guideActive) {
+            const Vec2 from = h->getPosition();
+            const Vec2 to = BattleRules::heroStep(from, _stickX, _stickY);
+            if (goShown && to.x > 400.f && _stickX == 1) {
+                h->walkTo(Vec2(from.x, to.y));
+                h->changeDirection(true);
+                return true;
+            }
+            h->walkTo(to);
+        }
+    }
+    return false;
+}
+
 void HeroControls::frame() {
     if (_attackQueued) waitAct();
     if (_sprinting) sprintAttackCheckHit();
@@ -89,6 +117,7 @@ void HeroControls::frame() {
 
 void HeroControls::stopForResult() {
     _skillPlaying = _screenAttack = _sprinting = false;
+    _stickX = _stickY = 0;
     if (_fireArmature) _fireArmature->getAnimation()->stop();
     if (_fireOverlay) _fireOverlay->setVisible(false);
     for (auto* panda : _smallPandas)

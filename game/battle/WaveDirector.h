@@ -9,6 +9,11 @@
 
 #include "engine/core/Types.h"
 
+namespace engine {
+class Node;
+}
+class Partner;
+
 class WaveDirector {
 public:
     struct Wave {
@@ -46,6 +51,13 @@ public:
     [[nodiscard]] Next afterWaveCleared();
     // The hero reached the next level: its first wave.
     void enterNextLevel();
+
+    // The transfer point to the stage's second field, playing its loop, added to field at point
+    // (its bottom-left); its box (a third of its width, a quarter of its height, 70 below its
+    // middle) is what the hero steps on. A layout without a size gets 150 x 200.
+    static engine::Node* addTransPoint(engine::Node* field, const engine::Vec2& point);
+    // The hero stepped onto it: the partners' health is stored and the second field loads.
+    static void enterSecondField(const std::vector<Partner*>& partners);
 
 private:
     std::vector<std::vector<Wave>> _levels;
