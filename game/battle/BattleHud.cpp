@@ -238,6 +238,13 @@ void BattleHud::buildDials(const Buttons& buttons) {
         _dials[i] = makeDial(_buttons[i] ? _buttons[i]->getPosition() : Vec2());
 }
 
+void BattleHud::takeCoolDowns(const Player& hero) {
+    const int cooldowns[kDials] = {hero.getSkillCD1(), hero.getSkillCD2(), hero.getSkillCD3(),
+                                   hero.getSkillCD4(), hero.getAddHPCD()};
+    for (int d = 0; d < kDials; ++d)
+        _rate[d] = BattleRules::coolDownRate(static_cast<float>(cooldowns[d]));
+}
+
 void BattleHud::setDialEnabled(int dial, bool enabled) {
     _enabled.at(dial) = enabled;
     if (_buttons.at(dial)) _buttons[dial]->setEnabled(enabled);
@@ -264,7 +271,8 @@ void BattleHud::hideSkillDials() {
         if (_dials[d]) _dials[d]->setVisible(false);
 }
 
-void BattleHud::seeThroughButtons(engine::ui::Widget* attackButton, const std::vector<engine::Node*>& fighters) {
+void BattleHud::seeThroughButtons(engine::ui::Widget* attackButton,
+                                  const std::vector<engine::Node*>& fighters) {
     engine::Node* skills = _ui ? UIHelper::seekNodeByNameOrNull(_ui, "skillUI") : nullptr;
     if (!skills) return;
     if (_buttonsArea.size.width <= 0.f) {

@@ -70,6 +70,8 @@ public:
     // A dial under each button (skill1..4, Button_2) that locks it while it runs.
     void buildDials(const Buttons& buttons);
     void setDialRate(int dial, float rate) { _rate.at(dial) = rate; }
+    // The rates of the hero's cooldowns: skills 1 to 4 and the heal button.
+    void takeCoolDowns(const Player& hero);
     void setDialEnabled(int dial, bool enabled);
     // The dial full: its button waits the whole cooldown.
     void startCoolDown(int dial);

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/armature/Armature.h"
-#include "engine/core/Blink.h"
-#include "engine/core/CallFunc.h"
 #include "engine/core/Director.h"
-#include "engine/core/LayerColor.h"
 #include "engine/core/Log.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
-#include "engine/core/RepeatForever.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sequence.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
@@ -22,15 +16,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextBMFont.h"
 #include "engine/ui/UIHelper.h"
-#include "game/actors/HeroStrike.h"
 #include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
@@ -180,12 +169,7 @@ bool BattleScene::init() {
         updatePlayerHp();
     }
 
-    if (_hero) {
-        const int cooldowns[DIAL_COUNT] = {_hero->getSkillCD1(), _hero->getSkillCD2(), _hero->getSkillCD3(),
-                                           _hero->getSkillCD4(), _hero->getAddHPCD()};
-        for (int d = 0; d < DIAL_COUNT; ++d)
-            _hud->setDialRate(d, BattleRules::coolDownRate(static_cast<float>(cooldowns[d])));
-    }
+    if (_hero) _hud->takeCoolDowns(*_hero);
 
     scheduleUpdate();
 
@@ -308,13 +292,7 @@ void BattleScene::addUI() {
     if (auto* debug = widget("debugBtn")) debug->setVisible(false);
 
     _attackButton = widget("attackBtn");
-    if (_attackButton)
-        _attackButton->addTouchEventListener(
-            [this](engine::Ref* s, TouchType t) { attackButtonClick(s, t); });
     _dialButtons[DIAL_HEAL] = widget("Button_2");
-    if (_dialButtons[DIAL_HEAL])
-        _dialButtons[DIAL_HEAL]->addTouchEventListener(
-            [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
     updateAddHpItem();
 
     _joystick = Joystick::create("img_joystick_bg.png", "img_joystick.png");
@@ -329,14 +307,7 @@ void BattleScene::addUI() {
     const char* skillNames[4] = {"skill1", "skill2", "skill3", "skill4"};
     for (int i = 0; i < 4; ++i)
         _dialButtons[i] = widget(skillNames[i]);
-    if (_dialButtons[0])
-        _dialButtons[0]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill1(s, t); });
-    if (_dialButtons[1])
-        _dialButtons[1]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill2(s, t); });
-    if (_dialButtons[2])
-        _dialButtons[2]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill3(s, t); });
-    if (_dialButtons[3])
-        _dialButtons[3]->addTouchEventListener([this](engine::Ref* s, TouchType t) { xpButtonClick(s, t); });
+    _controls->bindButtons(_attackButton, _dialButtons);
     if (auto* go = widget("goItem"))
         go->setVisible(false);
     else if (auto* goNode = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr)

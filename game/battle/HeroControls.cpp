@@ -81,6 +81,18 @@ void HeroControls::buildEffects() {
         });
 }
 
+void HeroControls::bindButtons(engine::ui::Widget* attack,
+                               const std::array<engine::ui::Widget*, 5>& buttons) {
+    using Phase = TouchType;
+    if (attack) attack->addTouchEventListener([this](engine::Ref*, Phase t) { attackButtonClick(t); });
+    if (auto* heal = buttons[BattleScene::DIAL_HEAL])
+        heal->addTouchEventListener([this](engine::Ref* s, Phase t) { addHPClick(s, t); });
+    if (buttons[0]) buttons[0]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill1(t); });
+    if (buttons[1]) buttons[1]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill2(t); });
+    if (buttons[2]) buttons[2]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill3(t); });
+    if (buttons[3]) buttons[3]->addTouchEventListener([this](engine::Ref*, Phase t) { xpButtonClick(t); });
+}
+
 void HeroControls::onDirection(JoystickEnum direction) {
     Joystick::toStick(direction, _stickX, _stickY);
 }

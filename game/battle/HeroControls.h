@@ -30,6 +30,8 @@ public:
 
     // The skills' flames, the XP attack's pandas and the critical flash, on the battle scene.
     void buildEffects();
+    // The attack button and the dial buttons (skill1..4, then Button_2) answer these controls.
+    void bindButtons(engine::ui::Widget* attack, const std::array<engine::ui::Widget*, 5>& dialButtons);
     // One frame: a queued attack step, the sprint's hits, the screen shake of the XP attack.
     void frame();
     // The fight is over: nothing keeps playing behind the result, the stick is let go.
