@@ -37,6 +37,7 @@
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
@@ -121,12 +122,31 @@ bool showLayout(const std::string& layout) {
     return true;
 }
 
+// The autoplayer's fingers and keys: the same touch dispatch and key router as the script's.
+class HostAutoplayInput : public AutoplayInput {
+public:
+    explicit HostAutoplayInput(engine::InputRouter& keys) : _keys(keys) {}
+    void touchBegan(int id, const engine::Vec2& p) override { touches()->dispatchTouchBegan(id, p); }
+    void touchMoved(int id, const engine::Vec2& p) override { touches()->dispatchTouchMoved(id, p); }
+    void touchEnded(int id, const engine::Vec2& p) override { touches()->dispatchTouchEnded(id, p); }
+    bool keyDown(const std::string& key) override { return _keys.press(key); }
+    void keyUp(const std::string& key) override { _keys.release(key); }
+
+private:
+    static engine::EventDispatcher* touches() {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
+    engine::InputRouter& _keys;
+};
+
 struct Host {
     engine::HostOptions opt;
     engine::SdlWindow* window = nullptr; // retained by the Director
     std::unique_ptr<engine::SdlRenderer> renderer;
     engine::InputRouter input;
     std::optional<engine::HostScript> script;
+    std::unique_ptr<HostAutoplayInput> autoplayInput;
+    std::unique_ptr<Autoplayer> autoplayer;
     bool sdlVideo = false;
     engine::WindowMemory window0; // the size and fullscreen state the window started with
     bool scriptFailed = false;
@@ -158,6 +178,15 @@ struct Host {
         h.dump = [this](const std::string& file) {
             if (!engine::SceneDump::writeRunningScene(file)) outputFailed = true;
         };
+        // Whatever a script does may change the screen: a resting (paused) screen redraws.
+        auto redraw = [] { engine::Director::getInstance()->requestRedraw(); };
+        h.touchBegan = [f = h.touchBegan, redraw](int id, const engine::Vec2& p) { redraw(), f(id, p); };
+        h.touchMoved = [f = h.touchMoved, redraw](int id, const engine::Vec2& p) { redraw(), f(id, p); };
+        h.touchEnded = [f = h.touchEnded, redraw](int id, const engine::Vec2& p) { redraw(), f(id, p); };
+        h.tapWidget = [f = h.tapWidget, redraw](const std::string& n) { return redraw(), f(n); };
+        h.keyDown = [f = h.keyDown, redraw](const std::string& k) { return redraw(), f(k); };
+        h.keyUp = [f = h.keyUp, redraw](const std::string& k) { redraw(), f(k); };
+        h.screenshot = [f = h.screenshot, redraw](const std::string& file) { redraw(), f(file); };
         return h;
     }
 };
@@ -199,6 +228,9 @@ bool startVideo(Host& host) {
     auto* director = engine::Director::getInstance();
     director->setDisplayView(host.window);
     director->setRenderer(host.renderer.get());
+    // In a window a paused screen (a dialogue waiting, the pause menu) is not redrawn until
+    // something changes; headless runs draw every frame for their screenshots.
+    director->setRestWhenPaused(!host.opt.headless);
     return true;
 }
 
@@ -209,7 +241,7 @@ void runFrames(Host& host, AppDelegate& app) {
     engine::ScriptHooks hooks = host.hooks();
     const bool windowed = !host.opt.headless;
     long long limit = host.opt.frames;
-    if (limit < 0 && !windowed && !host.script) limit = kDefaultHeadlessFrames;
+    if (limit < 0 && !windowed && !host.script && !host.autoplayer) limit = kDefaultHeadlessFrames;
     if (host.window) {
         host.window->setInputRouter(&host.input);
         host.window->setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
@@ -225,10 +257,15 @@ void runFrames(Host& host, AppDelegate& app) {
         }
         if (director->isEnding()) break;
         if (scriptRunning) scriptRunning = host.script->step(hooks);
+        if (host.autoplayer) {
+            host.autoplayer->step();
+            if (host.autoplayer->finished()) break;
+        }
         bool last_frame = (limit >= 0 && frame + 1 == limit) || (!scriptRunning && host.script && limit < 0);
         if (last_frame && host.renderer && !host.opt.screenshotFile.empty()) {
             host.renderer->requestScreenshot(host.opt.screenshotFile);
             host.shotTaken = true;
+            director->requestRedraw();
         }
         if (host.window && host.renderer) {
             host.renderer->setViewport(host.window->getViewportRect(), host.window->getScaleX(),
@@ -257,7 +294,12 @@ void runFrames(Host& host, AppDelegate& app) {
             Uint64 spent = SDL_GetPerformanceCounter() - last;
             double left =
                 director->getAnimationInterval() - static_cast<double>(spent) / static_cast<double>(freq);
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            if (director->didLastFrameRest()) {
+                // Nothing moved (a paused screen): sleep to the next frame's time, or until input.
+                SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000.0)));
+            } else if (left > 0.002) {
+                SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            }
         }
     }
     if (host.script) {
@@ -293,8 +335,12 @@ int main(int argc, char** argv) {
         const std::string text = "The game is already running on the data directory " +
                                  files->getDataDirectory() + "; quit that copy first.";
         std::fprintf(stderr, "panda-hero: %s\n", text.c_str());
-        if (!host.opt.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Panda Hero", text.c_str(), nullptr);
+        if (!host.opt.headless) {
+            // The player's own words for it, as the game's other texts.
+            const std::string shown =
+                "游戏已经在这个数据目录上运行：" + files->getDataDirectory() + "\n请先退出那个游戏。";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "熊猫人", shown.c_str(), nullptr);
+        }
         return 4;
     }
     files->setAssetsRoot(findAssets(host.opt.assetsDir));
@@ -395,6 +441,13 @@ int main(int argc, char** argv) {
                          host.opt.openScreen.c_str());
             return 2;
         }
+    } else if (host.opt.autoplay) {
+        // The autoplayer starts where a player does: on the start screen.
+        Autoplayer::Options ao;
+        ao.slot = host.opt.slot >= 0 ? host.opt.slot : 1;
+        ao.untilStage = host.opt.autoplayUntil;
+        host.autoplayInput = std::make_unique<HostAutoplayInput>(host.input);
+        host.autoplayer = std::make_unique<Autoplayer>(*host.autoplayInput, AutoplayPolicy::standard(), ao);
     } else if (host.opt.slot >= 0) {
         std::fprintf(stderr, "panda-hero: --slot goes with --enter-stage or --open\n");
         return 2;
@@ -403,6 +456,14 @@ int main(int argc, char** argv) {
     runFrames(host, app);
 
     auto* director = engine::Director::getInstance();
+    if (host.autoplayer) {
+        const AutoplayReport report = host.autoplayer->report();
+        engine::logInfo("autoplay: %d stages won in %d attempts, %.0f s of play (%s)",
+                        report.summary.stagesWon, report.summary.attempts, report.summary.playSeconds,
+                        report.summary.endReason.c_str());
+        if (!host.opt.autoplayReport.empty() && !report.write(host.opt.autoplayReport))
+            host.outputFailed = true;
+    }
     if (!host.opt.dumpFile.empty() && !engine::SceneDump::writeRunningScene(host.opt.dumpFile))
         host.outputFailed = true;
     if (!host.opt.screenshotFile.empty() && host.renderer) {

@@ -67,9 +67,11 @@ HELP = ("左下方摇杆移动熊猫人，右下方按钮攻击与施放技能�
 ABOUT = "熊猫人\n一只熊猫与伙伴们的冒险。\n感谢游玩！"
 
 
-def info_panel(name, title, body):
-    board = dialog("board", (560, 340), title, [
-        text("body", (280, 160), body, size=20, color=INK, area=(480, 220), align="left"),
+def info_panel(name, title, body, size=(560, 340), font=20):
+    """A panel of text the game fills in (help from the key bindings, about with the version)."""
+    w, h = size
+    board = dialog("board", size, title, [
+        text("body", (w / 2, h / 2 - 14), body, size=font, color=INK, area=(w - 60, h - 90), align="left"),
     ], close_name="Close_btn")
     return layout(screen(name, [dim(), board]))
 
@@ -631,8 +633,8 @@ def queue_scene():
 def layouts():
     return {
         "SceneUI/StartScene": start_scene(),
-        "UI/help_UI": info_panel("help_UI", "帮助", HELP),
-        "UI/about_UI": info_panel("about_UI", "关于", ABOUT),
+        "UI/help_UI": info_panel("help_UI", "帮助", HELP, size=(740, 450), font=17),
+        "UI/about_UI": info_panel("about_UI", "关于", ABOUT, size=(640, 320), font=17),
         "SceneUI/MenuScene": menu_scene(),
         "UI/New_hand_Gift": new_hand_gift(),
         "UI/Task_UI": task_ui(),
