@@ -6,9 +6,8 @@ JOBS ?= $(shell nproc)
 # UBSan check inside its own headers, suppressed here for every command.
 export UBSAN_OPTIONS = suppressions=$(CURDIR)/fuzz/ubsan.supp
 FUZZ_SECONDS ?= 30
-# Until the start screen lands, playing starts slot 1 in the tutorial stage; from its result the
-# next stage, a replay and the later stages follow. Any other flags: make play ARGS="...".
-ARGS ?= --slot 1 --enter-stage 90000
+# Playing opens the start screen. Any flags: make play ARGS="..." (e.g. ARGS="--open menu --slot 1").
+ARGS ?=
 
 all: build
 
@@ -35,7 +34,10 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in build/release/bench/bench_*; do \
+	    [ -x "$$b" ] || continue; \
+	    "$$b" || { echo "make bench: $$b failed (exit $$?)" >&2; exit 1; }; \
+	done
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

@@ -30,14 +30,16 @@
 #include "engine/host/KeyBindings.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/SdlWindow.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
 #include "game/foundation/AssetCheck.h"
+#include "game/frontend/HubScreens.h"
+#include "game/frontend/ShellOpen.h"
 
 #ifndef PANDA_INSTALL_DATADIR
 #define PANDA_INSTALL_DATADIR "/usr/local/share/panda-hero"
@@ -118,9 +120,7 @@ struct Host {
             touches->dispatchTap(engine::InputRouter::widgetCentre(w));
             return true;
         };
-        h.keyDown = [this](const std::string& k) {
-            if (!input.press(k)) engine::log("panda-hero: script key '%s' is not bound", k.c_str());
-        };
+        h.keyDown = [this](const std::string& k) { return input.press(k); };
         h.keyUp = [this](const std::string& k) { input.release(k); };
         h.screenshot = [this](const std::string& file) {
             if (renderer)
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
 
     {
         PANDA_LIBRARY_CACHES;
-        (void)engine::ui::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
+        (void)engine::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
     }
     const std::string dataDir = files->getDataDirectory();
     engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
@@ -299,7 +299,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (host.opt.checkAssets) return AssetCheck::run(std::cout) == 0 ? 0 : 1;
-    if (!host.opt.listWidgets.empty()) return AssetCheck::listWidgets(host.opt.listWidgets, std::cout) ? 0 : 2;
+    if (!host.opt.listWidgets.empty())
+        return AssetCheck::listWidgets(host.opt.listWidgets, std::cout) ? 0 : 2;
     if (!host.opt.viewLayout.empty() && !showLayout(host.opt.viewLayout)) return 2;
     if (host.opt.enterStage >= 0) {
         // Straight into one fight, as stage selection enters it.
@@ -307,8 +308,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "panda-hero: stage %d cannot be entered\n", host.opt.enterStage);
             return 2;
         }
+    } else if (!host.opt.openScreen.empty()) {
+        if (!HubScreens::isRegistered(host.opt.openScreen)) {
+            std::fprintf(stderr, "panda-hero: no screen '%s'; the screens are: %s\n",
+                         host.opt.openScreen.c_str(), ShellOpen::knownNames().c_str());
+            return 2;
+        }
+        if (!ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
+            std::fprintf(stderr, "panda-hero: the screen '%s' cannot be opened\n",
+                         host.opt.openScreen.c_str());
+            return 2;
+        }
     } else if (host.opt.slot >= 0) {
-        std::fprintf(stderr, "panda-hero: --slot goes with --enter-stage\n");
+        std::fprintf(stderr, "panda-hero: --slot goes with --enter-stage or --open\n");
         return 2;
     }
 

@@ -85,6 +85,7 @@ struct BenchBattle {
         ItemMgr::getInstance()->init();
         MapInfoMgr::getInstance()->init();
         MonsterInfoMgr::getInstance()->init();
+        PartnerInfoManager::installProfilePartners();
         auto* p = PlayerInfoMgr::getInstance();
         p->init(1);
         PartnerInfoManager::getInstance()->init();

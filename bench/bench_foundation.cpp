@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchDataDir.h"
 #include "engine/core/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/data/TableLoader.h"
@@ -15,23 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every run works in a private data directory, never in the player's.
-struct BenchDataDir {
-    BenchDataDir() {
-        dir = fs::temp_directory_path() / ("panda-hero-bench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        engine::FileUtils::getInstance()->setDataDirectory(dir.string());
-    }
-    ~BenchDataDir() {
-        engine::UserDefault::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-};
-BenchDataDir& dataDir() {
-    static BenchDataDir d;
-    return d;
+// Every run works in a private data directory, never in the player's; main() closes it after
+// the last benchmark, while the store and the save record still exist (a static closing it at
+// exit would run after them).
+fs::path& dataDirPath() {
+    static fs::path dir;
+    return dir;
+}
+void dataDir() {
+    if (dataDirPath().empty()) dataDirPath() = openBenchDataDir("foundation");
 }
 
 void BM_UserDefaultSetInteger(benchmark::State& state) {
@@ -120,4 +113,11 @@ BENCHMARK(BM_ParseTable1000Rows);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (!dataDirPath().empty()) closeBenchDataDir(dataDirPath());
+    benchmark::Shutdown();
+    return 0;
+}

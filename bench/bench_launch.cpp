@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include "bench/BenchDataDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -15,17 +16,15 @@
 namespace {
 
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "panda-hero-bench-launch";
-    std::filesystem::create_directories(dir);
-    engine::FileUtils::getInstance()->setDataDirectory(dir.string());
-    auto quiet = engine::setLogSink([](const std::string&) {});
+    const auto dir = openBenchDataDir("launch");
     for (auto _ : state) {
         engine::Director::getInstance()->reset();
         AppDelegate app;
         app.applicationDidFinishLaunching();
         engine::Director::getInstance()->mainLoop(1.f / 60);
     }
-    engine::setLogSink(quiet);
+    engine::Director::getInstance()->reset();
+    closeBenchDataDir(dir);
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
 

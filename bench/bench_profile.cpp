@@ -13,6 +13,7 @@
 #include "engine/host/TestHost.h"
 #include "engine/storage/UserDefault.h"
 #include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerInfoMgr.h"
 
@@ -26,6 +27,7 @@ struct BenchProfile {
         dir = openBenchDataDir("profile");
         EquipData::getInstance()->init();
         PartnerData::getInstance()->init();
+        PartnerInfoManager::installProfilePartners();
         auto* p = PlayerInfoMgr::getInstance();
         p->init(1);
         for (int i = 0; i < 40; ++i)
@@ -41,10 +43,20 @@ PlayerInfoMgr* profile() {
     return PlayerInfoMgr::getInstance();
 }
 
+// A durable save: the stored gold differs from the profile's each time, so the store really
+// writes (a save in which nothing changed writes nothing and would time only the comparison).
 void BM_ProfileSaveToFile(benchmark::State& state) {
     auto* p = profile();
-    for (auto _ : state)
+    auto* store = engine::UserDefault::getInstance();
+    const std::string key = p->getSaveFileStr("money");
+    int stale = 0;
+    for (auto _ : state) {
+        // The stored gold made stale outside the timing, so the save has to write it again.
+        state.PauseTiming();
+        store->setIntegerForKey(key, --stale);
+        state.ResumeTiming();
         p->saveToFile();
+    }
 }
 BENCHMARK(BM_ProfileSaveToFile)->Unit(benchmark::kMicrosecond);
 

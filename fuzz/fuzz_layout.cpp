@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/ActionTimeline.h"
-#include "engine/ui/BitmapFont.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ParticleSystem.h"
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         root->cleanup();
     }
     (void)engine::ui::ParticleSystem::parseConfig(text, "fuzz");
-    (void)engine::ui::BitmapFont::fromText(text, "fuzz");
+    (void)engine::BitmapFont::fromText(text, "fuzz");
     engine::AutoreleasePool::getInstance()->clear();
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/ui/LayoutReader.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +75,7 @@ AssetCheck::Report AssetCheck::run() {
         if (endsWith(name, ".json") && name.rfind("fonts/", 0) == 0) {
             ++r.fonts;
             capture(name, r.problems, [&] {
-                auto font = ui::BitmapFont::load(name);
+                auto font = BitmapFont::load(name);
                 if (font && !files->isFileExist(font->getPicture()))
                     log("picture '%s' is missing", font->getPicture().c_str());
             });

@@ -40,6 +40,8 @@ std::string HostOptions::usage(const std::string& program) {
            "  --window WxH         the window's size at start (800x480)\n"
            "  --fullscreen         start fullscreen (F11 toggles)\n"
            "  --slot N --enter-stage ID   start save slot N (1 or 2, new if empty) and enter stage ID\n"
+           "  --open SCREEN [--slot N]    open a screen of the hub (start, menu, stages, raids, ...) on slot "
+           "N\n"
            "  --check-assets       load every layout, armature, picture and sound the game uses, list what\n"
            "                       is missing or broken\n"
            "  --list-widgets LAYOUT  print the name path of every node of a layout\n"
@@ -85,6 +87,7 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             o.noAudio = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+            o.windowGiven = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
         } else if (a == "--help" || a == "-h") {
@@ -108,6 +111,9 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
         } else if (a == "--window") {
             if (!value(&v)) return r;
             if (!parseSize(v, &o.windowWidth, &o.windowHeight)) return bad(v, "a size WxH (64 to 16384)");
+            o.windowGiven = true;
+        } else if (a == "--open") {
+            if (!value(&o.openScreen)) return r;
         } else if (a == "--data-dir") {
             if (!value(&o.dataDir)) return r;
         } else if (a == "--assets") {

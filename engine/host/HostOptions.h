@@ -23,10 +23,13 @@ struct HostOptions {
     int windowWidth = 800;
     int windowHeight = 480;
     bool fullscreen = false;
+    // True when --window or --fullscreen was given (the remembered window is not used then).
+    bool windowGiven = false;
     bool help = false;
     // Handed on to the game's own start options.
     int slot = -1;
     int enterStage = -1;
+    std::string openScreen; // --open NAME: a hub screen, on --slot N
     bool checkAssets = false;
     std::string listWidgets; // a layout name
 

@@ -146,7 +146,11 @@ bool HostScript::step(const ScriptHooks& hooks) {
                                     "'");
             break;
         case ScriptCommand::Kind::Key:
-            if (hooks.keyDown) hooks.keyDown(c.arg);
+            if (hooks.keyDown && !hooks.keyDown(c.arg)) {
+                _failures.push_back(_name + ":" + std::to_string(c.line) + ": key '" + c.arg +
+                                    "' is not bound");
+                break;
+            }
             _held.push_back({c.arg, c.frames});
             break;
         case ScriptCommand::Kind::Screenshot:

@@ -5,7 +5,8 @@
 //     tap X Y              finger down and up at a point
 //     down X Y / move X Y / up X Y
 //     tap-widget NAME      tap the centre of the first visible widget of that name
-//     key NAME [FRAMES]    press a bound key (or pad:BUTTON) and let go after FRAMES frames (1)
+//     key NAME [FRAMES]    press a bound key (or pad:BUTTON) and let go after FRAMES frames (1);
+//                          a key that is not bound is a failure, as a missing widget is
 //     screenshot FILE      PNG of the frame about to be drawn
 //     dump FILE            the running scene's tree as JSON, now
 // Commands run in order at the start of a frame, until a wait; the frame then runs.
@@ -34,7 +35,9 @@ struct ScriptHooks {
     std::function<void(int id, const Vec2&)> touchBegan, touchMoved, touchEnded;
     // True when a widget of that name was found and tapped.
     std::function<bool(const std::string& name)> tapWidget;
-    std::function<void(const std::string&input)> keyDown, keyUp;
+    // True when the input is bound; an unbound one is a failure of the script, not held.
+    std::function<bool(const std::string& input)> keyDown;
+    std::function<void(const std::string& input)> keyUp;
     std::function<void(const std::string&file)> screenshot, dump;
 };
 
@@ -54,7 +57,8 @@ public:
     bool step(const ScriptHooks& hooks);
     [[nodiscard]] bool finished() const;
     [[nodiscard]] const std::vector<ScriptCommand>& commands() const { return _commands; }
-    // Problems met while running (a widget that was not there), one line each.
+    // Problems met while running (a widget that was not there, a key that is not bound), one
+    // line each.
     [[nodiscard]] const std::vector<std::string>& failures() const { return _failures; }
 
 private:

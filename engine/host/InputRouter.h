@@ -26,10 +26,11 @@ class InputRouter {
 public:
     static constexpr int kJoystickTouchId = 90;
     static constexpr int kFirstWidgetTouchId = 100;
-    // Where the emulated finger goes down: the left part of the field, where the stick answers,
-    // clear of the partner portraits along the bottom and the panels at the top. Then a drag
-    // beyond the stick's radius, so the stick follows.
-    static constexpr Vec2 kDefaultJoystickOrigin{250.f, 240.f};
+    // Where the emulated finger goes down: the lower-left corner where a thumb holds the stick
+    // (so a pointer over the stick's corner takes it as a finger's touch), above the partner
+    // portraits along the bottom and below the panels at the top. Then a drag beyond the stick's
+    // radius, so the stick follows.
+    static constexpr Vec2 kDefaultJoystickOrigin{110.f, 170.f};
     static constexpr float kDefaultJoystickReach = 100.f;
     // Stick deflection below this counts as centred.
     static constexpr float kStickDeadZone = 0.35f;

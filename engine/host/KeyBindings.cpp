@@ -63,6 +63,23 @@ constexpr DefaultLine kDefaults[] = {
     {"pad:rightshoulder", "widget skill4"},
     {"pad:leftshoulder", "widget Button_2"},
     {"pad:start", "widget pauseBtn"},
+    // Menu screens: the arrows and the d-pad move the focus, Enter / Space / A press, Escape / B
+    // go back.
+    {"Left", "focus left"},
+    {"Right", "focus right"},
+    {"Up", "focus up"},
+    {"Down", "focus down"},
+    {"pad:dpleft", "focus left"},
+    {"pad:dpright", "focus right"},
+    {"pad:dpup", "focus up"},
+    {"pad:dpdown", "focus down"},
+    {"Return", "focus press"},
+    {"Keypad Enter", "focus press"},
+    {"Space", "focus press"},
+    {"pad:a", "focus press"},
+    {"Escape", "focus back"},
+    {"Backspace", "focus back"},
+    {"pad:b", "focus back"},
 };
 
 } // namespace
@@ -75,7 +92,11 @@ KeyBindings KeyBindings::defaults() {
     KeyBindings k;
     for (const auto& d : kDefaults) {
         InputBinding b;
-        if (parseAction(d.action, &b)) k.bind(d.input, b);
+        FocusAction f = FocusAction::None;
+        if (parseFocusAction(d.action, &f))
+            k.bindFocus(d.input, f);
+        else if (parseAction(d.action, &b))
+            k.bind(d.input, b);
     }
     return k;
 }
@@ -133,6 +154,58 @@ std::string KeyBindings::describe(const InputBinding& b) {
     return "none";
 }
 
+bool KeyBindings::parseFocusAction(const std::string& text, FocusAction* out) {
+    std::istringstream in(trim(text));
+    std::string verb, arg, extra;
+    in >> verb >> arg >> extra;
+    if (lower(verb) != "focus" || !extra.empty()) return false;
+    static const std::pair<const char*, FocusAction> kNames[] = {
+        {"up", FocusAction::Up},       {"down", FocusAction::Down},   {"left", FocusAction::Left},
+        {"right", FocusAction::Right}, {"press", FocusAction::Press}, {"back", FocusAction::Back},
+        {"none", FocusAction::None}};
+    for (const auto& [name, action] : kNames) {
+        if (lower(arg) == name) {
+            *out = action;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string KeyBindings::describe(FocusAction action) {
+    switch (action) {
+    case FocusAction::Up:
+        return "focus up";
+    case FocusAction::Down:
+        return "focus down";
+    case FocusAction::Left:
+        return "focus left";
+    case FocusAction::Right:
+        return "focus right";
+    case FocusAction::Press:
+        return "focus press";
+    case FocusAction::Back:
+        return "focus back";
+    case FocusAction::None:
+        break;
+    }
+    return "focus none";
+}
+
+void KeyBindings::bindFocus(const std::string& input, FocusAction action) {
+    std::string key = normalise(input);
+    if (key.empty()) return;
+    if (action == FocusAction::None)
+        _focus.erase(key);
+    else
+        _focus[key] = action;
+}
+
+FocusAction KeyBindings::findFocus(const std::string& input) const {
+    auto it = _focus.find(normalise(input));
+    return it == _focus.end() ? FocusAction::None : it->second;
+}
+
 void KeyBindings::bind(const std::string& input, InputBinding binding) {
     std::string key = normalise(input);
     if (key.empty()) return;
@@ -173,9 +246,15 @@ bool KeyBindings::apply(const std::string& text, const std::string& name, std::v
             continue;
         }
         InputBinding b;
+        FocusAction f = FocusAction::None;
+        if (parseFocusAction(action, &f)) {
+            bindFocus(input, f);
+            continue;
+        }
         if (!parseAction(action, &b)) {
             fail("unknown action '" + action +
-                 "' (joystick up|down|left|right, widget NAME, fullscreen, none)");
+                 "' (joystick up|down|left|right, widget NAME, fullscreen, none, focus "
+                 "up|down|left|right|press|back)");
             continue;
         }
         bind(input, b);
@@ -197,9 +276,12 @@ std::string KeyBindings::toText() const {
     std::string out = "# Panda Hero key bindings: KEY = ACTION, one a line.\n"
                       "# Keys by their SDL names (Left, J, Space, F11, ...), controller buttons as pad:NAME\n"
                       "# (pad:a, pad:b, pad:x, pad:y, pad:start, pad:leftshoulder, pad:dpup, ...).\n"
-                      "# Actions: joystick up|down|left|right, widget NAME, fullscreen, none.\n";
+                      "# Actions: joystick up|down|left|right, widget NAME, fullscreen, none.\n"
+                      "# Menu screens: focus up|down|left|right|press|back (a key may have one of each).\n";
     for (const auto& [input, b] : _bindings)
         out += input + " = " + describe(b) + "\n";
+    for (const auto& [input, f] : _focus)
+        out += input + " = " + describe(f) + "\n";
     return out;
 }
 

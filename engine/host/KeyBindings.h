@@ -9,7 +9,11 @@
 //     pad:a      = widget attackBtn     # controller buttons: pad:<SDL button name>
 //     F11        = fullscreen
 //     K          = none                 # unbinds a default
+//     Return     = focus press          # menus: move the focus (up|down|left|right), press, back
 // A line of the file replaces the default binding of its key only; the other defaults stay.
+// A key has two bindings at most: one for playing (joystick, widget, fullscreen) and one for
+// moving the focus on menu screens ("focus ..."; "focus none" unbinds it). Which one a press
+// takes is the focus navigator's choice (see FocusNavigator).
 
 #include <map>
 #include <string>
@@ -26,6 +30,9 @@ enum class InputAction {
     PressWidget,
     Fullscreen
 };
+
+// What a key does on a menu screen (FocusNavigator).
+enum class FocusAction { None, Up, Down, Left, Right, Press, Back };
 
 struct InputBinding {
     InputAction action = InputAction::None;
@@ -54,6 +61,17 @@ public:
     // A key by its SDL name ("Left", "J", "Space"), a controller button as "pad:a".
     [[nodiscard]] const InputBinding* find(const std::string& input) const;
     [[nodiscard]] size_t size() const { return _bindings.size(); }
+    // Every play binding by normalised input name (the help screen lists them).
+    [[nodiscard]] const std::map<std::string, InputBinding>& all() const { return _bindings; }
+
+    // Focus bindings of the menu screens.
+    void bindFocus(const std::string& input, FocusAction action);
+    // None when the input has no focus binding.
+    [[nodiscard]] FocusAction findFocus(const std::string& input) const;
+    [[nodiscard]] const std::map<std::string, FocusAction>& allFocus() const { return _focus; }
+    // "focus up" ... "focus back", "focus none"; false for anything else.
+    [[nodiscard]] static bool parseFocusAction(const std::string& text, FocusAction* out);
+    [[nodiscard]] static std::string describe(FocusAction action);
 
     // "joystick left", "widget attackBtn", "fullscreen", "none"; false when it is none of those.
     [[nodiscard]] static bool parseAction(const std::string& text, InputBinding* out);
@@ -62,6 +80,7 @@ public:
 private:
     static std::string normalise(const std::string& input);
     std::map<std::string, InputBinding> _bindings; // normalised input name -> binding
+    std::map<std::string, FocusAction> _focus;     // normalised input name -> focus binding
 };
 
 } // namespace engine

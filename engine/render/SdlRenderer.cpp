@@ -9,8 +9,8 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/ui/BitmapFont.h"
-#include "engine/ui/FontLibrary.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/FontLibrary.h"
 
 namespace engine {
 
@@ -32,10 +32,10 @@ struct LaidOutText {
 // output's pixel size: rounding at another size must not break a line the widget fitted.
 LaidOutText layOut(const TextRun& run, float px) {
     LaidOutText out;
-    auto* lib = ui::FontLibrary::getInstance();
+    auto* lib = FontLibrary::getInstance();
     out.font = lib->getFont(run.fontName, px);
     if (!out.font) return out;
-    ui::TextLayout l = lib->layoutText(run.text, run.fontName, run.fontSize, run.box.width);
+    TextLayout l = lib->layoutText(run.text, run.fontName, run.fontSize, run.box.width);
     out.lines = std::move(l.lines);
     out.lineHeight = static_cast<float>(TTF_FontLineSkip(out.font));
     for (const auto& line : out.lines) {
@@ -168,7 +168,10 @@ void SdlRenderer::endFrame() {
         _lastShotOk = saveScreenshot(_pendingShot);
         _pendingShot.clear();
     }
-    if (_present) SDL_RenderPresent(_renderer);
+    if (_present)
+        SDL_RenderPresent(_renderer);
+    else
+        SDL_RenderFlush(_renderer); // nothing presents: without a flush the queued commands pile up
     if (_frame % 30 == 0 || _texts.size() > kMaxCachedTexts) evictTexts();
 }
 
@@ -555,12 +558,12 @@ void SdlRenderer::drawText(const TextRun& run, const AffineTransform& nodeToWorl
 }
 
 void SdlRenderer::drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld) {
-    auto font = ui::BitmapFont::load(run.bmFontPath);
+    auto font = BitmapFont::load(run.bmFontPath);
     if (!font) return;
     Picture p = picture(font->getPicture());
     if (!p.texture) return;
     Size size;
-    std::vector<ui::BitmapFont::Quad> quads = font->layout(run.text, &size);
+    std::vector<BitmapFont::Quad> quads = font->layout(run.text, &size);
     Vec2 off;
     if (run.box.width > 0.f)
         off.x = run.hAlign == 1   ? (run.box.width - size.width) * 0.5f

@@ -3,10 +3,15 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -63,7 +68,30 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A scan of a damaged file stops here at the latest, whatever its pages claim.
+constexpr int kMaxSalvagedRows = 1000000;
+
 } // namespace
+
+void UserDefault::writePoint(const char* what, const std::string& key) {
+    struct Hook {
+        long long killAt = 0;
+        FILE* trace = nullptr;
+        long long count = 0;
+        Hook() {
+            if (const char* k = std::getenv("PANDA_HERO_STORE_KILL_AT"); k && *k) killAt = std::atoll(k);
+            if (const char* t = std::getenv("PANDA_HERO_STORE_TRACE"); t && *t) trace = std::fopen(t, "a");
+        }
+    };
+    static Hook hook;
+    if (hook.killAt <= 0 && !hook.trace) return;
+    ++hook.count;
+    if (hook.count == hook.killAt) ::kill(::getpid(), SIGKILL);
+    if (hook.trace) {
+        std::fprintf(hook.trace, "%lld %s %s\n", hook.count, what, key.c_str());
+        std::fflush(hook.trace);
+    }
+}
 
 UserDefault* UserDefault::getInstance() {
     auto& store = sharedStore();
@@ -101,19 +129,75 @@ bool UserDefault::open() {
         _persistent = false;
         return openFile(_path, damaged);
     }
+    std::error_code ec;
+    const bool existed = fs::is_regular_file(_path, ec) && fs::file_size(_path, ec) > 0 && !ec;
     bool damaged = false;
     if (openFile(_path, damaged)) return true;
     if (damaged) {
-        // Keep the damaged file for inspection and start over with an empty store.
+        // Carry what still reads into a fresh store; keep the damaged file for inspection.
+        _recovery.damaged = true;
+        salvageEntries();
         if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         closeDb();
-        moveAside();
-        if (!fs::exists(_path) && openFile(_path, damaged)) return true;
+        if (moveAside() && openFile(_path, damaged)) {
+            restoreSalvaged();
+            return true;
+        }
     }
     closeDb();
+    restoreSalvaged(); // (frees what was read; nothing is stored without a file)
     log("UserDefault: cannot use %s; settings are kept in memory for this run", _path.c_str());
     _persistent = false;
+    _problem = existed ? OpenProblem::FileUnusable : OpenProblem::NoPlace;
     return openFile(":memory:", damaged);
+}
+
+void UserDefault::salvageEntries() {
+    if (!_db) return;
+    std::map<std::string, SalvagedEntry> found;
+    for (const char* sql : {"SELECT key, type, value FROM entries ORDER BY key",
+                            "SELECT key, type, value FROM entries ORDER BY key DESC"}) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(_db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            int rows = 0;
+            while (rows++ < kMaxSalvagedRows && sqlite3_step(st) == SQLITE_ROW) {
+                if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
+                const unsigned char* t = sqlite3_column_text(st, 0);
+                std::string key(t ? reinterpret_cast<const char*>(t) : "",
+                                static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+                const int type = sqlite3_column_int(st, 1);
+                if (type < static_cast<int>(Type::Bool) || type > static_cast<int>(Type::Data)) continue;
+                if (found.count(key)) continue;
+                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(st, 2));
+                if (value) found[key] = SalvagedEntry{type, value};
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    for (auto& [key, entry] : found)
+        _salvaged.emplace_back(key, entry);
+    log("UserDefault: %zu entries of the damaged %s still read", _salvaged.size(), _path.c_str());
+}
+
+bool UserDefault::restoreSalvaged() {
+    bool ok = true;
+    if (_db && _put && _persistent && !_salvaged.empty()) {
+        Transaction tx(*this);
+        int carried = 0;
+        for (const auto& [key, entry] : _salvaged) {
+            StatementScope scope(_put);
+            if (bindKey(_put, key) && sqlite3_bind_int(_put, 2, entry.type) == SQLITE_OK &&
+                sqlite3_bind_value(_put, 3, entry.value) == SQLITE_OK && sqlite3_step(_put) == SQLITE_DONE)
+                ++carried;
+        }
+        ok = tx.commit();
+        _recovery.carried = ok ? carried : 0;
+        log("UserDefault: %d entries carried into the fresh %s", _recovery.carried, _path.c_str());
+    }
+    for (auto& [key, entry] : _salvaged)
+        sqlite3_value_free(entry.value);
+    _salvaged.clear();
+    return ok;
 }
 
 bool UserDefault::openFile(const std::string& path, bool& damaged) {
@@ -217,7 +301,7 @@ void UserDefault::closeDb() {
     }
 }
 
-void UserDefault::moveAside() {
+bool UserDefault::moveAside() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -229,6 +313,7 @@ void UserDefault::moveAside() {
     for (int n = 1; fs::exists(_path + suffix, ec) || fs::exists(_path + suffix + "-wal", ec); ++n) {
         suffix = std::string(".damaged-") + stamp + "-" + std::to_string(n);
     }
+    bool allMoved = true;
     for (const char* part : {"", "-wal", "-shm"}) {
         std::string from = _path + part;
         if (!fs::exists(from, ec)) continue;
@@ -236,10 +321,16 @@ void UserDefault::moveAside() {
         fs::rename(from, to, ec);
         if (ec) {
             log("UserDefault: cannot move %s aside: %s", from.c_str(), ec.message().c_str());
+            allMoved = false;
         } else {
             log("UserDefault: damaged store moved aside to %s; starting a fresh store", to.c_str());
+            if (*part == '\0') _recovery.asidePath = to;
         }
     }
+    // A fresh store must not meet a journal of the damaged one.
+    for (const char* part : {"", "-wal", "-shm"})
+        if (fs::exists(_path + part, ec)) allMoved = false;
+    return allMoved;
 }
 
 bool UserDefault::exec(const char* sql) {
@@ -327,10 +418,13 @@ bool UserDefault::writeEntry(const std::string& key, Type type,
     if (!bindKey(_put, key) || sqlite3_bind_int(_put, 2, static_cast<int>(type)) != SQLITE_OK ||
         bindValue(_put) != SQLITE_OK) {
         log("UserDefault: cannot bind the value of \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+        noteFailedWrite();
         return false;
     }
+    writePoint("write", key);
     if (sqlite3_step(_put) != SQLITE_DONE) {
         log("UserDefault: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
+        noteFailedWrite();
         return false;
     }
     return true;
@@ -371,8 +465,10 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
     if (!_del) return false;
     StatementScope scope(_del);
     if (!bindKey(_del, key)) return false;
+    writePoint("delete", key);
     if (sqlite3_step(_del) != SQLITE_DONE) {
         log("UserDefault: deleting \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
+        noteFailedWrite();
         return false;
     }
     return sqlite3_changes(_db) > 0;
@@ -434,12 +530,20 @@ bool UserDefault::commit() {
         log("UserDefault: commit without a transaction");
         return false;
     }
+    if (_depth == 1 && _failedDepth == 1) {
+        log("UserDefault: a write of this group failed; the whole group is undone");
+        rollback();
+        return false;
+    }
+    if (_depth == 1) writePoint("commit", "");
     std::string sql = "RELEASE ud" + std::to_string(_depth);
     if (!exec(sql.c_str())) {
         // The group could not be stored: undo it so the store stays as it was before.
         rollback();
         return false;
     }
+    // The group joins the one around it, with its failures.
+    if (_failedDepth == _depth) --_failedDepth;
     --_depth;
     return true;
 }
@@ -452,6 +556,7 @@ bool UserDefault::rollback() {
     std::string name = "ud" + std::to_string(_depth);
     bool ok = exec(("ROLLBACK TO " + name).c_str()) && exec(("RELEASE " + name).c_str());
     if (!ok && _depth == 1) exec("ROLLBACK");
+    if (_failedDepth >= _depth) _failedDepth = 0;
     --_depth;
     return ok;
 }

@@ -6,9 +6,20 @@
 // beginTransaction() and commit() (or inside a Transaction object) become visible and durable
 // together or not at all, so a crash never leaves half a save behind.
 //
-// At open the file is checked (PRAGMA quick_check). A file that fails the check or is not a
-// database is moved aside as "<name>.damaged-<timestamp>" (never deleted) and a fresh store starts.
-// If no file can be opened at all, the store lives in memory for this run, with a log line.
+// At open the file is checked (PRAGMA quick_check). When a file fails the check, every entry that
+// still reads is carried over: the damaged file is moved aside with its -wal and -shm as
+// "<name>.damaged-<timestamp>" (never deleted), a fresh store starts and receives the entries read
+// (recovery() says what happened). A file that is not a database at all gives nothing to carry.
+// If no file can be opened at all, the store lives in memory for this run, with a log line, and
+// openProblem() says why: the game must not play a fresh profile over a file it could not use.
+//
+// A write that fails inside a transaction dooms it: the outermost commit() then undoes the whole
+// group and returns false, so a group is never stored with a hole in it.
+//
+// Test hook (crash tests of the real program): with PANDA_HERO_STORE_TRACE=FILE every write point
+// (each entry written or deleted, each outermost commit) is numbered and appended to FILE as
+// "N write KEY", "N delete KEY" or "N commit"; with PANDA_HERO_STORE_KILL_AT=N the process kills
+// itself (SIGKILL) just before write point N runs.
 //
 // Reads never fail loudly: an absent key gives the caller's default, a key holding another type
 // gives the default and a log line. Main thread only; no locking.
@@ -21,6 +32,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
 
@@ -77,6 +89,8 @@ public:
     bool commit();
     bool rollback();
     [[nodiscard]] int transactionDepth() const { return _depth; }
+    // True when a write of the open transaction failed: its outermost commit() will undo it.
+    [[nodiscard]] bool transactionFailed() const { return _failedDepth > 0; }
 
     // A group of writes that is stored whole or not at all: commit() stores it, leaving the scope
     // without commit() undoes it.
@@ -102,13 +116,42 @@ public:
     // Runs PRAGMA quick_check; true when the store is sound.
     [[nodiscard]] bool quickCheck();
 
+    // Why the store is not persistent.
+    enum class OpenProblem {
+        None,
+        // A store file exists but cannot be opened, read or written (permissions, a full disk).
+        FileUnusable,
+        // No store file exists and none can be made (the directory is read-only or full).
+        NoPlace,
+    };
+    [[nodiscard]] OpenProblem openProblem() const { return _problem; }
+
+    // What opening did with a damaged file.
+    struct Recovery {
+        bool damaged = false;  // the file failed its check and was replaced
+        int carried = 0;       // entries read from it and carried into the fresh store
+        std::string asidePath; // where the damaged file now lies (empty when it could not move)
+    };
+    [[nodiscard]] const Recovery& recovery() const { return _recovery; }
+
 private:
     explicit UserDefault(std::string path);
 
     bool open();
     bool openFile(const std::string& path, bool& damaged);
     void closeDb();
-    void moveAside();
+    // Moves the file and its -wal and -shm aside; false when any of them stayed in place.
+    bool moveAside();
+    // Every entry that still reads from a damaged file: a forward and a backward scan, each up to
+    // the first unreadable page.
+    void salvageEntries();
+    bool restoreSalvaged();
+    // A write failed: the open transaction (if any) can no longer commit.
+    void noteFailedWrite() {
+        if (_depth > 0 && (_failedDepth == 0 || _failedDepth > _depth)) _failedDepth = _depth;
+    }
+    // Counts a write point of the test hook (and dies there when asked to).
+    static void writePoint(const char* what, const std::string& key);
     bool prepareStatements();
     bool exec(const char* sql);
 
@@ -126,7 +169,16 @@ private:
     sqlite3_stmt* _del = nullptr;
     sqlite3_stmt* _keysFrom = nullptr;
     int _depth = 0;
+    // The shallowest open transaction level at which a write failed; 0 when none did.
+    int _failedDepth = 0;
     bool _persistent = true;
+    OpenProblem _problem = OpenProblem::None;
+    Recovery _recovery;
+    struct SalvagedEntry {
+        int type = 0;
+        ::sqlite3_value* value = nullptr; // owned (sqlite3_value_dup)
+    };
+    std::vector<std::pair<std::string, SalvagedEntry>> _salvaged;
 };
 
 } // namespace engine

@@ -7,13 +7,13 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/JsonText.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutSource.h"
 #include "engine/ui/LoadingBar.h"

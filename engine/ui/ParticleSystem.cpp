@@ -8,11 +8,11 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/JsonText.h"
 
 namespace engine::ui {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Utf8.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/FontLibrary.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine::ui {
 

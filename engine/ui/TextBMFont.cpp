@@ -1,9 +1,9 @@
 #include "engine/ui/TextBMFont.h"
 
 #include "engine/core/TextureCache.h"
+#include "engine/core/Utf8.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/BitmapFont.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine::ui {
 

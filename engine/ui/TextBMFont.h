@@ -8,9 +8,11 @@
 
 #include "engine/ui/Widget.h"
 
-namespace engine::ui {
-
+namespace engine {
 class BitmapFont;
+}
+
+namespace engine::ui {
 
 class TextBMFont : public Widget {
 public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
-#include "engine/ui/JsonText.h"
 
 namespace engine::ui {
 

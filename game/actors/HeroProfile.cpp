@@ -1,12 +1,12 @@
-// The hero's view of the loaded player profile, and the fighters' creators that read the
-// catalogues (kept apart from the rules so those can be exercised with data given directly).
+// The hero's view of the loaded player profile, and the hero's and partners' creators that read
+// the profile and the partner catalogue (kept apart from the rules so those can be exercised with
+// data given directly). The monsters' creator reads the stage data: it lives with the battle
+// (game/battle/MonsterCreator.cpp).
 
 #include "engine/core/Log.h"
 #include "game/actors/Monster.h"
-#include "game/actors/MonsterInfoMgr.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
-#include "game/battle/MapInfoMgr.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
@@ -50,34 +50,6 @@ void Player::setGainEXP(int amount) {
         _profile.level = PlayerInfoMgr::getInstance()->getPlayerLV();
         _profile.exp = PlayerInfoMgr::getInstance()->getExp();
     }
-}
-
-Monster* Monster::create(int monsterId) {
-    auto* m = new Monster();
-    if (!m->initWithPlayerType(monsterId)) {
-        m->release();
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
-}
-
-bool Monster::initWithPlayerType(int monsterId) {
-    const Row row = MapInfoMgr::getInstance()->getMonsterData(monsterId);
-    if (row.empty()) engine::log("Monster: no monster row %d; it has no strength", monsterId);
-    auto strengthIt = row.find("strength");
-    const int level = strengthIt == row.end() ? 0 : std::atoi(strengthIt->second.c_str());
-    const Row strength = MonsterInfoMgr::getInstance()->getMosterStrengthLvDict(level);
-    if (strength.empty())
-        engine::log("Monster: strength level %d of monster %d is not in the table", level, monsterId);
-    Row partnerRow;
-    auto typeIt = row.find("type");
-    auto picIt = row.find("monsterPic");
-    if (typeIt != row.end() && typeIt->second == "2") {
-        partnerRow = PartnerData::getInstance()->getPartnerInfo(
-            bossKindOfPicture(picIt == row.end() ? std::string() : picIt->second));
-    }
-    return initWithData(monsterId, row, strength, partnerRow);
 }
 
 Partner* Partner::create(int id, int level) {

@@ -239,7 +239,9 @@ void Player::beHit(int damage) {
         _health = static_cast<int>(_health - damage * ((100 - _defenceValue) / 100.0));
         if (_invincibleInOne && _health < 1) _health = 1;
     }
-    showDamageNumber(_invincible ? 0 : damage, false);
+    // An invincible hero (the tutorial, the moments after a revive) shows no number: a row of
+    // "0"s over every blow reads as a fault, not as protection.
+    if (!_invincible) showDamageNumber(damage, false);
     if (_health > 0) {
         SoundManager::getInstance()->playCommonAttackSound(SoundManager::HIT_0);
         sendEvent("beHit");

@@ -2,18 +2,12 @@
 
 #include <array>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "game/battle/BattleInfoMgr.h"
-#include "game/battle/MapInfoMgr.h"
-#include "game/battle/ResultRules.h"
 
 namespace {
 
 struct State {
     std::array<BattleExits::Route, 6> routes;
-    BattleExits::SceneFactory startPoint;
     int last = -1;
 };
 
@@ -40,13 +34,6 @@ const char* nameOf(BattleExits::Destination d) {
     return "?";
 }
 
-void toStartPoint() {
-    auto& s = state();
-    engine::Scene* scene = s.startPoint ? s.startPoint() : nullptr;
-    if (!scene) scene = engine::Scene::create();
-    engine::Director::getInstance()->replaceScene(scene);
-}
-
 } // namespace
 
 void BattleExits::go(Destination destination) {
@@ -56,28 +43,15 @@ void BattleExits::go(Destination destination) {
         route();
         return;
     }
-    if (destination == Destination::STAGE_SELECT) {
-        // No stage selection yet: the same stage again, from its first field.
-        int id = BattleInfoMgr::getInstance()->getFbID();
-        if (id == 0) id = MapInfoMgr::getInstance()->getCurFBID();
-        if (id != 0) {
-            const int key = ResultRules::stageKey(id);
-            engine::log("BattleExits: no %s yet; entering %d again", nameOf(destination), key);
-            MapInfoMgr::getInstance()->setFubenType(ResultRules::raidTypeOf(key));
-            MapInfoMgr::getInstance()->enterFB(key);
-            return;
-        }
-    }
-    engine::log("BattleExits: no %s yet; back to the start point", nameOf(destination));
-    toStartPoint();
+    engine::log("BattleExits: no way to the %s", nameOf(destination));
 }
 
 void BattleExits::setRoute(Destination destination, Route route) {
     state().routes[static_cast<size_t>(destination)] = std::move(route);
 }
 
-void BattleExits::setStartPoint(SceneFactory factory) {
-    state().startPoint = std::move(factory);
+bool BattleExits::hasRoute(Destination destination) {
+    return static_cast<bool>(state().routes[static_cast<size_t>(destination)]);
 }
 
 int BattleExits::getLastDestination() {

@@ -1,8 +1,7 @@
 #pragma once
-// The ways out of a battle to the hub's screens, one function per destination, so the screens
-// plug themselves in when they exist (setRoute). Until a screen is plugged in, its way out leads
-// where the command line would: stage selection enters the same stage afresh, the main menu and
-// the hub screens go back to the start point (the first scene of the game).
+// The ways out of a battle to the hub's screens, one function per destination: the front end plugs
+// its screens in at launch (setRoute). A destination with no route is a log line and goes
+// nowhere (the game always has them; tests may leave them out).
 
 #include <functional>
 
@@ -14,7 +13,6 @@ class BattleExits {
 public:
     enum class Destination { MAIN_MENU, STAGE_SELECT, HERO_HOUSE, PARTNER_HOUSE, FORMATION, STORE };
     using Route = std::function<void()>;
-    using SceneFactory = std::function<engine::Scene*()>;
 
     static void toMainMenu() { go(Destination::MAIN_MENU); }
     static void toStageSelect() { go(Destination::STAGE_SELECT); }
@@ -24,12 +22,11 @@ public:
     static void toStore() { go(Destination::STORE); }
     static void go(Destination destination);
 
-    // The screen's own way in; an empty route restores the default.
+    // The screen's own way in; an empty route removes it.
     static void setRoute(Destination destination, Route route);
-    // The start point the defaults return to; without one, an empty scene.
-    static void setStartPoint(SceneFactory factory);
+    [[nodiscard]] static bool hasRoute(Destination destination);
     // The destination last taken (tests and log lines).
     [[nodiscard]] static int getLastDestination();
-    // Forgets every route and the start point.
+    // Forgets every route.
     static void reset();
 };

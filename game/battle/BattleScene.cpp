@@ -38,7 +38,6 @@
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
@@ -49,7 +48,9 @@
 #include "game/foundation/SoundManager.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
+#include "game/partners/ProfileFormation.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
 
 using engine::Vec2;
 using engine::ui::UIHelper;
@@ -339,11 +340,11 @@ void BattleScene::addRoles() {
 }
 
 void BattleScene::addPartners() {
-    auto* profile = PlayerInfoMgr::getInstance();
     auto* partnerInfo = PartnerInfoManager::getInstance();
     const engine::Rect visible = director()->getVisibleRect();
     const bool firstField = _stageId % 100 == 0;
-    auto formation = profile->getPartnerFormation();
+    // Only partners that exist, are unlocked and fit the capacity fight; the rest is logged.
+    auto formation = ProfileFormation::read("BattleScene").places;
     engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "partnerUI") : nullptr;
     int n = 0;
     for (size_t i = 0; i < formation.size(); ++i) {
@@ -793,7 +794,9 @@ void BattleScene::heroAttack() {
     _facing = _screenAttack ? 1 : (_hero->getFlipped() ? 1 : -1);
     const Vec2 at = _hero->getPosition();
     if (_hero->getLastFrameEvent() == "attack5_1") {
-        const int targetX = static_cast<int>(at.x + static_cast<float>(_facing) * 250.f);
+        // The sprint stays on the field as walking does (x 0 to 800): from near an edge it stops
+        // there instead of carrying the hero out of sight.
+        const int targetX = std::clamp(static_cast<int>(at.x + static_cast<float>(_facing) * 250.f), 0, 800);
         _sprinting = true;
         _hero->runAction(
             engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(static_cast<float>(targetX), at.y)),
@@ -1217,11 +1220,9 @@ void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
 
 void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
     if (eventType != static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED)) return;
-    removeChildByTag(50);
-    if (_guideActive) {
-        _guideActive = false;
-        if (_joystick) _joystick->setCanTouch(true);
-    }
+    // Moving the slider answers the slider's own pointer as a tap on it would (the guide goes
+    // on); any other pointer keeps waiting for its own target, or the guide would stall.
+    if (isSliderPointerShown()) removeNewHandGuide(sender, TouchType::BEGAN);
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(sender)) _autoHealPercent = slider->getPercent();
     PlayerInfoMgr::getInstance()->setAutoAddHpPercent(_autoHealPercent);
     autoAddHp();
@@ -1467,6 +1468,7 @@ void BattleScene::addOnePartner(int partnerId) {
 void BattleScene::setGameOverLayer(bool won) {
     if (_gameOverShown) return;
     _gameOverShown = true;
+    PlayerInfoMgr::Action action; // the result and the kill counters in one
     auto& o = overlays();
     if (o.gameOver)
         o.gameOver(this, won);

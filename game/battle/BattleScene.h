@@ -87,7 +87,7 @@ public:
     void setRevivePartnerUI(bool open) override { _revivePartnerOpen = open; }
     virtual void addInteraction() {}
     virtual int getShopUI() const { return _shopOpen; }
-    virtual void setShopUI(int open) { _shopOpen = open; }
+    void setShopUI(int open) override { _shopOpen = open; }
     virtual bool getFlagConversationToAid() const { return _conversationToAid; }
     virtual void setFlagConversationToAid(bool flag) { _conversationToAid = flag; }
 
@@ -112,7 +112,7 @@ public:
     void startDoNewHandGuide();
     // Hides the aid button once both aid skills are learned (and on stages that never offer it);
     // true when hidden.
-    bool closeAidBtn();
+    bool closeAidBtn() override;
 
     // ---- loop and hits ----
     void enemyAIMove(float dt);
@@ -173,9 +173,11 @@ public:
     // ---- tutorial pointers (BattleSceneGuide.cpp) ----
     // The tutorial stage's first pointer or the first entry's stage lesson, at the intro's end.
     void startStageLessons();
-    void setNewHandGuide(int picture, int hintX, int hintY, int fingerX, int fingerY, int targetX, int targetY,
-                         float scaleX, float scaleY);
+    void setNewHandGuide(int picture, int hintX, int hintY, int fingerX, int fingerY, int targetX,
+                         int targetY, float scaleX, float scaleY);
     void removeNewHandGuide(engine::Ref* sender, TouchType type);
+    // True while the auto-heal slider's own pointer is on screen (moving the slider takes it away).
+    [[nodiscard]] bool isSliderPointerShown() const;
     void doNextNewHandGuide(float dt);
     void showNewSkillAndMove(const std::string& picture, int x, int y, float duration);
     void showNewSkillTip(float dt);
@@ -184,7 +186,7 @@ public:
     void checkHeroHealPointer();
     void checkPartnerHealPointer();
     [[nodiscard]] int getGuideStep() const { return _guideStep; }
-    void showCenterMsg(int stringId);
+    void showCenterMsg(int stringId) override;
 
     // ---- state, for the overlays and for tests ----
     [[nodiscard]] int getStageId() const { return _stageId; }
@@ -310,6 +312,7 @@ protected:
     bool _battleRunning = false;
     int _battleFrames = 0;
     int _guideStep = 0;
+    int _pointerPicture = 0; // the hint picture of the pointer on screen (0: none)
     int _shopOpen = 0;
     int _autoHealPercent = 20;
     bool _conversationToAid = false;

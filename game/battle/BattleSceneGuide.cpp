@@ -1,6 +1,7 @@
 // The battle's pointers: the tutorial stage's three pointers, the lessons of the first entries to
 // 1-1, 1-3, 1-5 (a new skill flies in) and 2-1 (the auto-heal slider), and the first-heal pointers
 // of a save slot. Every pointer hides the joystick and keeps it dead until its target is touched.
+#include "engine/core/Director.h"
 #include "engine/core/FadeIn.h"
 #include "engine/core/FadeOut.h"
 #include "engine/core/Log.h"
@@ -22,10 +23,12 @@
 #include "game/foundation/QebSaveData.h"
 #include "game/profile/PlayerInfoMgr.h"
 
+using engine::Vec2;
+
 namespace {
 
 constexpr int kGuideTag = 50;
-constexpr int kGuideZ = 20000;
+constexpr int kGuideZ = GuideRules::kPointerZOrder;
 constexpr float kNextPointerDelay = 0.2f;
 constexpr float kSkillTipSeconds = 0.7f;
 constexpr uint8_t kDimOpacity = 50;
@@ -92,7 +95,10 @@ void BattleScene::setNewHandGuide(int picture, int hintX, int hintY, int fingerX
     engine::Sprite* hint = engine::Sprite::create("newHandGuide/" + std::to_string(picture) + ".png");
     hint->setName("hint");
     hint->setAnchorPoint(engine::Vec2(0, 0));
-    hint->setPosition(static_cast<float>(hintX), static_cast<float>(hintY));
+    const engine::Size hintSize(hint->getContentSize().width * hint->getScaleX(),
+                                hint->getContentSize().height * hint->getScaleY());
+    hint->setPosition(GuideRules::hintInside(Vec2(static_cast<float>(hintX), static_cast<float>(hintY)),
+                                             hintSize, engine::Director::getInstance()->getVisibleRect()));
     guide->addChild(hint, 2000);
 
     const std::string fingerLayout = GuideRules::fingerLayout(_guideStep);
@@ -129,12 +135,18 @@ void BattleScene::setNewHandGuide(int picture, int hintX, int hintY, int fingerX
     guide->addChild(touch, 20000);
 
     addChild(guide, kGuideZ, kGuideTag);
+    _pointerPicture = picture;
+}
+
+bool BattleScene::isSliderPointerShown() const {
+    return _pointerPicture == GuideRules::sliderPointer().picture && getChildByTag(kGuideTag) != nullptr;
 }
 
 void BattleScene::removeNewHandGuide(engine::Ref*, TouchType type) {
     if (type != TouchType::BEGAN) return;
     if (_joystick) _joystick->setCanTouch(true);
     removeChildByTag(kGuideTag);
+    _pointerPicture = 0;
     _guideActive = false;
     scheduleOnce([this](float dt) { doNextNewHandGuide(dt); }, kNextPointerDelay, "doNextNewHandGuide");
 }

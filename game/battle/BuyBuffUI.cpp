@@ -3,7 +3,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/battle/BattleInfoMgr.h"
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleOverlayHost.h"
 #include "game/foundation/SoundManager.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
@@ -39,7 +39,7 @@ bool BuyBuffUI::init() {
 
 void BuyBuffUI::releaseBattle(bool bought) {
     if (!BattleInfoMgr::getInstance()->getIsInBattle()) return;
-    if (auto* battle = dynamic_cast<BattleScene*>(getParent())) {
+    if (auto* battle = dynamic_cast<BattleOverlayHost*>(getParent())) {
         battle->setShopUI(0);
         if (bought) battle->closeAidBtn();
     }
@@ -48,11 +48,15 @@ void BuyBuffUI::releaseBattle(bool bought) {
 void BuyBuffUI::onClickAccept(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchType::ENDED) return;
     if (!ItemMgr::getInstance()->chkCanGetItem(kAssistPack)) {
-        if (auto* battle = dynamic_cast<BattleScene*>(getParent())) battle->showCenterMsg(151);
+        if (auto* battle = dynamic_cast<BattleOverlayHost*>(getParent())) battle->showCenterMsg(151);
         return;
     }
-    if (!PlayerInfoMgr::getInstance()->expendMoney(kPrice, 90004)) return;
-    ItemMgr::getInstance()->gainItem(kAssistPack, 1, 3);
+    {
+        // The price and the pack together.
+        PlayerInfoMgr::Action action;
+        if (!PlayerInfoMgr::getInstance()->expendMoney(kPrice, 90004)) return;
+        ItemMgr::getInstance()->gainItem(kAssistPack, 1, 3);
+    }
     engine::RefPtr<BuyBuffUI> keep(this);
     releaseBattle(true);
     removeFromParent();

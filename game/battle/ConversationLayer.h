@@ -9,8 +9,8 @@
 
 #include "engine/core/LayerColor.h"
 #include "game/battle/MapInfoMgr.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/ui/OverlayUI.h"
 
 class ConversationLayer : public engine::LayerColor, public Qeb_Utility {
 public:

@@ -13,7 +13,6 @@
 #include "game/actors/Partner.h"
 #include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/LootDraw.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/AndroidEventMgr.h"
@@ -21,6 +20,7 @@
 #include "game/partners/PartnerData.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
 
 using Phase = OverlayUI::Phase;
 using engine::ui::LayoutReader;
@@ -101,6 +101,9 @@ GameOverLayer* GameOverLayer::show(engine::Node* battleScene, bool won) {
     GameOverLayer* layer = create();
     if (!layer) return nullptr;
     layer->setTag(kTag);
+    // The battle's result is one action: its experience, gold, stage record, partner, tutorial step
+    // and kill counters are stored together or not at all.
+    PlayerInfoMgr::Action action;
     layer->createUI(won);
     battleScene->addChild(layer, kZOrder, kTag);
     PlayerInfoMgr::getInstance()->saveBattleCounters();
@@ -121,6 +124,10 @@ void GameOverLayer::createUI(bool won) {
         endUI();
         return;
     }
+    // Paid at once, in the result's action: a new partner's panel waits for a tap, and the
+    // rewards must not wait with it.
+    PlayerInfoMgr::Action action;
+    payWin();
     const auto row = BattleInfoMgr::getInstance()->getFBData();
     const auto it = row.find("fbPartner");
     _newPartner = LootDraw::drawPartner(it == row.end() ? std::string() : it->second);
@@ -170,12 +177,32 @@ void GameOverLayer::confirmGetPartner(engine::Ref*, Phase phase) {
     endUI();
 }
 
+void GameOverLayer::payWin() {
+    if (_paid) return;
+    _paid = true;
+    auto* battle = BattleInfoMgr::getInstance();
+    auto* profile = PlayerInfoMgr::getInstance();
+    const int seconds = ResultRules::elapsedSeconds(battle->getCurPassFPSs());
+    _score = ResultRules::timeScore(seconds) +
+             ResultRules::healthScore(battle->getAddHpTimes(), battle->getCurHP(), battle->getMaxHP());
+    _stars = ResultRules::starsForScore(_score);
+    _exp = battle->getFBExp();
+    profile->gainExp(_exp);
+    _battleGold = battle->getFBGetMoney();
+    profile->gainMoney(_battleGold, kSourceResult);
+    const int raidType = MapInfoMgr::getInstance()->getFubenType();
+    if (raidType > 0) {
+        profile->setRaidFuben(raidType, stageKey(), _stars);
+    } else {
+        profile->setAllStageInfo(stageKey(), _stars);
+    }
+}
+
 // ---- outcome screen ------------------------------------------------------------------------------
 
 void GameOverLayer::endUI() {
     SoundManager::getInstance()->stopBGM();
     auto* battle = BattleInfoMgr::getInstance();
-    auto* profile = PlayerInfoMgr::getInstance();
     auto* map = MapInfoMgr::getInstance();
     const std::string keyText = listToString_s({std::to_string(stageKey())}, ";");
 
@@ -195,6 +222,7 @@ void GameOverLayer::endUI() {
         return;
     }
 
+    payWin(); // (already paid when the result began)
     _panel = LayoutReader::createNode("UI/End_Ui");
     addChild(_panel);
     SoundManager::getInstance()->playCommonSound(SoundManager::WIN);
@@ -207,23 +235,8 @@ void GameOverLayer::endUI() {
     const int seconds = ResultRules::elapsedSeconds(battle->getCurPassFPSs());
     OverlayUI::setText(_panel, "second", ResultRules::twoDigits(seconds % 60));
     OverlayUI::setText(_panel, "mins", ResultRules::twoDigits(seconds / 60));
-    _score = ResultRules::timeScore(seconds) +
-             ResultRules::healthScore(battle->getAddHpTimes(), battle->getCurHP(), battle->getMaxHP());
-    _stars = ResultRules::starsForScore(_score);
-
-    const int exp = battle->getFBExp();
-    profile->gainExp(exp);
-    OverlayUI::setText(_panel, "exp", std::to_string(exp));
-    _battleGold = battle->getFBGetMoney();
-    profile->gainMoney(_battleGold, kSourceResult);
+    OverlayUI::setText(_panel, "exp", std::to_string(_exp));
     OverlayUI::setText(_panel, "get_money", std::to_string(_battleGold));
-
-    const int raidType = map->getFubenType();
-    if (raidType > 0) {
-        profile->setRaidFuben(raidType, stageKey(), _stars);
-    } else {
-        profile->setAllStageInfo(stageKey(), _stars);
-    }
 
     for (int n = 1; n <= 5; ++n) {
         char name[24];
@@ -284,6 +297,7 @@ void GameOverLayer::bonusUI() {
     bindLeaveButton(endButtons, "homeBtn", &GameOverLayer::home);
     bindLeaveButton(endButtons, "replayeBtn", &GameOverLayer::replay);
     bindLeaveButton(endButtons, "nextStageBtn", &GameOverLayer::nextStage);
+    if (!offersNextStage()) OverlayUI::greyOut(OverlayUI::widget(endButtons, "nextStageBtn"));
     OverlayUI::bind(_panel, "Close_btn", [this](engine::Ref* s, Phase p) { closeBtn(s, p); });
     refreshFlipCounters();
 }
@@ -344,6 +358,8 @@ void GameOverLayer::onClickRewardCard(engine::Ref* sender, Phase phase) {
     const int card = pieces.size() >= 3 ? std::atoi(pieces[2].c_str()) : -1;
     if (card < 0 || card >= ResultRules::kCardCount) return;
     auto* profile = PlayerInfoMgr::getInstance();
+    // A flip is one action: its price, what the card gives and the raid progress it opens.
+    PlayerInfoMgr::Action action;
     if (!profile->expendMoney(ResultRules::flipPrice(_battleGold, _flipsUsed), kSourceResult)) return;
 
     engine::RefPtr<GameOverLayer> hold(this);
@@ -541,8 +557,17 @@ void GameOverLayer::replay(engine::Ref*, Phase phase) {
     map->enterFB(key);
 }
 
+bool GameOverLayer::offersNextStage() const {
+    return !isTutorial() && MapInfoMgr::getInstance()->isPlayableField(
+                                ResultRules::nextStageKey(ResultRules::stageKey(_stageId)));
+}
+
 void GameOverLayer::nextStage(engine::Ref*, Phase phase) {
     if (phase != Phase::ENDED) return;
+    if (!offersNextStage()) {
+        engine::log("GameOverLayer: stage %d has no next stage to enter; the result stays", _stageId);
+        return;
+    }
     engine::RefPtr<GameOverLayer> hold(this);
     updateSaveFile();
     const int key = stageKey();

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Layer.h"
-#include "game/battle/OverlayUI.h"
 #include "game/battle/ResultRules.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/ui/OverlayUI.h"
 
 class GameOverLayer : public engine::Layer, public Qeb_Utility {
 public:
@@ -33,6 +33,8 @@ public:
     void createUI(bool won);
     void confirmGetPartner(engine::Ref* sender, OverlayUI::Phase phase);
     void endUI();
+    // The win's experience, gold and star record (once).
+    void payWin();
     void showStar(float dt);
     void finishStar(float dt);
     void toBonusUI(engine::Ref* sender, OverlayUI::Phase phase);
@@ -73,6 +75,8 @@ public:
 private:
     GameOverLayer() = default;
     [[nodiscard]] bool isTutorial() const { return _stageId == ResultRules::kTutorialStage; }
+    // "Next stage" leads to a stage that can be fought (never after the tutorial).
+    [[nodiscard]] bool offersNextStage() const;
     [[nodiscard]] int stageKey() const { return ResultRules::stageKey(_stageId); }
     // The chapter the card draws use: the chapter chosen in stage selection, else the stage's.
     [[nodiscard]] int drawChapter() const;
@@ -104,5 +108,7 @@ private:
     int _score = 0;
     int _newPartner = 0;
     bool _cleaned = false;
+    bool _paid = false;
+    int _exp = 0;
     std::array<int, ResultRules::kCardCount> _cardContent{};
 };

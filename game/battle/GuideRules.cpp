@@ -131,3 +131,13 @@ GuideRules::Pointer GuideRules::partnerHealPointer(int position, float frameX, f
     p.scaleX = p.scaleY = 1.3f;
     return p;
 }
+
+engine::Vec2 GuideRules::hintInside(const engine::Vec2& at, const engine::Size& size,
+                                    const engine::Rect& screen) {
+    auto fit = [](float from, float length, float low, float high) {
+        if (from + length > high) from = high - length;
+        return from < low ? low : from;
+    };
+    return {fit(at.x, size.width, screen.getMinX(), screen.getMaxX()),
+            fit(at.y, size.height, screen.getMinY(), screen.getMaxY())};
+}

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/core/Types.h"
+
 class GuideRules {
 public:
     static constexpr int kTutorialStage = 90000;
@@ -63,4 +65,15 @@ public:
     static bool wantsPartnerHealPointer(bool resultShown, int stageId, int health, int maxHealth,
                                         int partnerFirstBlood, int bottles);
     static Pointer partnerHealPointer(int position, float frameX, float frameY);
+
+    // Where a hint bubble of that size, asked for at `at` (its lower left corner), is drawn so that
+    // all of it is on the screen: moved in by as much as it would stick out, whatever its text.
+    // A bubble larger than the screen keeps its left or lower edge on the screen's.
+    static engine::Vec2 hintInside(const engine::Vec2& at, const engine::Size& size,
+                                   const engine::Rect& screen);
+
+    // The pointers are drawn below every menu and dialog the battle opens (pause, revive, the aid
+    // dialog, the story lines, the result: z-order 10000 and up), so a pointer whose target is
+    // covered waits under the dialog until it closes; above the controls (1000).
+    static constexpr int kPointerZOrder = 9000;
 };

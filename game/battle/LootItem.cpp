@@ -9,7 +9,7 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/battle/BattleInfoMgr.h"
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleOverlayHost.h"
 #include "game/battle/LootDraw.h"
 #include "game/foundation/SoundManager.h"
 #include "game/profile/PlayerInfoMgr.h"
@@ -140,7 +140,7 @@ void LootItem::getItem() {
     _icon = item.icon;
     _lostToFullBackpack = !LootDraw::gainLootItem(_itemID);
     if (_lostToFullBackpack) {
-        if (auto* battle = dynamic_cast<BattleScene*>(getParent())) battle->showCenterMsg(151);
+        if (auto* battle = dynamic_cast<BattleOverlayHost*>(getParent())) battle->showCenterMsg(151);
     }
     showIcon();
     if (getParent()) getParent()->reorderChild(this, 15001);

@@ -129,12 +129,19 @@ std::set<int> MapInfoMgr::getStoryConversationAppearTime(int id) const {
 int MapInfoMgr::getFubenMaxStage() {
     Row row = getFBData(_curFBID);
     int levels = 0;
-    // A level exists when its cell names waves; an unknown field (all cells empty) has none.
-    for (const char* column : kLevelColumns) {
-        const std::string& cell = row[column];
-        if (!cell.empty() && cell != "0") ++levels;
-    }
+    for (const char* column : kLevelColumns)
+        if (row[column] != "0") ++levels;
     return levels;
+}
+
+bool MapInfoMgr::isPlayableField(int id) const {
+    auto it = _fbData.find(id);
+    if (it == _fbData.end()) return false;
+    for (const char* column : kLevelColumns) {
+        auto cell = it->second.find(column);
+        if (cell != it->second.end() && !cell->second.empty() && cell->second != "0") return true;
+    }
+    return false;
 }
 
 engine::Vec2 MapInfoMgr::getTransPointPos() {
@@ -155,7 +162,11 @@ std::string MapInfoMgr::getStageKey(int id) {
     return std::string(1, digits[0]) + "0" + digits[2] + "00";
 }
 
-void MapInfoMgr::enterFB(int id) {
+bool MapInfoMgr::enterFB(int id) {
+    if (!isPlayableField(id)) {
+        engine::log("enterFB: %d is not a field with levels; not entered", id);
+        return false;
+    }
     _curFBID = id;
     _transFBID = 0;
     _backgroundFBID = id;
@@ -169,16 +180,17 @@ void MapInfoMgr::enterFB(int id) {
     AndroidEventMgr::getInstance()->SendMessageToJava(TO_ANDROID_ENTER_FB,
                                                       Qeb_Utility::listToString_s({getStageKey(id)}, ";"));
     changeScene("enterFB");
+    return true;
 }
 
 void MapInfoMgr::enterTransFB() {
     Row row = getFBData(_curFBID);
     int next = std::atoi(row["nextFb"].c_str());
     int to = std::atoi(row["sendto"].c_str());
-    if (next == 0) {
-        // A field without a successor has no transfer point to step on; entering "field 0" would
+    if (!isPlayableField(next)) {
+        // A field without a (real) successor has no transfer point to step on; entering it would
         // build a battle with nothing in it.
-        engine::log("enterTransFB: field %d leads nowhere; stays", _curFBID);
+        engine::log("enterTransFB: field %d leads nowhere (%d); stays", _curFBID, next);
         return;
     }
     _backgroundFBID = to != 0 ? to : _curFBID;

@@ -60,8 +60,10 @@ public:
     [[nodiscard]] std::vector<StoryLine> getStoryConversation(int id) const;
     [[nodiscard]] std::set<int> getStoryConversationAppearTime(int id) const;
 
-    // Levels of the current field: how many of "stage1" to "stage4" name waves.
+    // Levels of the current field: how many of "stage1" to "stage4" are not "0".
     int getFubenMaxStage();
+    // A field that can be fought: a row of the stage table with at least one level naming waves.
+    [[nodiscard]] bool isPlayableField(int id) const;
     // The current field's transfer point, (0, 0) when it has none.
     engine::Vec2 getTransPointPos();
     // The field the current field's transfer point leads to, 0 when none.
@@ -72,8 +74,9 @@ public:
 
     // Starts a battle on field id: it becomes the current field (and the background), the raid
     // type follows from the chapter, a raid uses one of the day's attempts, the host is told the
-    // stage key and the loading scene takes over.
-    void enterFB(int id);
+    // stage key and the loading scene takes over. A field that cannot be fought (no such row, no
+    // level) is refused with a log line and nothing changes; false then.
+    bool enterFB(int id);
     // The hero stepped onto the transfer point: the current field's "nextFb" becomes current, the
     // first field's background stays, and the loading scene takes over.
     void enterTransFB();

@@ -4,8 +4,8 @@
 // toggles. A raid offers neither replay nor stage selection; stage 1-3 cannot be replayed.
 
 #include "engine/core/LayerColor.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/ui/OverlayUI.h"
 
 class PauseLayer : public engine::LayerColor, public Qeb_Utility {
 public:

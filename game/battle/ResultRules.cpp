@@ -141,6 +141,8 @@ bool ResultRules::grantFirstBattleGift() {
     auto* store = QebSaveData::getInstance();
     if (store->getStringForKey(key, "0") != "0") return false;
     const int gold = firstBattleGiftGold();
+    // The gold and its flag together: a gift is paid once, however the game ends.
+    PlayerInfoMgr::Action action;
     profile->gainMoney(gold, kSourceResult);
     store->setStringForKey(key, "1");
     engine::log("first battle gift: %d gold", gold);

@@ -63,8 +63,10 @@ void ResurrectLayer::createUI() {
             heroGroup->setVisible(true);
             OverlayUI::bind(heroGroup, "enter_btn", [this](engine::Ref* s, Phase p) { buttonEvemt(s, p); });
         }
-    } else if (heroGroup) {
-        heroGroup->setVisible(false);
+    } else {
+        if (heroGroup) heroGroup->setVisible(false);
+        // Nothing to offer: say why, so the player knows the close button is the way on.
+        if (auto* used = OverlayUI::node(_layout, "heroUsedTip")) used->setVisible(true);
     }
     OverlayUI::bind(_layout, "Close_btn", [this](engine::Ref* s, Phase p) { exitLayer(s, p); });
     addChild(_layout);
@@ -82,6 +84,8 @@ void ResurrectLayer::createPartnerUI(int partnerId) {
             OverlayUI::bind(partnerGroup, "enter_btn",
                             [this](engine::Ref* s, Phase p) { buttonEvemtPartnerUI(s, p); });
     }
+    if (_partnerRevivesUsed != 0)
+        if (auto* used = OverlayUI::node(_layout, "partnerUsedTip")) used->setVisible(true);
     OverlayUI::bind(_layout, "Close_btn", [this](engine::Ref* s, Phase p) { exitLayerPartnerUI(s, p); });
     addChild(_layout);
     _partnerId = partnerId;

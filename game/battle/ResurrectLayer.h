@@ -7,8 +7,8 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Types.h"
-#include "game/battle/OverlayUI.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/ui/OverlayUI.h"
 
 class Partner;
 class Player;

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/actors/MonsterInfoMgr.h"
-#include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/LoadBattleScene.h"
 #include "game/battle/MapInfoMgr.h"
@@ -13,13 +12,14 @@
 #include "game/foundation/StringTable.h"
 #include "game/frontend/FreeRewardData.h"
 #include "game/frontend/HubScreens.h"
-#include "game/frontend/MessageBox.h"
 #include "game/frontend/StoreData.h"
 #include "game/frontend/Task.h"
 #include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/SkillData.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 constexpr float kDesignWidth = 800.f;
@@ -40,16 +40,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60);
 
     initSingletons();
+    // The profile counts the slot's partners through what the partners hand it.
+    PartnerInfoManager::installProfilePartners();
     // Every screen the hub, the battle's exits and the shell can open.
     registerHubScreens();
     // A damaged save is shown to the player in a message box from now on.
     MessageBox::installSaveDataErrorReporter();
-    // The battle's ways out to screens not built yet return to the first scene.
-    BattleExits::setStartPoint(_firstScene);
     // Entering a stage field shows the loading scene, which builds the battle.
     LoadBattleScene::installSceneChanger();
 
-    engine::Scene* first = _firstScene ? _firstScene() : nullptr;
+    // The start screen unless the caller asked for another first scene.
+    engine::Scene* first = nullptr;
+    if (_firstScene)
+        first = _firstScene();
+    else if (const HubScreens::Entry* start = HubScreens::find(HubScreens::kStart);
+             start && start->createScene)
+        first = start->createScene();
     if (first == nullptr) first = engine::Scene::create();
     director->runWithScene(first);
     return true;

@@ -21,7 +21,7 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
-    // The first scene. Until the start screen is plugged in, an empty scene.
+    // The first scene; without one, the start screen.
     void setFirstSceneFactory(SceneFactory factory) { _firstScene = std::move(factory); }
 
     // The singletons initialised by the last launch, in the order they were initialised.

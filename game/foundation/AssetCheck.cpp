@@ -13,16 +13,16 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/host/AssetCheck.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/ui/ActionTimeline.h"
-#include "engine/ui/BitmapFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/JsonText.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-using engine::ui::JsonText;
+using engine::JsonText;
 using engine::ui::LayoutReader;
 using engine::ui::UIHelper;
 
@@ -184,9 +184,9 @@ struct Checker {
             return;
         }
         auto text = files->readFile(path, JsonText::kMaxBytes);
-        std::shared_ptr<const engine::ui::BitmapFont> loaded;
+        std::shared_ptr<const engine::BitmapFont> loaded;
         auto lines = captureLog([&] {
-            if (text) loaded = engine::ui::BitmapFont::fromText(*text, path);
+            if (text) loaded = engine::BitmapFont::fromText(*text, path);
         });
         if (!loaded) {
             badFile(path, lines.empty() ? "not a readable bitmap font" : lines.front());

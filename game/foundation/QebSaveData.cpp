@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -74,6 +75,42 @@ void QebSaveData::setDoubleForKey(const std::string& key, double value) {
 }
 void QebSaveData::setStringForKey(const std::string& key, const std::string& value) {
     store()->setStringForKey(key, value);
+}
+
+void QebSaveData::reportProblem(const std::string& text) {
+    engine::log("panda-hero: save data: %s", text.c_str());
+    if (_problemReporter) _problemReporter(text);
+}
+
+bool QebSaveData::checkStoreAtStart() {
+    auto* s = store();
+    const auto& recovery = s->recovery();
+    if (recovery.damaged && s->isPersistent()) {
+        char text[512];
+        std::snprintf(text, sizeof text, kRecoveredText, recovery.carried,
+                      recovery.asidePath.empty() ? s->getPath().c_str() : recovery.asidePath.c_str());
+        reportProblem(text);
+    }
+    switch (s->openProblem()) {
+    case engine::UserDefault::OpenProblem::None:
+        return s->isPersistent();
+    case engine::UserDefault::OpenProblem::FileUnusable:
+        reportProblem(std::string(kStoreUnusableText) + " (" + s->getPath() + ")");
+        return false;
+    case engine::UserDefault::OpenProblem::NoPlace:
+        reportProblem(std::string(kStoreNoPlaceText) + " (" + s->getPath() + ")");
+        return false;
+    }
+    return false;
+}
+
+void QebSaveData::reportWriteFailure() {
+    if (_writeFailed) {
+        engine::log("panda-hero: save data: another write failed");
+        return;
+    }
+    _writeFailed = true;
+    reportProblem(kWriteFailedText);
 }
 
 void QebSaveData::setErrorReporter(ErrorReporter reporter) {

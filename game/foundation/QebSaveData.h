@@ -59,6 +59,28 @@ public:
     // prefix, and the record's entries of that slot. An empty prefix does nothing.
     void removeSave(const std::string& prefix);
 
+    // --- The store itself ---
+    // Texts the player is shown (and stderr gets) when the store cannot keep the game's progress.
+    static constexpr const char* kStoreUnusableText =
+        "存档文件无法读取或写入，游戏不会用新存档覆盖它。请检查数据目录的权限和剩余空间后重新启动。";
+    static constexpr const char* kStoreNoPlaceText =
+        "数据目录无法写入，进度无法保存。请检查数据目录的权限和剩余空间后重新启动。";
+    static constexpr const char* kWriteFailedText =
+        "进度保存失败（磁盘已满或无法写入），刚才的变化没有保存。请检查数据目录的剩余空间。";
+    // "%d" the entries carried over, "%s" where the damaged file was put.
+    static constexpr const char* kRecoveredText = "存档文件已损坏，已恢复 %d 项数据。损坏的文件保存在：%s";
+
+    // Looks at the store as it was opened and tells the player about anything wrong with it (a
+    // damaged file replaced, with what was recovered; a file or directory that cannot be used).
+    // False when no save slot may be played: the store could not open its file.
+    bool checkStoreAtStart();
+    // A write of the game's progress failed: the player is told once a run.
+    void reportWriteFailure();
+    [[nodiscard]] bool getHadWriteFailure() const { return _writeFailed; }
+    // Shows a problem of the store to the player (the message box installs itself here); it is
+    // always logged as well.
+    void setProblemReporter(ErrorReporter reporter) { _problemReporter = std::move(reporter); }
+
     void resetSaveDataError() { _saveDataError = false; }
     [[nodiscard]] bool getIsSaveDataError() const { return _saveDataError; }
     // Shows the error to the player (the message box installs itself here); the default logs it.
@@ -84,6 +106,10 @@ private:
     QebSaveData();
     void raiseSaveDataError();
 
+    void reportProblem(const std::string& text);
+
     bool _saveDataError = false;
+    bool _writeFailed = false;
     ErrorReporter _reporter;
+    ErrorReporter _problemReporter;
 };

@@ -1,10 +1,18 @@
 // The game's screens, registered with the hub's one place for screens at launch. Each screen's
 // module offers one registration function; one line here per screen.
 #include "game/frontend/HubScreens.h"
+#include "game/frontend/MenuScene.h"
+#include "game/frontend/StartScene.h"
 #include "game/house/House.h"
+#include "game/partners/Formation.h"
+#include "game/partners/OldHouse_Partner.h"
 
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
+    StartScene::registerScreen();
+    MenuScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
-    House::registerHubScreen();
+    House::registerScreen();
+    OldHouse_Partner::registerScreen();
+    Formation::registerScreen();
 }

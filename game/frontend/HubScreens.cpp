@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "game/battle/CenterMsg.h"
+#include "game/ui/CenterMsg.h"
 
 namespace {
 

@@ -67,7 +67,7 @@ House* House::create() {
     return nullptr;
 }
 
-void House::registerHubScreen() {
+void House::registerScreen() {
     HubScreens::add({HubScreens::kHeroHouse, [] { return static_cast<engine::Node*>(House::create()); },
                      nullptr, kZOrder});
 }

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/Layer.h"
-#include "game/battle/OverlayUI.h"
+#include "game/ui/OverlayUI.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/house/HouseRules.h"
 
@@ -56,7 +56,7 @@ public:
     ~House() override;
 
     // Registers the house with the hub's screens under HubScreens::kHeroHouse.
-    static void registerHubScreen();
+    static void registerScreen();
 
     // --- Equipment and backpack ---
     // Touch ended on backpack place `place` (the item drawn there).

@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "game/foundation/SoundManager.h"
 #include "game/frontend/HubScreens.h"
+#include "game/frontend/MenuScene.h"
 #include "game/house/House.h"
 
 using engine::ui::LayoutReader;
@@ -156,11 +157,20 @@ void House::finishGuide() {
 
 void House::leaveFightPointer(engine::Node* hub) {
     if (!hub) return;
+    const engine::Vec2 at(664.f, 36.f);
+    if (auto* menu = dynamic_cast<MenuScene*>(hub)) {
+        // The menu's own pointer: its handler leads on to the stage selection.
+        engine::RefPtr<engine::Node> spot(engine::Node::create());
+        spot->setPosition(menu->convertToWorldSpace(menu->convertToNodeSpace(at)));
+        menu->setNewHandGuide(kFightPointer, spot.get());
+        return;
+    }
+    // Any other parent (a house opened on its own) gets the same pointer from here.
     hub->removeChildByTag(kGuideNodeTag);
     engine::Node* pointer = engine::Node::create();
     auto* button = engine::ui::Button::create("newHandGuide_frame6.png");
     button->setName(kFightPointer);
-    button->setPosition(664.f, 36.f);
+    button->setPosition(at);
     button->setSwallowTouches(false);
     button->addTouchEventListener([pointer](engine::Ref*, Phase p) {
         if (p == Phase::BEGAN) SoundManager::getInstance()->playCommonSound(SoundManager::CLICK);
@@ -171,6 +181,6 @@ void House::leaveFightPointer(engine::Node* hub) {
     });
     blink(button);
     pointer->addChild(button, 0);
-    pointer->addChild(finger(engine::Vec2(664.f, 36.f)), 1);
+    pointer->addChild(finger(at), 1);
     hub->addChild(pointer, kHubPointerZ, kGuideNodeTag);
 }

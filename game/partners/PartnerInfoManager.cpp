@@ -10,6 +10,7 @@
 #include "game/foundation/Qeb_Utility.h"
 #include "game/partners/PartnerData.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/profile/ProfilePartners.h"
 
 namespace {
 
@@ -26,8 +27,20 @@ int partnerValue(int id, const char* key) {
 
 PartnerInfoManager* PartnerInfoManager::getInstance() {
     auto& instance = sharedManager();
-    if (!instance) instance.reset(new PartnerInfoManager());
+    if (!instance) {
+        instance.reset(new PartnerInfoManager());
+        if (!ProfilePartners::isInstalled()) installProfilePartners();
+    }
     return instance.get();
+}
+
+void PartnerInfoManager::installProfilePartners() {
+    ProfilePartners::install({
+        [] { getInstance()->init(); },
+        [](int id) { return getInstance()->getPartnerLv(id); },
+        [](int id) { getInstance()->partnerLvUp(id); },
+        [](int id) { return partnerValue(id, "Price"); },
+    });
 }
 
 void PartnerInfoManager::destroyInstance() {

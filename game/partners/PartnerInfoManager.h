@@ -15,6 +15,9 @@ public:
     static PartnerInfoManager* getInstance();
     // Drops the manager (tests).
     static void destroyInstance();
+    // Hands the profile what it needs of the partners (ProfilePartners): the launch calls it, and
+    // so does the first getInstance(), so a profile never misses the partners once they exist.
+    static void installProfilePartners();
 
     // Clears the levels and reloads them from the loaded slot's "partners" entry.
     void init();

@@ -48,7 +48,13 @@ ItemMgr::Record ItemMgr::getItemInfo(int id) const {
 }
 
 bool ItemMgr::gainItem(int id, int count, int source) {
-    return gainItemAtDepth(id, count, source, 0);
+    ProfileLink* profile = ProfileLink::get();
+    if (!profile) return gainItemAtDepth(id, count, source, 0);
+    // A pack and everything in it are stored together.
+    profile->beginAction();
+    const bool result = gainItemAtDepth(id, count, source, 0);
+    profile->endAction();
+    return result;
 }
 
 bool ItemMgr::gainItemAtDepth(int id, int count, int source, int depth) {

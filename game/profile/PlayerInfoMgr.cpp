@@ -12,10 +12,9 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QebSaveData.h"
-#include "game/partners/PartnerData.h"
-#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerProfileLink.h"
+#include "game/profile/ProfilePartners.h"
 
 namespace {
 
@@ -156,7 +155,19 @@ void PlayerInfoMgr::init(int slot) {
     _battleInfo.clear();
 
     // Damaged entries: every indexed list gets its full length, the level stays at least 1.
-    fitList(_equips, kDefaultEquips, "equips");
+    // A place the damaged list does not cover holds nothing: never armour the slot did not own.
+    fitList(_equips, std::vector<int>(kDefaultEquips.size(), 0), "equips");
+    // A record under a key that names no stage (an old fault wrote 90100) would stand as the
+    // highest stage won for ever; it is not taken.
+    for (auto it = _stageInfo.begin(); it != _stageInfo.end();) {
+        if (isStageKey(it->first)) {
+            ++it;
+            continue;
+        }
+        engine::log("PlayerInfoMgr: entry stageInfo holds a record for %d, which is not a stage; left out",
+                    it->first);
+        it = _stageInfo.erase(it);
+    }
     fitList(_skillLV, kDefaultSkills, "skillLV");
     fitList(_raidFubenTodayCount, std::vector<int>(kRaidTypes, kRaidTriesPerDay), "raidFubenTodayCount");
     if (_playerLV < 1) {
@@ -175,11 +186,52 @@ void PlayerInfoMgr::init(int slot) {
     // The item packs and achievements reach this profile through the link.
     PlayerProfileLink::install();
     // The fight point counts the formation's partner levels, which belong to this slot too.
-    PartnerInfoManager::getInstance()->init();
+    ProfilePartners::readSlot();
 
+    rememberStoredEntries();
     saveToFile();
     processPlayerInfo();
     updatePlayerFightPoint();
+}
+
+std::vector<PlayerInfoMgr::StoredEntry> PlayerInfoMgr::encodeEntries() const {
+    auto map = [](const std::map<int, int>& m) { return mapToString_i(m, "|", ";"); };
+    auto list = [](const std::vector<int>& l) { return listToString_i(l, ";"); };
+    auto number = [](const char* name, int value) {
+        return StoredEntry{name, to_string(value), true, value};
+    };
+    auto text = [](const char* name, std::string value) {
+        return StoredEntry{name, std::move(value), false, 0};
+    };
+    return {
+        text("backPack", list(_backPack)),
+        text("equips", list(_equips)),
+        text("skillLV", list(_skillLV)),
+        number("money", _money),
+        number("playerLV", _playerLV),
+        number("exp", _exp),
+        text("partnerFormation", list(_partnerFormation)),
+        number("maxPartnerFormation", _maxPartnerFormation),
+        number("boughtMaxPartnerFormation", _boughtMaxPartnerFormation),
+        number("backPackSize", _backPackSize),
+        text("playerItems", map(_playerItems)),
+        text("stageInfo", map(_stageInfo)),
+        text("storeBuyInfo", list(_storeBuyInfo)),
+        number("raidFuben", _raidFubenFlag),
+        text("raidFubenTodayCount", list(_raidFubenTodayCount)),
+        text("raidStageInfo_1", map(_raidStageInfo1)),
+        text("raidStageInfo_2", map(_raidStageInfo2)),
+        text("raidStageInfo_3", map(_raidStageInfo3)),
+    };
+}
+
+void PlayerInfoMgr::rememberStoredEntries() {
+    // An entry that is there (even one of the wrong type, read as its default) is what the store
+    // holds for the profile as loaded: it is written again only when the profile's value changes.
+    auto* store = engine::UserDefault::getInstance();
+    _stored.clear();
+    for (const auto& e : encodeEntries())
+        if (store->hasKey(getSaveFileStr(e.name))) _stored[e.name] = e.encoded;
 }
 
 void PlayerInfoMgr::saveToFile() {
@@ -187,42 +239,67 @@ void PlayerInfoMgr::saveToFile() {
         engine::log("PlayerInfoMgr::saveToFile: no slot loaded; nothing written");
         return;
     }
-    // Written straight to the settings store so that a failed write can undo the whole group: the
-    // store then keeps the previous complete save.
+    if (_reloading) return;
+    // Only the entries that changed are written, all in the action's one store transaction: a
+    // failed write undoes the whole action, and the profile returns to what the store holds.
+    Action action;
     auto* store = engine::UserDefault::getInstance();
-    engine::UserDefault::Transaction tx(*store);
-    auto text = [&](const char* name, const std::string& value) {
-        return store->setStringForKey(getSaveFileStr(name), value);
-    };
-    auto number = [&](const char* name, int value) {
-        return store->setIntegerForKey(getSaveFileStr(name), value);
-    };
-    auto map = [](const std::map<int, int>& m) { return mapToString_i(m, "|", ";"); };
-
-    bool ok = text("backPack", listToString_i(_backPack, ";"));
-    ok = text("equips", listToString_i(_equips, ";")) && ok;
-    ok = text("skillLV", listToString_i(_skillLV, ";")) && ok;
-    ok = number("money", _money) && ok;
-    ok = number("playerLV", _playerLV) && ok;
-    ok = number("exp", _exp) && ok;
-    ok = text("partnerFormation", listToString_i(_partnerFormation, ";")) && ok;
-    ok = number("maxPartnerFormation", _maxPartnerFormation) && ok;
-    ok = number("boughtMaxPartnerFormation", _boughtMaxPartnerFormation) && ok;
-    ok = number("backPackSize", _backPackSize) && ok;
-    ok = text("playerItems", map(_playerItems)) && ok;
-    ok = text("stageInfo", map(_stageInfo)) && ok;
-    ok = text("storeBuyInfo", listToString_i(_storeBuyInfo, ";")) && ok;
-    ok = number("raidFuben", _raidFubenFlag) && ok;
-    ok = text("raidFubenTodayCount", listToString_i(_raidFubenTodayCount, ";")) && ok;
-    ok = text("raidStageInfo_1", map(_raidStageInfo1)) && ok;
-    ok = text("raidStageInfo_2", map(_raidStageInfo2)) && ok;
-    ok = text("raidStageInfo_3", map(_raidStageInfo3)) && ok;
-    if (!ok) {
-        engine::log("PlayerInfoMgr::saveToFile: slot %d could not be written; the previous save is kept",
-                    _slot);
-        return; // leaving the scope undoes the group
+    for (const auto& e : encodeEntries()) {
+        auto it = _stored.find(e.name);
+        if (it != _stored.end() && it->second == e.encoded) continue;
+        const std::string key = getSaveFileStr(e.name);
+        const bool ok =
+            e.isInteger ? store->setIntegerForKey(key, e.integer) : store->setStringForKey(key, e.encoded);
+        if (!ok) {
+            engine::log("PlayerInfoMgr::saveToFile: slot %d could not be written; the previous save is kept",
+                        _slot);
+            _actionFailed = true;
+            return;
+        }
+        _stored[e.name] = e.encoded;
     }
-    if (!tx.commit()) engine::log("PlayerInfoMgr::saveToFile: slot %d was not stored", _slot);
+}
+
+// --- Player actions ------------------------------------------------------------------------------
+
+PlayerInfoMgr::Action::Action() : _profile(PlayerInfoMgr::getInstance()) {
+    _profile->beginAction();
+}
+
+PlayerInfoMgr::Action::~Action() {
+    _profile->endAction();
+}
+
+void PlayerInfoMgr::beginAction() {
+    if (_actionDepth++ > 0) return;
+    _actionFailed = false;
+    _actionStore = engine::UserDefault::getInstance();
+    _actionOpen = _actionStore->beginTransaction();
+}
+
+bool PlayerInfoMgr::endAction() {
+    if (_actionDepth == 0) return false;
+    if (--_actionDepth > 0) return true;
+    engine::UserDefault* store = _actionStore;
+    _actionStore = nullptr;
+    bool stored = _actionOpen && !_actionFailed;
+    if (_actionOpen) {
+        if (stored)
+            stored = store->commit();
+        else
+            store->rollback();
+    }
+    _actionOpen = false;
+    if (stored || !getIsSlotLoaded()) return stored;
+    // The store refused the action: the profile must not run ahead of it.
+    engine::log("PlayerInfoMgr: slot %d: the last action could not be stored; the profile is read back",
+                _slot);
+    _reloading = true;
+    init(_slot);
+    _reloading = false;
+    post("updateMoney");
+    QebSaveData::getInstance()->reportWriteFailure();
+    return false;
 }
 
 // --- Levels, statistics, fight point -----------------------------------------------------------
@@ -304,11 +381,9 @@ void PlayerInfoMgr::processPlayerInfo() {
 void PlayerInfoMgr::updatePlayerFightPoint() {
     int fight = static_cast<int>(static_cast<float>(_hp) / 10.0f) + _damage +
                 static_cast<int>(static_cast<float>(_defense) * 10.0f);
-    auto* partners = PartnerInfoManager::getInstance();
     for (int id : _partnerFormation) {
         if (id == 0) continue;
-        const int price = std::atoi(PartnerData::getInstance()->getPartnerInfo(id)["Price"].c_str());
-        fight += price / 10 + partners->getPartnerLv(id) * partnerLevelWeight(id / 10);
+        fight += ProfilePartners::price(id) / 10 + ProfilePartners::level(id) * partnerLevelWeight(id / 10);
     }
     setPlayerFightPoint(fight);
     post("updatePlayerFightPoint");
@@ -334,14 +409,18 @@ long long PlayerInfoMgr::getRuningTime() const {
 
 void PlayerInfoMgr::setAutoAddHpPercent(int percent) {
     _autoAddHpPercent = percent;
-    if (getIsSlotLoaded())
-        QebSaveData::getInstance()->setIntegerForKey(getSaveFileStr("AutoAddHpPercent"), percent);
+    if (!getIsSlotLoaded() || _reloading) return;
+    Action action;
+    if (!engine::UserDefault::getInstance()->setIntegerForKey(getSaveFileStr("AutoAddHpPercent"), percent))
+        _actionFailed = true;
 }
 
 void PlayerInfoMgr::setPlayerTitleID(const std::string& titleId) {
     _playerTitleID = titleId;
-    if (getIsSlotLoaded())
-        QebSaveData::getInstance()->setStringForKey(getSaveFileStr("PlayerTitleID"), titleId);
+    if (!getIsSlotLoaded() || _reloading) return;
+    Action action;
+    if (!engine::UserDefault::getInstance()->setStringForKey(getSaveFileStr("PlayerTitleID"), titleId))
+        _actionFailed = true;
 }
 
 // --- Gold ----------------------------------------------------------------------------------------
@@ -349,15 +428,21 @@ void PlayerInfoMgr::setPlayerTitleID(const std::string& titleId) {
 int PlayerInfoMgr::gainMoney(int amount, int source) {
     _money = addClamped(_money, amount);
     post("updateMoney");
-    if (getIsSlotLoaded()) {
+    if (getIsSlotLoaded() && !_reloading) {
+        Action action;
         auto* store = engine::UserDefault::getInstance();
-        engine::UserDefault::Transaction tx(*store);
         // The lifetime total stops growing once it is past ten million.
         const int history = store->getIntegerForKey(getSaveFileStr("historyMoney"), 0);
+        bool ok = true;
         if (history <= kMaxHistoryMoney)
-            store->setIntegerForKey(getSaveFileStr("historyMoney"), addClamped(history, amount));
-        store->setIntegerForKey(getSaveFileStr("money"), _money);
-        if (!tx.commit()) engine::log("PlayerInfoMgr::gainMoney: the gold of slot %d was not stored", _slot);
+            ok = store->setIntegerForKey(getSaveFileStr("historyMoney"), addClamped(history, amount));
+        ok = ok && store->setIntegerForKey(getSaveFileStr("money"), _money);
+        if (ok) {
+            _stored["money"] = to_string(_money);
+        } else {
+            engine::log("PlayerInfoMgr::gainMoney: the gold of slot %d was not stored", _slot);
+            _actionFailed = true;
+        }
     }
     sendToHost(kEventGainMoney, {to_string(amount), to_string(source)});
     engine::log("GainMoney");
@@ -502,7 +587,17 @@ void PlayerInfoMgr::storeBuyLimitedItem(int id) {
 
 // --- Stage and raid records ----------------------------------------------------------------------
 
+bool PlayerInfoMgr::isStageKey(int key) {
+    if (key == kTutorialStage) return true;
+    const int chapter = key / 10000, stage = key / 100 % 100;
+    return key % 100 == 0 && chapter >= 1 && chapter <= 8 && stage >= 1 && stage <= 6;
+}
+
 void PlayerInfoMgr::setAllStageInfo(int stageId, int stars) {
+    if (!isStageKey(stageId)) {
+        engine::log("PlayerInfoMgr::setAllStageInfo: %d is not a stage; no record written", stageId);
+        return;
+    }
     auto it = _stageInfo.find(stageId);
     const int previous = it == _stageInfo.end() ? 0 : it->second;
     _stageInfo[stageId] = std::max(previous, stars);
@@ -589,12 +684,14 @@ void PlayerInfoMgr::addEnemyDeadNum() {
 }
 
 void PlayerInfoMgr::saveBattleCounters() {
-    if (!getIsSlotLoaded()) return;
+    if (!getIsSlotLoaded() || _reloading) return;
+    Action action;
     auto* store = engine::UserDefault::getInstance();
-    engine::UserDefault::Transaction tx(*store);
-    store->setIntegerForKey(getSaveFileStr("enemyDeadNum"), _enemyDeadNum);
-    store->setStringForKey(getSaveFileStr("bossDeadTimes"), mapToString_i(_bossDeadTimes, "|", ";"));
-    if (!tx.commit()) engine::log("PlayerInfoMgr::saveBattleCounters: slot %d was not stored", _slot);
+    if (!store->setIntegerForKey(getSaveFileStr("enemyDeadNum"), _enemyDeadNum) ||
+        !store->setStringForKey(getSaveFileStr("bossDeadTimes"), mapToString_i(_bossDeadTimes, "|", ";"))) {
+        engine::log("PlayerInfoMgr::saveBattleCounters: slot %d was not stored", _slot);
+        _actionFailed = true;
+    }
 }
 
 void PlayerInfoMgr::sendCloseUILog(int code) {

@@ -4,10 +4,17 @@
 // battle statistics and the fight point.
 //
 // Loaded from the settings store by init(slot) and written back after every change: saveToFile()
-// stores the eighteen main entries of the slot as one store transaction, so a save is either
-// complete or not there at all. A few entries have their own writers ("AutoAddHpPercent",
-// "PlayerTitleID", "historyMoney"/"money" in gainMoney, the battle counters at the end of a fight).
-// Until a slot is loaded nothing is written.
+// stores those of the eighteen main entries that changed as one store transaction, so a save is
+// either complete or not there at all. An entry that reads as its default (absent entries are
+// written at init; one of the wrong type is left as it is) is written only when its value changes.
+//
+// One player action, one transaction: an Action held over everything one action changes (a
+// battle's result, a card flip, a purchase, a gift and its flag) makes all its writes, the
+// profile's and any other store writes made meanwhile, land together or not at all. When the
+// store refuses an action, the profile is read back from the store (it never runs ahead of what
+// is stored) and the player is told once (QebSaveData::reportWriteFailure). A few entries have their own
+// writers ("AutoAddHpPercent", "PlayerTitleID", "historyMoney"/"money" in gainMoney, the battle counters at
+// the end of a fight). Until a slot is loaded nothing is written.
 //
 // Gold and item movements are reported to the host (AndroidEventMgr) as analytics events; gold
 // changes post "updateMoney", a healing-bottle gain "updateAddHpItem", a level-up "playerLevelUP"
@@ -20,6 +27,10 @@
 #include <vector>
 
 #include "game/foundation/Qeb_Utility.h"
+
+namespace engine {
+class UserDefault;
+}
 
 class PlayerInfoMgr : public Qeb_Utility {
 public:
@@ -58,6 +69,23 @@ public:
     [[nodiscard]] int getSlot() const { return _slot; }
     // True once init has loaded a slot.
     [[nodiscard]] bool getIsSlotLoaded() const;
+
+    // Everything changed while it lives is stored together when the outermost Action ends.
+    class Action {
+    public:
+        Action();
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        PlayerInfoMgr* _profile;
+    };
+    void beginAction();
+    // Ends one level; at the outermost, commits. False when the store refused the action (then
+    // the profile has been read back from the store).
+    bool endAction();
+    [[nodiscard]] bool getIsInAction() const { return _actionDepth > 0; }
 
     // --- Levels, statistics, fight point ---
     // Level exp, the derived statistics, battle info, the fight point and the partner places.
@@ -142,8 +170,10 @@ public:
     [[nodiscard]] std::vector<int> getStoreBuyInfo() const { return _storeBuyInfo; }
 
     // --- Stage and raid records ---
-    // Keeps the better result.
+    // Keeps the better result. A key that names no stage is refused with a log line.
     void setAllStageInfo(int stageId, int stars);
+    // A stage key: chapter 1 to 8, "0", stage 1 to 6, "00" (10100 ... 80600), or the tutorial.
+    [[nodiscard]] static bool isStageKey(int key);
     [[nodiscard]] std::map<int, int> getStageInfo() const { return _stageInfo; }
     [[nodiscard]] int getAllStageStar(int chapter) const;
     // Stars of stage chapter "0" stage "00", or -1 when it has no record.
@@ -170,6 +200,16 @@ protected:
     PlayerInfoMgr() = default;
 
 private:
+    struct StoredEntry {
+        const char* name;
+        std::string encoded;
+        bool isInteger;
+        int integer;
+    };
+    // The eighteen main entries as saveToFile writes them, in its order.
+    [[nodiscard]] std::vector<StoredEntry> encodeEntries() const;
+    void rememberStoredEntries();
+
     // Sorted backpack: higher tier first, then higher quality; empty places last.
     void sortBackPack();
     // Logs and answers false when index is outside a list of that length.
@@ -213,4 +253,12 @@ private:
     int _enemyDeadNum = 0;
     int _raidFubenFlag = 0;
     std::string _playerTitleID;
+
+    // What the store holds of the main entries (their encoded text), as far as this profile knows.
+    std::map<std::string, std::string> _stored;
+    int _actionDepth = 0;
+    bool _actionOpen = false;
+    bool _actionFailed = false;
+    bool _reloading = false;
+    engine::UserDefault* _actionStore = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/foundation/QebSaveData.h"
-#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/profile/ProfilePartners.h"
 
 namespace {
 
@@ -26,6 +26,12 @@ void PlayerProfileLink::uninstall() {
     if (ProfileLink::get() == &sharedLink()) ProfileLink::set(nullptr);
 }
 
+void PlayerProfileLink::beginAction() {
+    profile()->beginAction();
+}
+void PlayerProfileLink::endAction() {
+    profile()->endAction();
+}
 int PlayerProfileLink::gainMoney(int amount, int source) {
     return profile()->gainMoney(amount, source);
 }
@@ -85,8 +91,8 @@ void PlayerProfileLink::setSlotString(const std::string& name, const std::string
 }
 
 int PlayerProfileLink::getPartnerLv(int id) {
-    return PartnerInfoManager::getInstance()->getPartnerLv(id);
+    return ProfilePartners::level(id);
 }
 void PlayerProfileLink::partnerLvUp(int id) {
-    PartnerInfoManager::getInstance()->partnerLvUp(id);
+    ProfilePartners::levelUp(id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The profile's side of ProfileLink: the item packs and the achievements change and read the loaded
-// save slot through it, forwarding to PlayerInfoMgr and PartnerInfoManager. PlayerInfoMgr installs
-// it when a slot is loaded.
+// save slot through it, forwarding to PlayerInfoMgr and (for partner levels) ProfilePartners. PlayerInfoMgr
+// installs it when a slot is loaded.
 
 #include <string>
 
@@ -23,6 +23,8 @@ public:
     bool checkBackPackFull() override;
     int getBackPackNum() override;
     void saveToFile() override;
+    void beginAction() override;
+    void endAction() override;
 
     int getPlayerLV() override;
     int getPlayerFightPoint() override;

@@ -30,6 +30,9 @@ public:
     // Free backpack places.
     virtual int getBackPackNum() = 0;
     virtual void saveToFile() = 0;
+    // One player action around several changes (a pack and everything in it): stored together.
+    virtual void beginAction() {}
+    virtual void endAction() {}
 
     // Counters the achievements read.
     virtual int getPlayerLV() = 0;

@@ -27,7 +27,6 @@ public:
     using HostMessage = std::pair<int, std::string>;
 
 protected:
-
     static inline const std::vector<std::string> kNotifications = {
         "updateMoney",     "playerLevelUP",          "checkTaskStatus",
         "updateAddHpItem", "updatePlayerFightPoint", "partnerUnLock",
@@ -37,6 +36,8 @@ protected:
         host = new engine::TestHost;
         engine::HostBridge::setCurrent(std::unique_ptr<engine::HostBridge>(host));
         loadCatalogues();
+        // As at launch: the profile counts the slot's partners.
+        PartnerInfoManager::installProfilePartners();
         for (const auto& name : kNotifications)
             engine::NotificationCenter::getInstance()->addObserver(
                 this, name, [this, name](engine::Ref*) { ++posts[name]; });

@@ -746,7 +746,10 @@ void addInterfaceJobs(JobList& jobs) {
         {"newHandGuide/rising.png", "免费复活一次！"},      {"newHandGuide/skillopen.png", "新技能开启！"}};
     for (const Hint& h : hints) {
         std::string t = h.text;
-        jobs.picture(h.file, 280, 78, [t](cairo_t* cr) { bubble(cr, 280, 78, t); });
+        // The attack hint stands at the right edge (the battle moves it in to fit the screen):
+        // its tail points down from its right end, at the attack button.
+        const bool tailRight = std::string(h.file) == "newHandGuide/2.png";
+        jobs.picture(h.file, 280, 78, [t, tailRight](cairo_t* cr) { bubble(cr, 280, 78, t, tailRight); });
     }
 
     // the pointing hand of the finger pointers: a white glove whose index finger points up,

@@ -99,22 +99,24 @@ void ribbon(cairo_t* cr, double w, double h, const Color& base, const std::strin
     text(cr, caption, w / 2, h * 0.39 + 1, ts);
 }
 
-void bubble(cairo_t* cr, double w, double h, const std::string& caption) {
+void bubble(cairo_t* cr, double w, double h, const std::string& caption, bool tailRight) {
     double bh = h - 16;
+    // The tail: 30 wide, 18 to 48 in from the side it points down from.
+    const double t0 = tailRight ? w - 48 : 28, tip = tailRight ? w - 18 : 18, t1 = tailRight ? w - 28 : 48;
     roundRect(cr, 2, 2, w - 4, bh, 14);
-    cairo_move_to(cr, 28, bh);
-    cairo_line_to(cr, 18, h - 2);
-    cairo_line_to(cr, 48, bh);
+    cairo_move_to(cr, t0, bh);
+    cairo_line_to(cr, tip, h - 2);
+    cairo_line_to(cr, t1, bh);
     setColor(cr, pal::kCream);
     cairo_fill(cr);
     roundRect(cr, 2, 2, w - 4, bh, 14);
     stroke(cr, pal::kWoodDark, 3);
-    cairo_move_to(cr, 29, bh + 1.5);
-    cairo_line_to(cr, 18, h - 2);
-    cairo_line_to(cr, 47, bh + 1.5);
+    cairo_move_to(cr, t0 + 1, bh + 1.5);
+    cairo_line_to(cr, tip, h - 2);
+    cairo_line_to(cr, t1 - 1, bh + 1.5);
     stroke(cr, pal::kWoodDark, 3);
-    cairo_move_to(cr, 30, bh - 1);
-    cairo_line_to(cr, 46, bh - 1);
+    cairo_move_to(cr, t0 + 2, bh - 1);
+    cairo_line_to(cr, t1 - 2, bh - 1);
     stroke(cr, pal::kCream, 3);
     TextStyle ts;
     ts.size = fitSize(cr, caption, 22, w - 28);

@@ -22,6 +22,7 @@ void icon(cairo_t* cr, const std::string& name, double size);
 // A ribbon banner with a caption.
 void ribbon(cairo_t* cr, double w, double h, const Color& base, const std::string& caption);
 // A speech bubble with a caption, tail at the lower left.
-void bubble(cairo_t* cr, double w, double h, const std::string& caption);
+// A speech bubble whose tail points down from its lower left corner, or its lower right one.
+void bubble(cairo_t* cr, double w, double h, const std::string& caption, bool tailRight = false);
 
 } // namespace assetgen::widgets

@@ -577,11 +577,13 @@ def queue_scene():
     places = []
     for n in range(1, 10):
         col, row = (n - 1) % 3, (n - 1) // 3
+        # 96 x 96 like a partner's portrait, shown at 84: the portrait put on a place copies its scale.
         places.append(button("hand_icon%d" % n, (PLACE0[0] + 90 * col, PLACE0[1] - 90 * row), "ui/slot_item.png",
-                             size=(84, 84)))
+                             size=(96, 96), scale=0.88))
     inner_h = 900
-    list_slots = [image("hand_icon%d" % k, (60, inner_h - 56 - 88 * (k - 1)), "ui/slot_item.png", scale=1.1)
-                  for k in range(1, 11)]
+    # The list's entries copy these placeholders' place and scale: portrait-sized, shown at 82.
+    list_slots = [image("hand_icon%d" % k, (60, inner_h - 56 - 88 * (k - 1)), "ui/slot_item.png", size=(96, 96),
+                        scale9=True, scale=0.85) for k in range(1, 11)]
     sv = make("ScrollView", "ScrollView_2", (20, 30), (120, 390), (0, 0),
               [panel("Panel_5", (0, 0), (120, inner_h), list_slots)], direction="vertical",
               innerSize=(120, inner_h), touchEnabled=True)

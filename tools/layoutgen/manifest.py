@@ -54,7 +54,7 @@ req("UI/Loding", "LoadingBar LoadingBar_1")
 req("UI/PauseBattleUI", many("Button", ["continueBtn", "back_town", "bgMusicOn", "soundOn", "resetBtn",
                                         "selectStageBtn", "shopBtn"]))
 req("UI/reviviscence", "Layout Node_3", "Layout Node_4", "Button Node_3/enter_btn", "Button Node_4/enter_btn",
-    "Button Close_btn")
+    "Button Close_btn", "Text heroUsedTip", "Text partnerUsedTip")
 req("UI/ConversationUI", "Layout Tap", "ImageView TalkingMan", "ImageView Talkingenemy", "Text Conversation_string")
 req("effect/centerMsg", "Text msgTxt", min_duration=1, loop=False)
 req("effect/finger", min_duration=1, loop=True)

@@ -40,6 +40,11 @@ def reviviscence():
         image("titlePlate", (400, y0 + box_h - 4), "ui/title_plate.png"),
         text("titleTxt", (400, y0 + box_h - 4), "复活", size=28, color=WHITE),
         text("loseTip", (400, 310), "熊猫人倒下了…", size=24, color=RED),
+        # Shown in place of the offer once the slot's free revive is spent.
+        text("heroUsedTip", (400, 220), "这个存档的免费复活已经用过了。\n先撤退，变强了再来挑战吧！", size=22,
+             color=INK, area=(380, 90), align="center", visible=False),
+        text("partnerUsedTip", (400, 220), "伙伴的免费复活已经用过了，\n这场战斗只能靠你了！", size=22,
+             color=INK, area=(380, 90), align="center", visible=False),
         hero, partner,
         button("Close_btn", (x0 + box_w - 18, y0 + box_h - 18), "ui/btn_close.png"),
     ])

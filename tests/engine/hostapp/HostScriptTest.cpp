@@ -103,7 +103,10 @@ std::vector<std::string> run(const std::string& text, int maxFrames = 100) {
         note("widget " + n);
         return n != "ghost";
     };
-    h.keyDown = [&](const std::string& k) { note("down " + k); };
+    h.keyDown = [&](const std::string& k) {
+        note("down " + k);
+        return k != "F13";
+    };
     h.keyUp = [&](const std::string& k) { note("up " + k); };
     h.screenshot = [&](const std::string& f) { note("shot " + f); };
     h.dump = [&](const std::string& f) { note("dump " + f); };
@@ -129,20 +132,29 @@ TEST(HostScriptRun, AKeyIsHeldForItsFramesAndReleasedBeforeTheScriptEnds) {
     EXPECT_EQ(log, expected);
 }
 
-TEST(HostScriptRun, AMissingWidgetIsRecordedAsAFailureAndTheScriptGoesOn) {
+TEST(HostScriptRun, AMissingWidgetOrAnUnboundKeyIsRecordedAsAFailureAndTheScriptGoesOn) {
     std::string error;
-    auto s = HostScript::parse("tap-widget ghost\ntap-widget startBtn\n", "t.txt", &error);
+    auto s = HostScript::parse("tap-widget ghost\ntap-widget startBtn\nkey F13 5\nkey J\n", "t.txt", &error);
     ASSERT_TRUE(s);
     int taps = 0;
+    std::vector<std::string> keys;
     engine::ScriptHooks h;
     h.tapWidget = [&](const std::string& n) {
         ++taps;
         return n != "ghost";
     };
+    h.keyDown = [&](const std::string& k) {
+        keys.push_back("down " + k);
+        return k != "F13";
+    };
+    h.keyUp = [&](const std::string& k) { keys.push_back("up " + k); };
+    EXPECT_TRUE(s->step(h)); // J is held into the next frame
     EXPECT_FALSE(s->step(h));
     EXPECT_EQ(taps, 2);
-    ASSERT_EQ(s->failures().size(), 1u);
-    EXPECT_EQ(s->failures()[0], "t.txt:1: no visible widget 'ghost'");
+    // The unbound key is not held, so nothing lets it go.
+    EXPECT_EQ(keys, (std::vector<std::string>{"down F13", "down J", "up J"}));
+    EXPECT_EQ(s->failures(), (std::vector<std::string>{"t.txt:1: no visible widget 'ghost'",
+                                                       "t.txt:3: key 'F13' is not bound"}));
 }
 
 TEST(HostScriptRun, AnEmptyScriptEndsAtOnce) {

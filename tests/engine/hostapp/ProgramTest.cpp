@@ -294,3 +294,66 @@ TEST_F(Program, TheArrowKeyWalksTheHeroThroughTheJoystickInAFight) {
 }
 
 } // namespace
+
+// Where the first node of that name stands in a dump (x, y), or nothing.
+std::optional<std::pair<double, double>> namedAt(const rapidjson::Value& n, const char* name) {
+    if (n.HasMember("name") && std::string(n["name"].GetString()) == name)
+        return std::make_pair(n["x"].GetDouble(), n["y"].GetDouble());
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (auto at = namedAt(c, name)) return at;
+    return std::nullopt;
+}
+
+rapidjson::Document readDump(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(ss.str().c_str());
+    return doc;
+}
+
+TEST_F(Program, AKeysOnlyPlayerGetsThroughTheTutorialsDialogueAndPointersAndWalks) {
+    // Nothing but keys: J through the opening dialogue, then at each pointer the key of the
+    // control it points at (a direction for the stick, J for attack, K for skill 1), then a walk.
+    {
+        std::ofstream s(file("keys.txt"));
+        s << "wait 200\n";
+        for (int i = 0; i < 12; ++i)
+            s << "key J\nwait 20\n";
+        s << "wait 200\ndump " << file("p1.json") << "\n";
+        s << "key Right 30\nwait 40\ndump " << file("p2.json") << "\n";
+        s << "key J\nwait 40\ndump " << file("p3.json") << "\n";
+        s << "key K\nwait 40\ndump " << file("p4.json") << "\n";
+        s << "key Right 120\nwait 121\ndump " << file("p5.json") << "\n";
+    }
+    Outcome r =
+        run(game({"--headless", "--slot", "1", "--enter-stage", "90000", "--script", file("keys.txt")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Each pointer shows its hint (the attack hint, asked for at x 600, moved in to fit the
+    // screen); the last key took the last pointer away.
+    const std::pair<double, double> hints[] = {{200, 240}, {520, 135}, {500, 100}};
+    for (int i = 0; i < 3; ++i) {
+        rapidjson::Document d = readDump(file("p" + std::to_string(i + 1) + ".json"));
+        ASSERT_TRUE(d.IsObject());
+        auto hint = namedAt(d["scene"], "hint");
+        ASSERT_TRUE(hint) << "no pointer before key " << i + 1;
+        EXPECT_EQ(*hint, hints[i]) << "pointer " << i + 1;
+    }
+    rapidjson::Document before = readDump(file("p4.json")), after = readDump(file("p5.json"));
+    EXPECT_FALSE(namedAt(before["scene"], "touchBtn"));
+    auto x0 = firstX(before["scene"], "Player"), x1 = firstX(after["scene"], "Player");
+    ASSERT_TRUE(x0 && x1);
+    EXPECT_GT(*x1, *x0 + 100.0); // the held arrow walked him right
+}
+
+TEST_F(Program, AScriptKeyThatIsNotBoundFailsTheRunLikeAMissingWidget) {
+    {
+        std::ofstream s(file("s.txt"));
+        s << "key F13 5\nwait 10\n";
+    }
+    Outcome r = run(game({"--headless", "--script", file("s.txt")}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("s.txt:1: key 'F13' is not bound"), std::string::npos) << r.err;
+}

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FontLibrary.h"
 #include "engine/render/LibraryCaches.h"
-#include "engine/ui/FontLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +54,7 @@ void collect(const rapidjson::Value& v, std::set<char32_t>& out) {
 
 TEST(CjkFont, TheFontHasEveryCharacterOfTheGamesTexts) {
     testsupport::warmFonts();
-    auto* lib = engine::ui::FontLibrary::getInstance();
+    auto* lib = engine::FontLibrary::getInstance();
     ASSERT_FALSE(lib->getDefaultFontFile().empty()) << "fontconfig found no CJK font";
     TTF_Font* font = lib->getFont("", 24.f);
     ASSERT_NE(font, nullptr);

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/ui/FontLibrary.h"
+#include "engine/render/FontLibrary.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -19,7 +19,7 @@ namespace testsupport {
 // The CJK font found and opened at the sizes the tests draw.
 inline void warmFonts() {
     PANDA_LIBRARY_CACHES;
-    auto* lib = engine::ui::FontLibrary::getInstance();
+    auto* lib = engine::FontLibrary::getInstance();
     (void)lib->getDefaultFontFile();
 }
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "engine/ui/BitmapFont.h"
-#include "engine/ui/FontLibrary.h"
+#include "engine/core/Utf8.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "engine/ui/Utf8.h"
 
 using namespace engine;
 using namespace engine::ui;

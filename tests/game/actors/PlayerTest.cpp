@@ -95,9 +95,10 @@ TEST_F(PlayerTest, TakingHits) {
     h->onIdle();
 
     h->setInvincible(true);
+    const size_t shown = h->getShownDamageNumbers().size();
     h->beHit(5000);
     EXPECT_EQ(h->getHealth(), 9920);
-    EXPECT_EQ(h->getShownDamageNumbers().back(), "0");
+    EXPECT_EQ(h->getShownDamageNumbers().size(), shown); // no number at all, not a "0"
     EXPECT_EQ(h->getState(), "beingHit");
     h->setInvincible(false);
     h->onIdle();

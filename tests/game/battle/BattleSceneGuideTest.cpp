@@ -11,6 +11,8 @@
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
+#include "game/battle/GuideRules.h"
+#include "game/battle/PauseLayer.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/partners/PartnerInfoManager.h"
 
@@ -56,6 +58,20 @@ protected:
         const engine::Vec2 p = touch->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
         director->getEventDispatcher()->dispatchTouchBegan(7, p);
         director->getEventDispatcher()->dispatchTouchEnded(7, p);
+    }
+    // A finger drags the auto-heal slider from its left end to `to` (a share of its length).
+    void dragSlider(BattleScene* b, float to = 0.75f) {
+        auto* slider = ui(b, "Slider_1");
+        ASSERT_NE(slider, nullptr);
+        const engine::Size s = slider->getContentSize();
+        auto at = [&](float f) {
+            return slider->convertToWorldSpace(engine::Vec2(s.width * f, s.height / 2));
+        };
+        auto* touches = director->getEventDispatcher();
+        touches->dispatchTouchBegan(6, at(0.05f));
+        touches->dispatchTouchMoved(6, at(to / 2));
+        touches->dispatchTouchMoved(6, at(to));
+        touches->dispatchTouchEnded(6, at(to));
     }
     int dialogueTaps = 0;
     int slotFlag(const char* name) { return slotInt(name) == -12345 ? 0 : slotInt(name); }
@@ -159,13 +175,34 @@ TEST_F(BattleSceneGuideTest, SliderPointerOn21IsRemovedByMovingTheSlider) {
     EXPECT_TRUE(b->getGuideActive());
     EXPECT_FALSE(b->getJoystick()->getCanTouch());
     EXPECT_FALSE(UIHelper::seekNodeByNameOrNull(pointer(b), "select_frame")->isVisible());
-    auto* slider = dynamic_cast<engine::ui::Slider*>(ui(b, "Slider_1"));
-    ASSERT_NE(slider, nullptr);
-    slider->setPercent(40);
-    b->sliderEvent(slider, static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED));
+    dragSlider(b);
+    EXPECT_GT(b->getAutoHealPercent(), 50);
     EXPECT_EQ(pointer(b), nullptr);
     EXPECT_FALSE(b->getGuideActive());
     EXPECT_TRUE(b->getJoystick()->getCanTouch());
+}
+
+TEST_F(BattleSceneGuideTest, TheSliderLeavesTheTutorialsPointersToTheirOwnTargets) {
+    // Dragging the slider at each tutorial pointer moves the slider only: the pointer stays and
+    // its own tap still leads on, to the end of the guide with every control alive.
+    BattleScene* b = enter(90000);
+    ASSERT_NE(b, nullptr);
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_NE(pointer(b), nullptr) << "step " << step;
+        dragSlider(b, 0.2f * static_cast<float>(step + 1));
+        EXPECT_NEAR(b->getAutoHealPercent(), 20 * (step + 1), 2)
+            << "the slider did not move at step " << step;
+        frames(30);
+        ASSERT_NE(pointer(b), nullptr) << "the slider took pointer " << step << " away";
+        EXPECT_EQ(b->getGuideStep(), step);
+        tapPointer(b);
+        frames(13);
+        ASSERT_EQ(b->getGuideStep(), step + 1);
+    }
+    EXPECT_EQ(pointer(b), nullptr);
+    EXPECT_TRUE(b->getJoystick()->getCanTouch());
+    EXPECT_TRUE(ui(b, "attackBtn")->isTouchEnabled());
+    EXPECT_TRUE(ui(b, "skill1")->isTouchEnabled());
 }
 
 TEST_F(BattleSceneGuideTest, HeroHealPointerOncePerSlotAndOnlyWithABottle) {
@@ -227,5 +264,71 @@ TEST_F(BattleSceneGuideTest, PartnerHealPointerOverItsPortraitOncePerSlot) {
     frames(13);
     lion->setHealth(lion->getMaxHealth() - 9);
     b->updatePartnerHp();
+    EXPECT_EQ(pointer(b), nullptr);
+}
+
+TEST_F(BattleSceneGuideTest, EveryHintBubbleIsDrawnInsideTheScreen) {
+    // The rule itself, whatever the bubble's size: moved in by what sticks out, never off the
+    // left or lower edge.
+    const engine::Rect screen(0, 0, 800, 480);
+    struct Case {
+        engine::Vec2 at;
+        engine::Size size;
+        engine::Vec2 expect;
+    };
+    for (const Case& c : {Case{{600, 135}, {280, 78}, {520, 135}}, Case{{100, 100}, {280, 78}, {100, 100}},
+                          Case{{-40, -20}, {200, 60}, {0, 0}}, Case{{700, 450}, {200, 60}, {600, 420}},
+                          Case{{300, 10}, {1000, 600}, {0, 0}}})
+        EXPECT_EQ(GuideRules::hintInside(c.at, c.size, screen), c.expect) << c.at.x << "," << c.at.y;
+
+    // Every pointer the battle draws, with the game's own pictures.
+    BattleScene* b = enter(90000);
+    ASSERT_NE(b, nullptr);
+    std::vector<GuideRules::Pointer> pointers = {
+        GuideRules::tutorialPointer(1), GuideRules::tutorialPointer(2), GuideRules::tutorialPointer(3),
+        GuideRules::sliderPointer(), GuideRules::heroHealPointer()};
+    for (int i = 1; i <= 5; ++i)
+        pointers.push_back(GuideRules::partnerHealPointer(i, 50.f + 100.f * static_cast<float>(i - 1), -9.f));
+    const engine::Rect visible = director->getVisibleRect();
+    for (const auto& p : pointers) {
+        b->setNewHandGuide(p.picture, p.hintX, p.hintY, p.fingerX, p.fingerY, p.targetX, p.targetY, p.scaleX,
+                           p.scaleY);
+        engine::Node* hint = pointer(b)->getChildByName("hint");
+        ASSERT_NE(hint, nullptr);
+        const engine::Rect box = hint->getBoundingBox();
+        EXPECT_GT(box.size.width, 0.f) << p.picture;
+        EXPECT_GE(box.getMinX(), visible.getMinX()) << p.picture;
+        EXPECT_LE(box.getMaxX(), visible.getMaxX()) << p.picture;
+        EXPECT_GE(box.getMinY(), visible.getMinY()) << p.picture;
+        EXPECT_LE(box.getMaxY(), visible.getMaxY()) << p.picture;
+    }
+}
+
+TEST_F(BattleSceneGuideTest, APointerWaitsUnderAnOpenMenuUntilItCloses) {
+    profile->setAllStageInfo(90000, 3);
+    profile->setAllStageInfo(10300, 3);
+    BattleScene* b = enter(10300);
+    Player* hero = b->getPlayer();
+    profile->gainItem(PlayerInfoMgr::kHealingBottle, 1, 0);
+    // The pause menu is open when the hero is hurt: the heal pointer appears under it.
+    PauseLayer* menu = PauseLayer::open(b);
+    ASSERT_NE(menu, nullptr);
+    hero->setHealth(hero->getMaxHealth() - 10);
+    b->updatePlayerHp();
+    engine::Node* guide = pointer(b);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_LT(guide->getLocalZOrder(), menu->getLocalZOrder());
+    // Its target is covered: a touch there goes to the menu and the pointer waits.
+    tapPointer(b);
+    EXPECT_NE(pointer(b), nullptr);
+    // A pointer already waiting when a dialog opens goes under it as well.
+    menu->continueBattle(nullptr, OverlayUI::Phase::ENDED);
+    frames(1);
+    PauseLayer* again = PauseLayer::open(b);
+    EXPECT_LT(pointer(b)->getLocalZOrder(), again->getLocalZOrder());
+    again->continueBattle(nullptr, OverlayUI::Phase::ENDED);
+    frames(1);
+    // With the menu gone the pointer takes its touch.
+    tapPointer(b);
     EXPECT_EQ(pointer(b), nullptr);
 }

@@ -323,3 +323,27 @@ TEST_F(BattleSceneTest, MonstersThatWalkUpToTheHeroHitHim) {
         frames(1);
     EXPECT_LT(hero->getHealth(), full);
 }
+
+TEST_F(BattleSceneTest, TheSprintStaysOnTheFieldAsWalkingDoes) {
+    // From the middle the sprint covers its 250 points (and the two blows after it lunge 5 each);
+    // from near either edge it stops at the edge (x 0 or 800), where walking stops too.
+    struct Case {
+        float fromX;
+        bool right;
+        float expectX;
+    };
+    for (const Case& c : {Case{300, true, 560}, Case{700, true, 800}, Case{790, true, 800},
+                          Case{150, false, 0}, Case{500, false, 240}}) {
+        BattleScene* b = startField(10600);
+        frames(2);
+        Player* hero = b->getPlayer();
+        for (auto* e : b->getEnemys())
+            e->setPosition(Vec2(-500, -500));
+        hero->setPosition(Vec2(c.fromX, 150));
+        hero->changeDirection(c.right);
+        b->onClickSkill2(nullptr, TouchType::BEGAN);
+        frames(60);
+        EXPECT_FLOAT_EQ(hero->getPositionX(), c.expectX)
+            << "from " << c.fromX << (c.right ? " right" : " left");
+    }
+}

@@ -5,8 +5,8 @@
 
 #include "engine/core/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/OverlayTestBed.h"
+#include "game/ui/CenterMsg.h"
 
 using namespace overlay_test;
 

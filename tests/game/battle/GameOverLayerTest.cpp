@@ -269,6 +269,23 @@ TEST_F(GameOverLayerTest, NewPartnerPanelBeforeTheWonScreen) {
     EXPECT_EQ(second->getNewPartner(), 0);
 }
 
+TEST_F(GameOverLayerTest, TheTutorialsResultNeverOffersANextStage) {
+    // Its key leads to no stage (90100): the button is dead from the moment the cards show, a tap
+    // on it enters nothing and writes no record, and the result stays for its own way out.
+    auto* p = newProfile();
+    fought(90000, 60);
+    GameOverLayer* r = winAndOpenCards();
+    ASSERT_TRUE(visible("end_btn/nextStageBtn"));
+    EXPECT_FALSE(find("end_btn/nextStageBtn")->isTouchEnabled());
+    EXPECT_FALSE(find("end_btn/nextStageBtn")->isBright());
+    tap("end_btn/nextStageBtn");
+    r->nextStage(nullptr, OverlayUI::Phase::ENDED); // even asked directly
+    EXPECT_TRUE(entered.empty());
+    EXPECT_EQ(battle->getChildByTag(GameOverLayer::kTag), r);
+    EXPECT_EQ(p->getStageInfo().count(90100), 0u);
+    EXPECT_EQ(p->getNowMaxFubenID(), 90000);
+}
+
 TEST_F(GameOverLayerTest, TutorialCardsGiveItsArmourFirstAndCloseBackToTheMenu) {
     auto* p = newProfile();
     fought(90000, 60);

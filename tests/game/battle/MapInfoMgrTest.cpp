@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/host/TestHost.h"
 #include "game/foundation/AndroidEventMgr.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
@@ -80,8 +82,8 @@ TEST_F(MapInfoMgrTest, LevelsTransferPointsAndNextFields) {
         float x, y;
         int next;
     } cases[] = {
-        {10300, 2, 660, 130, 10301}, {10301, 3, 0, 0, 0}, {50601, 4, 0, 0, 0}, {90000, 1, 0, 0, 0},
-        {10100, 2, 0, 0, 0},         {10101, 0, 0, 0, 0}, {77777, 0, 0, 0, 0},
+        {10300, 2, 660, 130, 10301}, {10301, 3, 0, 0, 0}, {50601, 4, 0, 0, 0},
+        {90000, 1, 0, 0, 0},         {10100, 2, 0, 0, 0},
     };
     for (const auto& c : cases) {
         map->setCurFBID(c.field);
@@ -93,7 +95,7 @@ TEST_F(MapInfoMgrTest, LevelsTransferPointsAndNextFields) {
     }
 }
 
-TEST_F(MapInfoMgrTest, LevelsAreTheCellsThatNameWavesWhereverTheyStand) {
+TEST_F(MapInfoMgrTest, LevelsAreTheCellsThatAreNotZeroWhereverTheyStand) {
     MapInfoMgr::destroyInstance();
     map = MapInfoMgr::getInstance();
     MapInfoMgr::Tables t;
@@ -107,7 +109,7 @@ TEST_F(MapInfoMgrTest, LevelsAreTheCellsThatNameWavesWhereverTheyStand) {
     EXPECT_EQ(map->getTransPointPos().x, 12);
     EXPECT_EQ(map->getTransPointPos().y, 34);
     map->setCurFBID(222);
-    EXPECT_EQ(map->getFubenMaxStage(), 2);
+    EXPECT_EQ(map->getFubenMaxStage(), 4); // only "0" says "no level"; a field is checked on entry
     EXPECT_EQ(map->getFBData(222)["AdBox"], "");
     // The wave tables are taken only all together.
     EXPECT_TRUE(map->getMonsterGroup(101).empty());
@@ -160,6 +162,7 @@ TEST_F(MapInfoMgrTest, ConversationsAreGroupedByFieldInTableOrder) {
 }
 
 TEST_F(MapInfoMgrTest, EnterFBSetsTheFieldTheRaidTypeAndTellsTheHost) {
+    PartnerInfoManager::installProfilePartners();
     PlayerInfoMgr::getInstance()->init(1);
     struct Case {
         int id;
@@ -206,12 +209,39 @@ TEST_F(MapInfoMgrTest, TransferKeepsTheFirstFieldsBackground) {
     map = MapInfoMgr::getInstance();
     MapInfoMgr::Tables t;
     t.stages = game::data::Table{
-        {"20100", "1", "201", "0", "0", "0", "660;130", "20101", "", "0", "0", "9", "10300", "0"}};
+        {"20100", "1", "201", "0", "0", "0", "660;130", "20101", "", "0", "0", "9", "10300", "0"},
+        {"20101", "1", "202", "0", "0", "0", "0", "0", "", "0", "0", "0", "", "0"},
+        {"20200", "1", "203", "0", "0", "0", "660;130", "20201", "", "0", "0", "9", "", "0"}};
     map->initWithTables(t);
     map->enterFB(20100);
     map->enterTransFB();
     EXPECT_EQ(map->getBackgroundFBID(), 10300);
     EXPECT_EQ(map->getCurFBID(), 20101);
+    // A transfer to a field the table does not hold stays where it is.
+    map->enterFB(20200);
+    map->enterTransFB();
+    EXPECT_EQ(map->getCurFBID(), 20200);
+}
+
+TEST_F(MapInfoMgrTest, AFieldWithoutLevelsIsNeverEntered) {
+    // The tutorial's "next stage" key, a missing row, the second field of a one-field stage,
+    // and a row whose levels are all "0": each is refused and leaves everything as it was.
+    MapInfoMgr::Tables t; // one more row over the game's tables
+    t.stages = game::data::Table{{"33333", "1", "0", "0", "0", "0", "0", "0", "", "0", "0", "0", "", "0"}};
+    map->initWithTables(t);
+    ASSERT_TRUE(map->enterFB(10300));
+    for (int id : {90100, 77777, 10101, 33333, 0, -5}) {
+        EXPECT_FALSE(map->isPlayableField(id)) << id;
+        EXPECT_FALSE(map->enterFB(id)) << id;
+        EXPECT_EQ(map->getCurFBID(), 10300) << id;
+    }
+    EXPECT_EQ(sceneChanges, 1);
+    EXPECT_EQ(entryMessages().size(), 1u);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("enterFB: 90100 is not a field with levels") != std::string::npos;
+    }));
+    for (int id : {90000, 10100, 10301, 50601, 80601})
+        EXPECT_TRUE(map->isPlayableField(id)) << id;
 }
 
 TEST_F(MapInfoMgrTest, WithoutASceneChangerEnteringOnlyLogs) {

@@ -45,6 +45,9 @@ protected:
         BattleScene::overlays() = BattleScene::Overlays{}; // the game's own layers, dialogues too
         LoadBattleScene::installSceneChanger();
         BattleExits::reset();
+        // The hub itself is not under test here: leaving for it ends the battle scene.
+        BattleExits::setRoute(BattleExits::Destination::MAIN_MENU,
+                              [] { engine::Director::getInstance()->replaceScene(engine::Scene::create()); });
     }
     void TearDown() override {
         BattleExits::reset();

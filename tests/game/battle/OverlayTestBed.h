@@ -89,8 +89,9 @@ inline std::map<std::string, W> fixtureLayouts() {
     l["UI/PauseBattleUI"] =
         group("", {button("continueBtn"), button("back_town"), button("bgMusicOn"), button("soundOn"),
                    button("resetBtn"), button("selectStageBtn"), button("shopBtn")});
-    l["UI/reviviscence"] = group("", {group("Node_3", {button("enter_btn")}),
-                                      group("Node_4", {button("enter_btn")}), button("Close_btn")});
+    l["UI/reviviscence"] =
+        group("", {group("Node_3", {button("enter_btn")}), group("Node_4", {button("enter_btn")}),
+                   button("Close_btn"), text("heroUsedTip"), text("partnerUsedTip")});
     l["UI/ConversationUI"] =
         group("", {button("Tap"), image("TalkingMan"), image("Talkingenemy"), text("Conversation_string")});
     l["effect/centerMsg"] = group("", {text("msgTxt")});

@@ -82,14 +82,6 @@ TEST_F(PauseLayerTest, WaysOutGoThroughTheExitsAndEndTheBattleState) {
     EXPECT_EQ(went, (std::vector<std::string>{"menu", "select", "store"}));
 }
 
-TEST_F(PauseLayerTest, StageSelectionWithoutItsScreenEntersTheSameStageAgain) {
-    newProfile();
-    enterField(30201);
-    PauseLayer::open(battle);
-    tap("selectStageBtn");
-    EXPECT_EQ(entered, (std::vector<int>{30200}));
-}
-
 TEST_F(PauseLayerTest, MusicToggleInChapterOnePlaysMusic5) {
     newProfile();
     SoundManager::getInstance()->init();

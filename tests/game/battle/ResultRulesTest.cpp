@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "engine/core/Random.h"
@@ -148,4 +150,27 @@ TEST_F(ResultGiftTest, FirstBattleGiftOncePerSlot) {
     const int before2 = p2->getMoney();
     EXPECT_TRUE(ResultRules::grantFirstBattleGift());
     EXPECT_EQ(p2->getMoney(), before2 + gift);
+}
+
+TEST_F(ResultGiftTest, TheGiftsGoldAndItsFlagAreStoredTogetherOrNotAtAll) {
+    SkillData::getInstance()->init();
+    auto* p = newProfile(1);
+    const int before = p->getMoney();
+    // The store refuses the flag, written after the gold.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::UserDefault::getInstance()->getPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse_flag BEFORE INSERT ON entries "
+                           "WHEN NEW.key = 'Save1_FB_Stage' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ResultRules::grantFirstBattleGift();
+    EXPECT_EQ(slotInt("money"), before);
+    EXPECT_EQ(p->getMoney(), before) << "the profile ran ahead of the store";
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse_flag;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    // Still owed, and paid exactly once.
+    EXPECT_TRUE(ResultRules::grantFirstBattleGift());
+    EXPECT_FALSE(ResultRules::grantFirstBattleGift());
+    EXPECT_EQ(slotInt("money"), before + ResultRules::firstBattleGiftGold());
 }

@@ -34,17 +34,21 @@ TEST_F(ResurrectLayerTest, FirstDeathOffersTheFreeReviveWithItsPointerThenOnlyGi
     EXPECT_EQ(offer->getPartnerId(), 0);
     EXPECT_TRUE(node("Node_3", offer)->isVisible());
     EXPECT_FALSE(node("Node_4", offer)->isVisible());
+    EXPECT_FALSE(node("heroUsedTip", offer)->isVisible());
     ASSERT_NE(offer->getChildByTag(ResurrectLayer::kGuideTag), nullptr);
     tap("Node_3/enter_btn");
     EXPECT_EQ(battle->heroRevives, 1);
     EXPECT_EQ(battle->getChildByTag(ResurrectLayer::kGuideTag), nullptr);
     frames(1);
 
-    // The battle counts the revive; the next death offers nothing but the close button.
+    // The battle counts the revive; the next death offers nothing but the close button, and
+    // says that the free revive is spent.
     OverlayRules::countHeroRevive();
     ResurrectLayer* second = openHero();
     EXPECT_FALSE(node("Node_3", second)->isVisible());
     EXPECT_FALSE(node("Node_4", second)->isVisible());
+    EXPECT_TRUE(node("heroUsedTip", second)->isVisible());
+    EXPECT_FALSE(node("partnerUsedTip", second)->isVisible());
     EXPECT_EQ(second->getChildByTag(ResurrectLayer::kGuideTag), nullptr);
     tap("Node_3/enter_btn"); // hidden: nothing happens
     EXPECT_EQ(battle->heroRevives, 1);
@@ -74,6 +78,7 @@ TEST_F(ResurrectLayerTest, PartnerReviveOncePerSlot) {
     EXPECT_EQ(offer->getPartnerId(), 21);
     EXPECT_FALSE(node("Node_3", offer)->isVisible());
     EXPECT_TRUE(node("Node_4", offer)->isVisible());
+    EXPECT_FALSE(node("partnerUsedTip", offer)->isVisible());
     EXPECT_EQ(offer->getChildByTag(ResurrectLayer::kGuideTag), nullptr);
     tap("Node_4/enter_btn");
     EXPECT_EQ(battle->partnersBack, (std::vector<int>{21}));
@@ -84,6 +89,7 @@ TEST_F(ResurrectLayerTest, PartnerReviveOncePerSlot) {
     battle->partnerReviveOpen = true;
     ResurrectLayer* later = openPartner(22);
     EXPECT_FALSE(node("Node_4", later)->isVisible());
+    EXPECT_TRUE(node("partnerUsedTip", later)->isVisible());
     tap("Close_btn");
     EXPECT_EQ(battle->partnersBack.size(), 1u);
     EXPECT_FALSE(battle->partnerReviveOpen);

@@ -6,8 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "game/battle/CenterMsg.h"
 #include "game/battle/OverlayTestBed.h"
+#include "game/ui/CenterMsg.h"
 
 using namespace overlay_test;
 

@@ -205,8 +205,8 @@ TEST_F(EconomyTest, StageQueries) {
     p->setAllStageInfo(90000, 2);
     EXPECT_EQ(p->getNowMaxFubenID(), 90000) << "only the prologue";
     p->setAllStageInfo(10100, 3);
-    p->setAllStageInfo(10101, 4);
-    EXPECT_EQ(p->getNowMaxFubenID(), 10101);
+    p->setAllStageInfo(10200, 4);
+    EXPECT_EQ(p->getNowMaxFubenID(), 10200);
     p->setAllStageInfo(20300, 1);
     EXPECT_EQ(p->getNowMaxFubenID(), 20300);
 

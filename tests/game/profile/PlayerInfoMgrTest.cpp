@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -303,6 +304,9 @@ TEST_F(PlayerInfoMgrTest, ASaveIsStoredWholeOrNotAtAll) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
 
+    std::vector<std::string> told;
+    QebSaveData::getInstance()->setProblemReporter(
+        [&told](const std::string& text) { told.push_back(text); });
     p->setPlayerLV(9);
     p->setAllStageInfo(10100, 3);
     // Nothing of that save reached the store, not even the entries written before the refused one.
@@ -310,10 +314,19 @@ TEST_F(PlayerInfoMgrTest, ASaveIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(slotText("stageInfo"), "");
     EXPECT_EQ(slotText("raidFubenTodayCount"), "3;3;3");
     EXPECT_EQ(store()->transactionDepth(), 0);
+    // The profile does not run ahead of the store: it is what the store holds, and the player was
+    // told, once however often it happens.
+    EXPECT_EQ(p->getPlayerLV(), 1);
+    EXPECT_EQ(p->chkStageIsFinish(1, 1), -1);
+    p->setAllStageInfo(10100, 2);
+    EXPECT_EQ(p->chkStageIsFinish(1, 1), -1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], QebSaveData::kWriteFailedText);
 
     ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse_stage;", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    p->saveToFile();
+    p->setPlayerLV(9);
+    p->setAllStageInfo(10100, 3);
     EXPECT_EQ(slotInt("playerLV"), 9);
     EXPECT_EQ(slotText("stageInfo"), "10100|3");
 }
@@ -352,7 +365,9 @@ TEST_F(PlayerInfoMgrTest, DamagedEntriesReadAsSafeValues) {
         std::vector<int> (*read)(PlayerInfoMgr*);
         std::vector<int> expected;
     } lists[] = {
-        {"equips", "11102", [](PlayerInfoMgr* p) { return p->getEquips(); }, {11102, 12101, 0, 0}},
+        // Places a damaged list misses hold nothing (not the starting armour).
+        {"equips", "11102", [](PlayerInfoMgr* p) { return p->getEquips(); }, {11102, 0, 0, 0}},
+        {"equips", "", [](PlayerInfoMgr* p) { return p->getEquips(); }, {0, 0, 0, 0}},
         {"equips", "1;2;3;4;5", [](PlayerInfoMgr* p) { return p->getEquips(); }, {1, 2, 3, 4}},
         {"skillLV", "3;2", [](PlayerInfoMgr* p) { return p->getSkillLVList(); }, {3, 2, 0, 0, -1, -1}},
         {"raidFubenTodayCount", "", [](PlayerInfoMgr* p) { return p->getRaidFubenTodayCount(); }, {3, 3, 3}},
@@ -370,6 +385,22 @@ TEST_F(PlayerInfoMgrTest, DamagedEntriesReadAsSafeValues) {
         SetUp();
     }
 
+    // A record under a key that is no stage is left out, and none is written for one.
+    store()->setStringForKey("Save1_stageInfo", "90000|3;90100|5;10100|2");
+    {
+        auto* p = PlayerInfoMgr::getInstance();
+        p->init(1);
+        EXPECT_EQ(p->getStageInfo(), (std::map<int, int>{{90000, 3}, {10100, 2}}));
+        EXPECT_EQ(p->getNowMaxFubenID(), 10100);
+        for (int key : {90100, 10101, 10700, 100, 0, 91000})
+            p->setAllStageInfo(key, 3);
+        p->setAllStageInfo(80600, 1);
+        EXPECT_EQ(p->getStageInfo(), (std::map<int, int>{{90000, 3}, {10100, 2}, {80600, 1}}));
+        EXPECT_EQ(store()->getStringForKey("Save1_stageInfo", ""), "10100|2;80600|1;90000|3");
+        TearDown();
+        SetUp();
+    }
+
     store()->setIntegerForKey("Save1_playerLV", 0);
     store()->setIntegerForKey("Save1_maxPartnerFormation", -4);
     store()->setIntegerForKey("Save1_boughtMaxPartnerFormation", -1);
@@ -379,6 +410,33 @@ TEST_F(PlayerInfoMgrTest, DamagedEntriesReadAsSafeValues) {
     EXPECT_EQ(p->getLevelExp(), 643);
     EXPECT_EQ(p->getMaxPartnerFormation(), 1);
     EXPECT_EQ(p->getBoughtMaxPartnerFormation(), 0);
+}
+
+TEST_F(PlayerInfoMgrTest, AnEntryOfTheWrongTypeReadsAsItsDefaultAndStaysUntilItsValueChanges) {
+    // A money entry stored as text and a stage record stored as an integer: both read as their
+    // defaults, and neither is overwritten by the load or by an action that does not change it.
+    store()->setStringForKey("Save1_money", "590");
+    store()->setIntegerForKey("Save1_stageInfo", 7);
+    store()->setIntegerForKey("Save1_playerLV", 4);
+    auto* p = PlayerInfoMgr::getInstance();
+    p->init(1);
+    EXPECT_EQ(p->getMoney(), 0);
+    EXPECT_TRUE(p->getStageInfo().empty());
+    EXPECT_EQ(p->getPlayerLV(), 4);
+    p->gainItem(PlayerInfoMgr::kHealingBottle, 1, 2); // a save of the whole profile
+    engine::UserDefault::Type type;
+    ASSERT_TRUE(store()->typeOfKey("Save1_money", type));
+    EXPECT_EQ(type, engine::UserDefault::Type::String);
+    EXPECT_EQ(store()->getStringForKey("Save1_money"), "590");
+    ASSERT_TRUE(store()->typeOfKey("Save1_stageInfo", type));
+    EXPECT_EQ(type, engine::UserDefault::Type::Integer);
+    EXPECT_EQ(slotText("playerItems"), "90001|3");
+
+    // The player's own action changes the value: now it is written.
+    p->setAllStageInfo(10100, 2);
+    EXPECT_EQ(slotText("stageInfo"), "10100|2");
+    p->gainMoney(10, 2);
+    EXPECT_EQ(slotInt("money"), 10);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+# Runs one benchmark briefly in its own temporary directory and fails when it does not exit 0 or
+# leaves a "panda-hero-bench-*" directory there.
+set(tmp "${CMAKE_CURRENT_BINARY_DIR}/${NAME}-tmp")
+file(REMOVE_RECURSE "${tmp}")
+file(MAKE_DIRECTORY "${tmp}")
+set(ENV{TMPDIR} "${tmp}")
+execute_process(COMMAND "${BENCH}" --benchmark_min_time=0.001 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NAME} exited with ${rc}: ${err}")
+endif()
+file(GLOB left "${tmp}/panda-hero-bench-*")
+if(left)
+    message(FATAL_ERROR "${NAME} left ${left}")
+endif()
+file(REMOVE_RECURSE "${tmp}")
