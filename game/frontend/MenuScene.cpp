@@ -13,8 +13,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/battle/BattleExits.h"
-#include "game/ui/CenterMsg.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/SoundManager.h"
 #include "game/frontend/AchievementData.h"
@@ -24,6 +22,8 @@
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/CenterMsg.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ PointerLook lookOf(const std::string& name) {
     if (name == "newHand_formationBtn") return {"newHandGuide_frame4.png", centre, {0.7f, 0.8f}, {-30, -150}};
     if (name == "newHand_fightBtn1") return {"newHandGuide_frame6.png", centre, {0.8f, 0.7f}, {-30, -130}};
     // Left by the hero house at the end of its guide, at the foot of the screen.
-    if (name == "newHand_fightBtnFromHouse") return {"newHandGuide_frame6.png", centre, {1.f, 1.f}, {10, -40}};
+    if (name == "newHand_fightBtnFromHouse")
+        return {"newHandGuide_frame6.png", centre, {1.f, 1.f}, {10, -40}};
     return {"newHandGuide_frame4.png", lowerLeft, {1.f, 1.f}, {70, -15}};
 }
 

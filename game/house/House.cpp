@@ -108,6 +108,7 @@ bool House::init() {
                 fsm->doEvent("stop");
             }
             avatar->addChild(_figure);
+            placeTitleBadge();
         }
     }
 
@@ -515,6 +516,12 @@ void House::showLevelAndExp() {
             levelExp > 0
                 ? std::clamp(static_cast<float>(exp) * 100.f / static_cast<float>(levelExp), 0.f, 100.f)
                 : 0.f);
+}
+
+void House::placeTitleBadge() {
+    // The badge sits a little lower than in battle, clear of the title button above the hero.
+    if (engine::Node* badge = _figure ? _figure->getChildByName("Title") : nullptr)
+        badge->setPosition(75.f, 188.f);
 }
 
 // ---- closing -------------------------------------------------------------------------------------

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/core/Layer.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/house/HouseRules.h"
+#include "game/ui/OverlayUI.h"
 
 namespace engine {
 class Sprite;
@@ -132,6 +132,7 @@ private:
     void showPageFrame(int place);
     void updatePagePoints();
     void showLevelAndExp();
+    void placeTitleBadge();
     // The item button of an id; quality 4 glows.
     engine::ui::Button* makeItemButton(int id);
     // The strengthen panel's and the main layout's widgets once the selection is at its top level.

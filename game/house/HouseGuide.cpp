@@ -99,7 +99,7 @@ void House::setGuide(int step, const std::string& picture, float x, float y, con
 }
 
 void House::removeGuide() {
-    removeChildByTag(kGuideNodeTag);
+    if (engine::Node* guide = getChildByTag(kGuideNodeTag)) guide->removeFromParent();
 }
 
 void House::onClickGuide() {
@@ -161,12 +161,12 @@ void House::leaveFightPointer(engine::Node* hub) {
     if (auto* menu = dynamic_cast<MenuScene*>(hub)) {
         // The menu's own pointer: its handler leads on to the stage selection.
         engine::RefPtr<engine::Node> spot(engine::Node::create());
-        spot->setPosition(menu->convertToWorldSpace(menu->convertToNodeSpace(at)));
+        spot->setPosition(menu->convertToWorldSpace(at)); // the menu reads a parentless target as world space
         menu->setNewHandGuide(kFightPointer, spot.get());
         return;
     }
     // Any other parent (a house opened on its own) gets the same pointer from here.
-    hub->removeChildByTag(kGuideNodeTag);
+    if (engine::Node* old = hub->getChildByTag(kGuideNodeTag)) old->removeFromParent();
     engine::Node* pointer = engine::Node::create();
     auto* button = engine::ui::Button::create("newHandGuide_frame6.png");
     button->setName(kFightPointer);

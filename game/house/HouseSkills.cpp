@@ -264,5 +264,6 @@ void House::onChooseTitle(int titleId) {
     if (_figure) {
         _figure->updatePlayerState(0); // rereads the profile, title included
         _figure->setTitleIcon();
+        placeTitleBadge();
     }
 }

@@ -408,8 +408,9 @@ def house_scene():
         ]),
         close_button("close_btn", (755, 408)),
         *equips,
-        node("avatar", (330, 262)),
-        ui_button("title_btn", (330, 380), "purple", "title", scale=0.6),
+        node("avatar", (330, 270)),
+        # Above the hero and the title badge he wears.
+        ui_button("title_btn", (330, 399), "purple", "title", scale=0.55),
         *stat,
         *skills,
         *locks,

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/UserDefault.h"
+
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -356,4 +358,40 @@ TEST_F(Program, AScriptKeyThatIsNotBoundFailsTheRunLikeAMissingWidget) {
     Outcome r = run(game({"--headless", "--script", file("s.txt")}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("s.txt:1: key 'F13' is not bound"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, ANewSlotPlaysTheTutorialAndFollowsTheHeroHouseGuideToTheFightPointer) {
+    // The tutorial stage played through, the hub's pointer into the hero house, its seven guide
+    // steps by tapping widgets; then the same data directory opened again.
+    const std::string script =
+        (fs::path(PANDA_TEST_FIXTURES) / "house/tutorial-then-house-guide.txt").string();
+    Outcome r = run(game({"--headless", "--seed", "1", "--slot", "1", "--enter-stage", "90000", "--script",
+                          script, "--dump", file("hub.json")}),
+                    300);
+    ASSERT_EQ(r.status, 0) << r.err; // every tapped widget was there
+    rapidjson::Document hub = readDump(file("hub.json"));
+    ASSERT_TRUE(hub.IsObject());
+    auto pointer = namedAt(hub["scene"], "newHand_fightBtnFromHouse");
+    ASSERT_TRUE(pointer) << "no fight pointer on the hub";
+    EXPECT_EQ(*pointer, std::make_pair(664.0, 36.0));
+    EXPECT_FALSE(namedAt(hub["scene"], "close_btn")); // the house is closed
+
+    auto readSlot = [&] {
+        auto store = engine::UserDefault::openAt((dir / "data" / engine::UserDefault::kFileName).string());
+        EXPECT_NE(store, nullptr);
+        if (!store) return std::make_pair(std::string(), -1);
+        return std::make_pair(store->getStringForKey("Save1_equips", ""),
+                              store->getIntegerForKey("Save1_NewHandGuideStep", -1));
+    };
+    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
+
+    // Opened again: the armour is worn at level 12 and the house runs no guide.
+    r = run(game(
+        {"--headless", "--open", "house", "--slot", "1", "--frames", "30", "--dump", file("house.json")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document house = readDump(file("house.json"));
+    ASSERT_TRUE(house.IsObject());
+    EXPECT_TRUE(namedAt(house["scene"], "equipItem_2"));
+    EXPECT_FALSE(namedAt(house["scene"], "newHandGuideBtn"));
+    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
 }

@@ -9,6 +9,7 @@
 #include "game/ui/CenterMsg.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
+#include "game/house/House.h"
 
 namespace {
 
@@ -83,13 +84,17 @@ TEST_F(MenuSceneTest, PointersByStep) {
 TEST_F(MenuSceneTest, TouchingAHubButtonTakesThePointerAway) {
     MenuScene* m = open();
     ASSERT_NE(m->getNewHandGuide(), nullptr);
-    // The pointer's own button: gone, and the house (not registered here) says "not yet".
+    // The pointer's own button: gone, and the hero house opens, once (the button under the
+    // pointer hears the same touch).
     ASSERT_TRUE(tap("newHand_heroHouseBtn"));
     EXPECT_EQ(m->getNewHandGuide(), nullptr);
-    bool notYet = false;
+    int houses = 0;
     for (engine::Node* c : m->getChildren())
-        notYet |= dynamic_cast<CenterMsg*>(c) != nullptr;
-    EXPECT_TRUE(notYet);
+        if (dynamic_cast<House*>(c)) {
+            ++houses;
+            c->removeFromParent();
+        }
+    EXPECT_EQ(houses, 1);
 
     // Another hub button takes a pointer away too; the hero house can put one up on the menu.
     m->setNewHandGuide("newHand_fightBtnFromHouse", m->widget("battle"));
