@@ -32,12 +32,14 @@
 #include "engine/host/SdlWindow.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
 #include "game/foundation/AssetCheck.h"
+#include "game/foundation/QebSaveData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/ShellOpen.h"
 
@@ -106,6 +108,7 @@ struct Host {
     std::optional<engine::HostScript> script;
     bool sdlVideo = false;
     bool scriptFailed = false;
+    bool outputFailed = false; // a screenshot or dump that could not be written
     bool shotTaken = false;
 
     engine::ScriptHooks hooks() {
@@ -125,10 +128,14 @@ struct Host {
         h.screenshot = [this](const std::string& file) {
             if (renderer)
                 renderer->requestScreenshot(file);
-            else
+            else {
                 engine::log("panda-hero: no renderer for the screenshot %s", file.c_str());
+                outputFailed = true;
+            }
         };
-        h.dump = [](const std::string& file) { engine::SceneDump::writeRunningScene(file); };
+        h.dump = [this](const std::string& file) {
+            if (!engine::SceneDump::writeRunningScene(file)) outputFailed = true;
+        };
         return h;
     }
 };
@@ -203,6 +210,7 @@ void runFrames(Host& host, AppDelegate& app) {
             if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
         }
         director->mainLoop(dt);
+        if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
         if (last_frame) break;
         if (windowed) {
             if (host.window && host.window->isInBackground()) {
@@ -241,7 +249,22 @@ int main(int argc, char** argv) {
     }
     auto* files = engine::FileUtils::getInstance();
     if (!host.opt.dataDir.empty()) files->setDataDirectory(host.opt.dataDir);
+    // One copy of the game per data directory: two would overwrite each other's progress.
+    engine::DataDirLock dataLock(files->getDataDirectory());
+    if (dataLock.state() == engine::DataDirLock::State::HeldByOther) {
+        const std::string text = "The game is already running on the data directory " +
+                                 files->getDataDirectory() + "; quit that copy first.";
+        std::fprintf(stderr, "panda-hero: %s\n", text.c_str());
+        if (!host.opt.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Panda Hero", text.c_str(), nullptr);
+        return 4;
+    }
     files->setAssetsRoot(findAssets(host.opt.assetsDir));
+    if (std::error_code aec; !fs::is_directory(files->getAssetsRoot(), aec)) {
+        std::fprintf(stderr, "panda-hero: the assets directory %s does not exist\n",
+                     files->getAssetsRoot().c_str());
+        return 1;
+    }
     if (host.opt.seed) engine::Random::seed(*host.opt.seed);
     if (!host.opt.scriptFile.empty()) {
         std::string error;
@@ -302,9 +325,22 @@ int main(int argc, char** argv) {
     if (!host.opt.listWidgets.empty())
         return AssetCheck::listWidgets(host.opt.listWidgets, std::cout) ? 0 : 2;
     if (!host.opt.viewLayout.empty() && !showLayout(host.opt.viewLayout)) return 2;
+    bool playable = true;
+    if (host.opt.viewLayout.empty()) {
+        // The game proper: its own files, and a store that can keep its progress.
+        if (auto missing = AssetCheck::missingGameFiles(); !missing.empty()) {
+            std::fprintf(stderr, "panda-hero: %s is not the game's assets directory (no %s)\n",
+                         files->getAssetsRoot().c_str(), missing.front().c_str());
+            return 1;
+        }
+        // A store that cannot keep the progress: the player is told (the message box) and no slot
+        // is played, so a fresh profile never shows over one that could not be read.
+        playable = QebSaveData::getInstance()->checkStoreAtStart();
+    }
     if (host.opt.enterStage >= 0) {
         // Straight into one fight, as stage selection enters it.
-        if (!BattleEntry::enterFromCommandLine(host.opt.slot >= 0 ? host.opt.slot : 1, host.opt.enterStage)) {
+        if (playable &&
+            !BattleEntry::enterFromCommandLine(host.opt.slot >= 0 ? host.opt.slot : 1, host.opt.enterStage)) {
             std::fprintf(stderr, "panda-hero: stage %d cannot be entered\n", host.opt.enterStage);
             return 2;
         }
@@ -314,7 +350,7 @@ int main(int argc, char** argv) {
                          host.opt.openScreen.c_str(), ShellOpen::knownNames().c_str());
             return 2;
         }
-        if (!ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
+        if (playable && !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
             std::fprintf(stderr, "panda-hero: the screen '%s' cannot be opened\n",
                          host.opt.openScreen.c_str());
             return 2;
@@ -327,13 +363,19 @@ int main(int argc, char** argv) {
     runFrames(host, app);
 
     auto* director = engine::Director::getInstance();
-    if (!host.opt.dumpFile.empty()) engine::SceneDump::writeRunningScene(host.opt.dumpFile);
+    if (!host.opt.dumpFile.empty() && !engine::SceneDump::writeRunningScene(host.opt.dumpFile))
+        host.outputFailed = true;
     if (!host.opt.screenshotFile.empty() && host.renderer) {
         // The loop ended before its planned last frame (window closed, game quit): the frame
         // still on the output.
-        if (!host.shotTaken || !host.renderer->lastScreenshotOk())
-            host.renderer->saveScreenshot(host.opt.screenshotFile);
+        if ((!host.shotTaken || !host.renderer->lastScreenshotOk()) &&
+            !host.renderer->saveScreenshot(host.opt.screenshotFile))
+            host.outputFailed = true;
+    } else if (!host.opt.screenshotFile.empty()) {
+        host.outputFailed = true; // no renderer to take it
     }
+    if (host.outputFailed) std::fprintf(stderr, "panda-hero: a screenshot or dump could not be written\n");
+    const bool saveFailed = QebSaveData::getInstance()->getHadWriteFailure();
     engine::log("panda-hero: %llu frames", director->getTotalFrames());
 
     // Quit cleanly: the store flushed and closed, sound and window gone.
@@ -349,5 +391,6 @@ int main(int argc, char** argv) {
     // caches, which the leak checker would then report as ours.)
     if (host.sdlVideo) SDL_Quit();
 #endif
-    return host.scriptFailed ? 1 : 0;
+    if ((saveFailed || !playable) && host.opt.headless) return 3;
+    return host.scriptFailed || host.outputFailed ? 1 : 0;
 }

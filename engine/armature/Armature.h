@@ -27,9 +27,9 @@ class Armature : public Node {
 public:
     // Built from the armature registered under that name. An unknown name is logged and gives an
     // empty armature that draws and plays nothing (never null, so callers need no check).
-    static Armature* create(const std::string& name);
+    [[nodiscard]] static Armature* create(const std::string& name);
     // An empty armature.
-    static Armature* create();
+    [[nodiscard]] static Armature* create();
 
     bool init() override;
     virtual bool init(const std::string& name);

@@ -8,7 +8,7 @@ namespace engine {
 
 class Blink : public ActionInterval {
 public:
-    static Blink* create(float duration, int blinks);
+    [[nodiscard]] static Blink* create(float duration, int blinks);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;

@@ -10,7 +10,7 @@ namespace engine {
 
 class CallFunc : public ActionInstant {
 public:
-    static CallFunc* create(std::function<void()> fn);
+    [[nodiscard]] static CallFunc* create(std::function<void()> fn);
     void update(float t) override;
     [[nodiscard]] CallFunc* clone() const override;
 

@@ -12,7 +12,7 @@ class Node;
 
 class Component : public Ref {
 public:
-    static Component* create(const std::string& name);
+    [[nodiscard]] static Component* create(const std::string& name);
 
     [[nodiscard]] const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }

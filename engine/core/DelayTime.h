@@ -7,7 +7,7 @@ namespace engine {
 
 class DelayTime : public ActionInterval {
 public:
-    static DelayTime* create(float duration);
+    [[nodiscard]] static DelayTime* create(float duration);
     void update(float) override {}
     [[nodiscard]] DelayTime* clone() const override;
 };

@@ -22,7 +22,7 @@ enum class ResolutionPolicy { SHOW_ALL, EXACT_FIT, NO_BORDER, FIXED_HEIGHT, FIXE
 
 class DisplayView : public Ref {
 public:
-    static DisplayView* create(const std::string& title, const Rect& frame);
+    [[nodiscard]] static DisplayView* create(const std::string& title, const Rect& frame);
 
     [[nodiscard]] const std::string& getTitle() const { return _title; }
     // Window size in pixels; a host calls it when the window is resized.

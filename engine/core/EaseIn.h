@@ -7,7 +7,7 @@ namespace engine {
 
 class EaseIn : public ActionInterval {
 public:
-    static EaseIn* create(ActionInterval* action, float rate);
+    [[nodiscard]] static EaseIn* create(ActionInterval* action, float rate);
     ~EaseIn() override;
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -7,7 +7,7 @@ namespace engine {
 
 class EaseOut : public EaseIn {
 public:
-    static EaseOut* create(ActionInterval* action, float rate);
+    [[nodiscard]] static EaseOut* create(ActionInterval* action, float rate);
     [[nodiscard]] EaseOut* clone() const override;
 
 protected:

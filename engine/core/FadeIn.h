@@ -7,7 +7,7 @@ namespace engine {
 
 class FadeIn : public FadeTo {
 public:
-    static FadeIn* create(float duration);
+    [[nodiscard]] static FadeIn* create(float duration);
     [[nodiscard]] FadeIn* clone() const override;
 };
 

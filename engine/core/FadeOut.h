@@ -7,7 +7,7 @@ namespace engine {
 
 class FadeOut : public FadeTo {
 public:
-    static FadeOut* create(float duration);
+    [[nodiscard]] static FadeOut* create(float duration);
     [[nodiscard]] FadeOut* clone() const override;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 
 class FadeTo : public ActionInterval {
 public:
-    static FadeTo* create(float duration, uint8_t opacity);
+    [[nodiscard]] static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] FadeTo* clone() const override;

@@ -7,7 +7,7 @@ namespace engine {
 
 class Hide : public ActionInstant {
 public:
-    static Hide* create();
+    [[nodiscard]] static Hide* create();
     void update(float t) override;
     [[nodiscard]] Hide* clone() const override;
 };

@@ -8,7 +8,7 @@ namespace engine {
 
 class JumpBy : public ActionInterval {
 public:
-    static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
+    [[nodiscard]] static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] JumpBy* clone() const override;

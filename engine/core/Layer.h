@@ -13,7 +13,7 @@ class Touch;
 
 class Layer : public Node {
 public:
-    static Layer* create();
+    [[nodiscard]] static Layer* create();
     bool init() override;
     ~Layer() override;
 

@@ -7,10 +7,10 @@ namespace engine {
 
 class LayerColor : public Layer {
 public:
-    static LayerColor* create();
+    [[nodiscard]] static LayerColor* create();
     // As large as the visible area.
-    static LayerColor* create(const Color4B& color);
-    static LayerColor* create(const Color4B& color, float width, float height);
+    [[nodiscard]] static LayerColor* create(const Color4B& color);
+    [[nodiscard]] static LayerColor* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color);
     bool initWithColor(const Color4B& color, float width, float height);
 

@@ -9,7 +9,7 @@ namespace engine {
 
 class MoveBy : public ActionInterval {
 public:
-    static MoveBy* create(float duration, const Vec2& delta);
+    [[nodiscard]] static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] MoveBy* clone() const override;

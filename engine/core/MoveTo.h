@@ -8,7 +8,7 @@ namespace engine {
 
 class MoveTo : public ActionInterval {
 public:
-    static MoveTo* create(float duration, const Vec2& position);
+    [[nodiscard]] static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] MoveTo* clone() const override;

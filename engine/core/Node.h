@@ -46,7 +46,7 @@ public:
     static constexpr int KEEP_Z_ORDER = -2147483647 - 1;
     static constexpr int KEEP_TAG = -2147483647;
 
-    static Node* create();
+    [[nodiscard]] static Node* create();
     virtual bool init();
     ~Node() override;
 

@@ -7,7 +7,7 @@ namespace engine {
 
 class RemoveSelf : public ActionInstant {
 public:
-    static RemoveSelf* create(bool cleanup = true);
+    [[nodiscard]] static RemoveSelf* create(bool cleanup = true);
     void update(float t) override;
     [[nodiscard]] RemoveSelf* clone() const override;
 

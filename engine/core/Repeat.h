@@ -7,7 +7,7 @@ namespace engine {
 
 class Repeat : public ActionInterval {
 public:
-    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+    [[nodiscard]] static Repeat* create(FiniteTimeAction* action, unsigned int times);
     ~Repeat() override;
     void startWithTarget(Node* target) override;
     void update(float t) override;

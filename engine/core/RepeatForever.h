@@ -8,7 +8,7 @@ namespace engine {
 
 class RepeatForever : public ActionInterval {
 public:
-    static RepeatForever* create(ActionInterval* action);
+    [[nodiscard]] static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;

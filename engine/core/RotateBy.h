@@ -7,7 +7,7 @@ namespace engine {
 
 class RotateBy : public ActionInterval {
 public:
-    static RotateBy* create(float duration, float deltaDegrees);
+    [[nodiscard]] static RotateBy* create(float duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] RotateBy* clone() const override;

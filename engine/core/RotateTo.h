@@ -8,7 +8,7 @@ namespace engine {
 
 class RotateTo : public ActionInterval {
 public:
-    static RotateTo* create(float duration, float degrees);
+    [[nodiscard]] static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] RotateTo* clone() const override;

@@ -7,8 +7,8 @@ namespace engine {
 
 class ScaleBy : public ScaleTo {
 public:
-    static ScaleBy* create(float duration, float scale);
-    static ScaleBy* create(float duration, float scaleX, float scaleY);
+    [[nodiscard]] static ScaleBy* create(float duration, float scale);
+    [[nodiscard]] static ScaleBy* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     [[nodiscard]] ScaleBy* clone() const override;
 

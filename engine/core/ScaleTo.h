@@ -7,8 +7,8 @@ namespace engine {
 
 class ScaleTo : public ActionInterval {
 public:
-    static ScaleTo* create(float duration, float scale);
-    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    [[nodiscard]] static ScaleTo* create(float duration, float scale);
+    [[nodiscard]] static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] ScaleTo* clone() const override;

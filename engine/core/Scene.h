@@ -22,9 +22,9 @@ public:
 
 class Scene : public Node {
 public:
-    static Scene* create();
+    [[nodiscard]] static Scene* create();
     // A scene with a physics world. Defined in engine/physics/PhysicsWorld.cpp.
-    static Scene* createWithPhysics();
+    [[nodiscard]] static Scene* createWithPhysics();
     bool init() override;
     ~Scene() override;
 

@@ -17,15 +17,17 @@ namespace engine {
 class Sequence : public ActionInterval {
 public:
     // Null entries are skipped; an empty list makes a sequence that is done at once.
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    [[nodiscard]] static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     // The list-ending nullptr is optional.
     template <typename... Rest> static Sequence* create(FiniteTimeAction* first, Rest... rest) {
         std::vector<FiniteTimeAction*> v{first};
         (pushIfAction(v, rest), ...);
         return create(v);
     }
-    static Sequence* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) { return create({a, b}); }
+    [[nodiscard]] static Sequence* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
+        return create({a, b});
+    }
 
     ~Sequence() override;
     void startWithTarget(Node* target) override;

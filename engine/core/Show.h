@@ -7,7 +7,7 @@ namespace engine {
 
 class Show : public ActionInstant {
 public:
-    static Show* create();
+    [[nodiscard]] static Show* create();
     void update(float t) override;
     [[nodiscard]] Show* clone() const override;
 };

@@ -11,14 +11,16 @@ namespace engine {
 
 class Spawn : public ActionInterval {
 public:
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    [[nodiscard]] static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <typename... Rest> static Spawn* create(FiniteTimeAction* first, Rest... rest) {
         std::vector<FiniteTimeAction*> v{first};
         (pushIfAction(v, rest), ...);
         return create(v);
     }
-    static Spawn* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) { return create({a, b}); }
+    [[nodiscard]] static Spawn* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
+        return create({a, b});
+    }
 
     ~Spawn() override;
     void startWithTarget(Node* target) override;

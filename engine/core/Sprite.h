@@ -11,11 +11,11 @@ namespace engine {
 
 class Sprite : public Node {
 public:
-    static Sprite* create();
+    [[nodiscard]] static Sprite* create();
     // An asset path such as "equip/111.png".
-    static Sprite* create(const std::string& picturePath);
+    [[nodiscard]] static Sprite* create(const std::string& picturePath);
     // Part of a picture: srcRect in picture pixels, origin at the picture's top-left.
-    static Sprite* create(const std::string& picturePath, const Rect& srcRect);
+    [[nodiscard]] static Sprite* create(const std::string& picturePath, const Rect& srcRect);
 
     bool init() override;
     virtual bool initWithFile(const std::string& picturePath);

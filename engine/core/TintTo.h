@@ -10,8 +10,8 @@ namespace engine {
 
 class TintTo : public ActionInterval {
 public:
-    static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
-    static TintTo* create(float duration, const Color3B& color);
+    [[nodiscard]] static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
+    [[nodiscard]] static TintTo* create(float duration, const Color3B& color);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] TintTo* clone() const override;

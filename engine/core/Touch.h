@@ -8,7 +8,7 @@ namespace engine {
 
 class Touch : public Ref {
 public:
-    static Touch* create(int id, const Vec2& location);
+    [[nodiscard]] static Touch* create(int id, const Vec2& location);
 
     [[nodiscard]] int getId() const { return _id; }
     [[nodiscard]] Vec2 getLocation() const { return _location; }

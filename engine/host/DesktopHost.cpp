@@ -159,6 +159,12 @@ std::string DesktopHost::analyticsLine(long long time, int code, const std::stri
 bool DesktopHost::appendAnalytics(int code, const std::string& text) {
     std::string line = analyticsLine(static_cast<long long>(Clock::now()), code, text) + "\n";
     std::string path = analyticsPath();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size + line.size() > _options.maxAnalyticsBytes) {
+        std::filesystem::rename(path, path + ".1", ec);
+        if (ec) log("DesktopHost: cannot rotate %s: %s", path.c_str(), ec.message().c_str());
+    }
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f) {
         log("DesktopHost: cannot open %s; event %d dropped", path.c_str(), code);

@@ -26,6 +26,9 @@ public:
         std::string versionText;
         // The analytics file, in the data directory.
         std::string analyticsFileName = "analytics.log";
+        // The file is kept below this size: when a line would pass it, the file becomes
+        // "<name>.1" (replacing the one before) and a new one starts.
+        size_t maxAnalyticsBytes = 1u << 20;
     };
     struct MethodInfo {
         MethodKind kind;

@@ -1,7 +1,9 @@
 #include "engine/host/HostOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace engine {
 
@@ -132,6 +134,14 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             r.error = "unknown flag '" + a + "'";
             return r;
         }
+    }
+    // Paths on the command line are the user's: from the working directory, whatever directory
+    // the game later reads its assets from.
+    for (std::string* path : {&o.dataDir, &o.assetsDir, &o.scriptFile, &o.dumpFile, &o.screenshotFile}) {
+        std::error_code ec;
+        if (path->empty()) continue;
+        std::string full = std::filesystem::absolute(*path, ec).string();
+        if (!ec) *path = std::move(full);
     }
     return r;
 }

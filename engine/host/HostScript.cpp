@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/FileUtils.h"
 
@@ -10,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxFrames = 100'000'000;
 constexpr float kMaxCoordinate = 100'000.f;
 
 bool toInt(const std::string& s, int* out) {
@@ -57,8 +58,9 @@ std::optional<HostScript> HostScript::parse(const std::string& text, const std::
         const std::string& verb = w[0];
         auto args = w.size() - 1;
         if (verb == "wait") {
-            if (args != 1 || !toInt(w[1], &c.frames) || c.frames < 0 || c.frames > kMaxFrames)
-                return fail("'wait' takes a frame count (0 to 100000000): '" + raw + "'");
+            if (args != 1 || !toInt(w[1], &c.frames) || c.frames < 0 || c.frames > kMaxLineFrames)
+                return fail("'wait' takes a frame count (0 to " + std::to_string(kMaxLineFrames) + "): '" +
+                            raw + "'");
             c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
             if (args != 2 || !toFloat(w[1], &c.point.x) || !toFloat(w[2], &c.point.y))
@@ -74,8 +76,9 @@ std::optional<HostScript> HostScript::parse(const std::string& text, const std::
         } else if (verb == "key") {
             c.frames = 1;
             if (args < 1 || args > 2 ||
-                (args == 2 && (!toInt(w[2], &c.frames) || c.frames < 1 || c.frames > kMaxFrames)))
-                return fail("'key' takes a key name and an optional frame count: '" + raw + "'");
+                (args == 2 && (!toInt(w[2], &c.frames) || c.frames < 1 || c.frames > kMaxLineFrames)))
+                return fail("'key' takes a key name and an optional frame count (1 to " +
+                            std::to_string(kMaxLineFrames) + "): '" + raw + "'");
             c.kind = ScriptCommand::Kind::Key;
             c.arg = w[1];
         } else if (verb == "screenshot" || verb == "dump") {
@@ -92,7 +95,10 @@ std::optional<HostScript> HostScript::parse(const std::string& text, const std::
 }
 
 std::optional<HostScript> HostScript::load(const std::string& path, std::string* error) {
-    auto text = FileUtils::getInstance()->readFile(path, kMaxBytes);
+    // A script is the user's file: named from the working directory, never from the assets.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).string();
+    auto text = FileUtils::getInstance()->readFile(ec ? path : full, kMaxBytes);
     if (!text) {
         if (error) *error = path + ": cannot read the script (missing, unreadable or over 4 MiB)";
         return std::nullopt;

@@ -45,6 +45,8 @@ class HostScript {
 public:
     // Longest script file read.
     static constexpr size_t kMaxBytes = 4u << 20;
+    // The most frames one line may wait or hold a key: an hour of game time at 60 frames a second.
+    static constexpr int kMaxLineFrames = 216'000;
     static constexpr int kTouchId = 0;
 
     // The script in text; on failure nothing and `error` says where ("name:4: ...").

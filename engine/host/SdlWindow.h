@@ -37,7 +37,7 @@ public:
     };
 
     // The window and its renderer; null (with a log line) when SDL cannot make them.
-    static SdlWindow* create(const std::string& title, const Options& options);
+    [[nodiscard]] static SdlWindow* create(const std::string& title, const Options& options);
     ~SdlWindow() override;
 
     [[nodiscard]] SDL_Window* getWindow() const { return _window; }

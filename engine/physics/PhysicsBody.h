@@ -26,9 +26,9 @@ public:
     static constexpr const char* COMPONENT_NAME = "PhysicsBody";
 
     // A body with one box of `size`, centred on the node's anchor point moved by `offset`.
-    static PhysicsBody* createBox(const Size& size,
-                                  const PhysicsMaterial& material = PHYSICSBODY_MATERIAL_DEFAULT,
-                                  const Vec2& offset = Vec2::ZERO);
+    [[nodiscard]] static PhysicsBody*
+    createBox(const Size& size, const PhysicsMaterial& material = PHYSICSBODY_MATERIAL_DEFAULT,
+              const Vec2& offset = Vec2::ZERO);
     ~PhysicsBody() override;
 
     [[nodiscard]] Node* getNode() const { return getOwner(); }

@@ -17,7 +17,7 @@ class PhysicsContact;
 
 class PhysicsContactListener : public Ref {
 public:
-    static PhysicsContactListener* create();
+    [[nodiscard]] static PhysicsContactListener* create();
 
     std::function<bool(PhysicsContact& contact)> onContactBegin;
     std::function<void(PhysicsContact& contact)> onContactSeparate;

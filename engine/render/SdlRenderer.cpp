@@ -45,6 +45,18 @@ LaidOutText layOut(const TextRun& run, float px) {
     return out;
 }
 
+// The texture place (0..1) of texel edge `edge` of a texture `size` texels across: the float
+// nearest edge / size whose product with size is at least the edge (up) or at most it (down).
+float texelPlace(float edge, float size, bool up) {
+    float u = std::clamp(edge / size, 0.f, 1.f);
+    for (int i = 0; i < 4; ++i) {
+        const float back = u * size;
+        if (up ? back >= edge : back <= edge) break;
+        u = std::nextafter(u, up ? 2.f : -1.f);
+    }
+    return std::clamp(u, 0.f, 1.f);
+}
+
 SDL_FPoint toF(const Vec2& p) {
     return {p.x, p.y};
 }
@@ -77,6 +89,84 @@ void SdlRenderer::clearCaches() {
     for (auto& [key, t] : _texts)
         if (t.texture) SDL_DestroyTexture(t.texture);
     _texts.clear();
+    for (auto& [path, sheet] : _glyphSheets)
+        if (sheet) SDL_FreeSurface(sheet);
+    _glyphSheets.clear();
+}
+
+// ---- the SDL calls ----
+
+void SdlRenderer::perform(SDL_Renderer* renderer, const SdlCall& call) {
+    switch (call.kind) {
+    case SdlCall::Kind::TARGET:
+        SDL_SetRenderTarget(renderer, call.texture);
+        break;
+    case SdlCall::Kind::CLIP:
+        SDL_RenderSetClipRect(renderer, call.hasRect ? &call.rect : nullptr);
+        break;
+    case SdlCall::Kind::CLEAR:
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, call.color.r, call.color.g, call.color.b, call.color.a);
+        SDL_RenderClear(renderer);
+        break;
+    case SdlCall::Kind::FILL:
+        SDL_SetRenderDrawBlendMode(renderer, call.blend);
+        SDL_SetRenderDrawColor(renderer, call.color.r, call.color.g, call.color.b, call.color.a);
+        SDL_RenderFillRectF(renderer, &call.dst);
+        break;
+    case SdlCall::Kind::COPY:
+        SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
+        SDL_SetTextureAlphaMod(call.texture, call.color.a);
+        SDL_SetTextureBlendMode(call.texture, call.blend);
+        SDL_RenderCopyExF(renderer, call.texture, call.hasRect ? &call.rect : nullptr, &call.dst, call.angle,
+                          nullptr, static_cast<SDL_RendererFlip>(call.flip));
+        break;
+    case SdlCall::Kind::GEOMETRY:
+        if (call.texture) {
+            SDL_SetTextureColorMod(call.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(call.texture, 255);
+            SDL_SetTextureBlendMode(call.texture, call.blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, call.blend);
+        }
+        SDL_RenderGeometry(
+            renderer, call.texture, call.vertices.data(), static_cast<int>(call.vertices.size()),
+            call.indices.empty() ? nullptr : call.indices.data(), static_cast<int>(call.indices.size()));
+        break;
+    }
+}
+
+void SdlRenderer::replay(SDL_Renderer* renderer, const CallLog& log) {
+    for (const SdlCall& call : log)
+        perform(renderer, call);
+}
+
+void SdlRenderer::submit() {
+    flushBatch(); // what was batched lies underneath
+    perform(_renderer, _op);
+    if (_op.kind == SdlCall::Kind::COPY || _op.kind == SdlCall::Kind::FILL ||
+        _op.kind == SdlCall::Kind::GEOMETRY)
+        ++_stats.drawCalls;
+    if (_callLog) _callLog->push_back(_op);
+}
+
+void SdlRenderer::submitTarget(SDL_Texture* texture) {
+    _op.kind = SdlCall::Kind::TARGET;
+    _op.texture = texture;
+    submit();
+}
+
+void SdlRenderer::submitClip(const SDL_Rect* rect) {
+    _op.kind = SdlCall::Kind::CLIP;
+    _op.hasRect = rect != nullptr;
+    if (rect) _op.rect = *rect;
+    submit();
+}
+
+void SdlRenderer::submitClear(const SDL_Color& color) {
+    _op.kind = SdlCall::Kind::CLEAR;
+    _op.color = color;
+    submit();
 }
 
 // ---- viewport ----
@@ -115,9 +205,10 @@ Vec2 SdlRenderer::designToPixel(const Vec2& p) const {
 void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     ++_frame;
     _stats.drawCalls = 0;
+    _stats.primitives = 0;
     _stats.geometryCalls = 0;
     _design = designSize;
-    SDL_SetRenderTarget(_renderer, nullptr);
+    submitTarget(nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
     if (_autoViewport) {
@@ -140,13 +231,15 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _surfaces.push_back(screen);
 
     // The bars are black whatever the clear colour; the design area gets the clear colour.
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    submitClip(nullptr);
+    submitClear(SDL_Color{0, 0, 0, 255});
     if (vp.w > 0 && vp.h > 0) {
-        SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(_renderer, &vp);
+        _op.kind = SdlCall::Kind::FILL;
+        _op.dst = SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
+                            static_cast<float>(vp.h)};
+        _op.color = SDL_Color{clear.r, clear.g, clear.b, 255};
+        _op.blend = SDL_BLENDMODE_NONE;
+        submit();
     }
     applyClip();
 }
@@ -163,9 +256,10 @@ void SdlRenderer::endFrame() {
             _surfaces.front().clips.size() - 1);
         _surfaces.front().clips.resize(1);
     }
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    submitClip(nullptr);
     if (!_pendingShot.empty()) {
         _lastShotOk = saveScreenshot(_pendingShot);
+        if (!_lastShotOk) _shotFailed = true;
         _pendingShot.clear();
     }
     if (_present)
@@ -176,6 +270,7 @@ void SdlRenderer::endFrame() {
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
+    const_cast<SdlRenderer*>(this)->flushBatch();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -200,8 +295,7 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) const {
 // ---- clipping ----
 
 void SdlRenderer::applyClip() {
-    const SDL_Rect& r = _surfaces.back().clips.back();
-    SDL_RenderSetClipRect(_renderer, &r);
+    submitClip(&_surfaces.back().clips.back());
 }
 
 bool SdlRenderer::clippedAway() const {
@@ -257,12 +351,10 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
     s.height = static_cast<float>(h);
     s.clips.push_back(SDL_Rect{0, 0, t.texture ? w : 0, t.texture ? h : 0});
     _surfaces.push_back(s);
-    SDL_SetRenderTarget(_renderer, t.texture);
+    submitTarget(t.texture);
     if (t.texture) { // each pass starts from a transparent picture
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
+        submitClip(nullptr);
+        submitClear(SDL_Color{0, 0, 0, 0});
     }
     applyClip();
 }
@@ -276,7 +368,7 @@ void SdlRenderer::endTarget() {
     const Surface& s = _surfaces.back();
     SDL_Texture* tex = nullptr;
     if (s.targetId >= 0) tex = _targets[s.targetId].texture;
-    SDL_SetRenderTarget(_renderer, tex);
+    submitTarget(tex);
     applyClip();
 }
 
@@ -347,26 +439,52 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                                    bool flipY) {
     if (!tex || tint.a == 0 || clippedAway()) return;
     AffineTransform m = worldToPixel() * nodeToWorld;
-    ++_stats.drawCalls;
+    ++_stats.primitives;
     if (std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps) {
         // Scaled and moved only (the common case): one copy, flips by SDL.
         Vec2 p0 = m.applyToPoint({local.getMinX(), local.getMinY()});
         Vec2 p1 = m.applyToPoint({local.getMaxX(), local.getMaxY()});
         SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                       std::fabs(p1.y - p0.y)};
-        if (dst.w <= 0.f || dst.h <= 0.f) return;
+        if (dst.w <= 0.f || dst.h <= 0.f || outsideClip(dst)) return;
         SDL_Rect s{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
                    static_cast<int>(std::lround(src.size.width)),
                    static_cast<int>(std::lround(src.size.height))};
         bool fx = flipX != (m.a < 0.f);
         bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, tint.a);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
-        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyExF(_renderer, tex, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (!_direct && !copy) {
+            // Into the batch of this texture: the same copy, as two triangles SDL takes for it.
+            // SDL turns the corners' texture places back into whole texels by truncating what
+            // they multiply to: each is the float nearest its edge that truncates to that texel
+            // (a mirrored quad comes back as a negative width, its far edge rounded down).
+            const float left = std::round(src.origin.x), right = left + std::round(src.size.width);
+            const float top = std::round(src.origin.y), bottom = top + std::round(src.size.height);
+            const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
+            float u0 = texelPlace(left, tw, true), u1 = texelPlace(right, tw, true);
+            float v0 = texelPlace(top, th, true), v1 = texelPlace(bottom, th, true);
+            if (fx) {
+                u0 = texelPlace(right, tw, true);
+                u1 = texelPlace(left, tw, false);
+            }
+            if (fy) {
+                v0 = texelPlace(bottom, th, true);
+                v1 = texelPlace(top, th, false);
+            }
+            batchQuad(tex, dst, u0, v0, u1, v1, toColor(tint));
+            return;
+        }
+        _op.kind = SdlCall::Kind::COPY;
+        _op.texture = tex;
+        _op.hasRect = true;
+        _op.rect = s;
+        _op.dst = dst;
+        _op.angle = 0.0;
+        _op.flip = flip;
+        _op.color = toColor(tint);
+        _op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        submit();
         return;
     }
     Vec2 ex(m.a, m.b), ey(m.c, m.d); // where the picture's right and up point, in pixels
@@ -386,10 +504,16 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                    static_cast<int>(std::lround(src.size.width)),
                    static_cast<int>(std::lround(src.size.height))};
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, tint.a);
-        SDL_RenderCopyExF(_renderer, tex, &s, &dst, static_cast<double>(angle) * 180.0 / M_PI, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        _op.kind = SdlCall::Kind::COPY;
+        _op.texture = tex;
+        _op.hasRect = true;
+        _op.rect = s;
+        _op.dst = dst;
+        _op.angle = static_cast<double>(angle) * 180.0 / M_PI;
+        _op.flip = flip;
+        _op.color = toColor(tint);
+        _op.blend = SDL_BLENDMODE_BLEND;
+        submit();
         return;
     }
     // Any other turn or a skew (a rotated child of a node scaled unevenly): two triangles. They
@@ -402,16 +526,77 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(vt, vb);
     SDL_Color c = toColor(tint);
-    SDL_Vertex v[4] = {
+    const SDL_Vertex corners[4] = {
         {toF(m.applyToPoint({local.getMinX(), local.getMinY()})), c, {u0, vb}},
         {toF(m.applyToPoint({local.getMaxX(), local.getMinY()})), c, {u1, vb}},
         {toF(m.applyToPoint({local.getMaxX(), local.getMaxY()})), c, {u1, vt}},
         {toF(m.applyToPoint({local.getMinX(), local.getMaxY()})), c, {u0, vt}},
     };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(_renderer, tex, v, 4, idx, 6);
+    if (outsideClip(corners)) return;
+    if (!_direct) {
+        batchCorners(tex, corners);
+        return;
+    }
+    _op.kind = SdlCall::Kind::GEOMETRY;
+    _op.texture = tex;
+    _op.blend = SDL_BLENDMODE_BLEND;
+    _op.vertices.assign(std::begin(corners), std::end(corners));
+    _op.indices.assign({0, 1, 2, 0, 2, 3});
+    submit();
+}
+
+// ---- batching and culling ----
+
+bool SdlRenderer::outsideClip(const SDL_FRect& r) const {
+    if (_direct) return false;
+    const SDL_Rect& c = _surfaces.back().clips.back();
+    return r.x >= static_cast<float>(c.x + c.w) || r.y >= static_cast<float>(c.y + c.h) ||
+           r.x + r.w <= static_cast<float>(c.x) || r.y + r.h <= static_cast<float>(c.y);
+}
+
+bool SdlRenderer::outsideClip(const SDL_Vertex (&corners)[4]) const {
+    float x0 = corners[0].position.x, x1 = x0, y0 = corners[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : corners) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    return outsideClip(SDL_FRect{x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlRenderer::batchQuad(SDL_Texture* tex, const SDL_FRect& dst, float u0, float v0, float u1, float v1,
+                            const SDL_Color& c) {
+    // Top-left, top-right, bottom-right, bottom-left in pixels (y down); the triangles share the
+    // top-left to bottom-right diagonal, which is how SDL's software renderer recognises a copy.
+    const SDL_Vertex corners[4] = {
+        {{dst.x, dst.y}, c, {u0, v0}},
+        {{dst.x + dst.w, dst.y}, c, {u1, v0}},
+        {{dst.x + dst.w, dst.y + dst.h}, c, {u1, v1}},
+        {{dst.x, dst.y + dst.h}, c, {u0, v1}},
+    };
+    batchCorners(tex, corners);
+}
+
+void SdlRenderer::batchCorners(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
+    if (_batch.texture != tex || _batch.vertices.size() + 4 > kMaxBatchVertices) flushBatch();
+    _batch.texture = tex;
+    const int base = static_cast<int>(_batch.vertices.size());
+    _batch.vertices.insert(_batch.vertices.end(), std::begin(corners), std::end(corners));
+    for (int i : {0, 1, 2, 0, 2, 3})
+        _batch.indices.push_back(base + i);
+}
+
+void SdlRenderer::flushBatch() {
+    if (_batch.vertices.empty()) return;
+    _batch.kind = SdlCall::Kind::GEOMETRY;
+    _batch.blend = SDL_BLENDMODE_BLEND;
+    perform(_renderer, _batch);
+    ++_stats.drawCalls;
+    if (_callLog) _callLog->push_back(_batch);
+    _batch.vertices.clear();
+    _batch.indices.clear();
+    _batch.texture = nullptr;
 }
 
 void SdlRenderer::drawImage(const std::string& path, const Rect& srcRect, const Size& size,
@@ -429,27 +614,30 @@ void SdlRenderer::drawSolidRect(const Rect& localRect, const AffineTransform& no
                                 const Color4B& color) {
     if (color.a == 0 || clippedAway() || localRect.size.width <= 0.f || localRect.size.height <= 0.f) return;
     AffineTransform m = worldToPixel() * nodeToWorld;
-    ++_stats.drawCalls;
-    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++_stats.primitives;
+    _op.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps) {
         Vec2 p0 = m.applyToPoint(localRect.origin);
         Vec2 p1 = m.applyToPoint({localRect.getMaxX(), localRect.getMaxY()});
-        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                    std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(_renderer, &r);
+        _op.kind = SdlCall::Kind::FILL;
+        _op.dst = SDL_FRect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                            std::fabs(p1.y - p0.y)};
+        _op.color = toColor(color);
+        submit();
         return;
     }
     ++_stats.geometryCalls;
     SDL_Color c = toColor(color);
-    SDL_Vertex v[4] = {
+    _op.kind = SdlCall::Kind::GEOMETRY;
+    _op.texture = nullptr;
+    _op.vertices.assign({
         {toF(m.applyToPoint({localRect.getMinX(), localRect.getMinY()})), c, {0, 0}},
         {toF(m.applyToPoint({localRect.getMaxX(), localRect.getMinY()})), c, {0, 0}},
         {toF(m.applyToPoint({localRect.getMaxX(), localRect.getMaxY()})), c, {0, 0}},
         {toF(m.applyToPoint({localRect.getMinX(), localRect.getMaxY()})), c, {0, 0}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
+    });
+    _op.indices.assign({0, 1, 2, 0, 2, 3});
+    submit();
 }
 
 void SdlRenderer::drawTriangles(const std::string& path, const std::vector<Vertex>& verts,
@@ -460,21 +648,21 @@ void SdlRenderer::drawTriangles(const std::string& path, const std::vector<Verte
     if (!path.empty()) {
         tex = picture(path).texture;
         if (!tex) return;
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
     AffineTransform m = worldToPixel() * nodeToWorld;
-    std::vector<SDL_Vertex> out(n);
+    _op.kind = SdlCall::Kind::GEOMETRY;
+    _op.texture = tex;
+    _op.blend = SDL_BLENDMODE_BLEND;
+    _op.vertices.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        out[i].position = toF(m.applyToPoint(verts[i].pos));
-        out[i].color = toColor(verts[i].color);
-        out[i].tex_coord = {verts[i].uv.x, verts[i].uv.y};
+        _op.vertices[i].position = toF(m.applyToPoint(verts[i].pos));
+        _op.vertices[i].color = toColor(verts[i].color);
+        _op.vertices[i].tex_coord = {verts[i].uv.x, verts[i].uv.y};
     }
-    ++_stats.drawCalls;
+    _op.indices.clear();
+    ++_stats.primitives;
     ++_stats.geometryCalls;
-    SDL_RenderGeometry(_renderer, tex, out.data(), static_cast<int>(n), nullptr, 0);
+    submit();
 }
 
 // ---- text ----
@@ -557,7 +745,126 @@ void SdlRenderer::drawText(const TextRun& run, const AffineTransform& nodeToWorl
                      local, nodeToWorld, run.color, false, false);
 }
 
+// A bitmap-font label is laid out once into a picture of its own, its glyphs laid over each other
+// exactly as drawing them one by one would blend them (straight alpha, "over"), and drawn as one
+// quad; the texture is kept while the label is drawn and rebuilt only when its text changes. It is
+// laid out at design size and scaled as the glyphs would be. A font whose glyphs are stretched is
+// drawn glyph by glyph instead (null).
+SDL_Surface* SdlRenderer::glyphSheet(const std::string& path) {
+    auto it = _glyphSheets.find(path);
+    if (it != _glyphSheets.end()) return it->second;
+    SDL_Surface*& sheet = _glyphSheets[path];
+    auto bytes = FileUtils::getInstance()->readFile(path);
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    if (SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+        sheet = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+    }
+    return sheet;
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::bitmapTextTexture(const TextRun& run) {
+    _key.assign("bm|").append(run.bmFontPath).append("|").append(run.text);
+    auto it = _texts.find(_key);
+    if (it != _texts.end()) {
+        it->second.lastFrame = _frame;
+        ++_stats.textHits;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    ++_stats.textBuilds;
+    TextTexture& entry = _texts[_key];
+    entry.lastFrame = _frame;
+    auto font = BitmapFont::load(run.bmFontPath);
+    SDL_Surface* sheet = font ? glyphSheet(font->getPicture()) : nullptr;
+    if (!sheet) return nullptr;
+    Size size;
+    std::vector<BitmapFont::Quad> quads = font->layout(run.text, &size);
+    const int w = std::clamp(static_cast<int>(std::ceil(size.width)), 0, kMaxPictureSide);
+    const int h = std::clamp(static_cast<int>(std::ceil(size.height)), 0, kMaxPictureSide);
+    if (w <= 0 || h <= 0) return nullptr;
+    for (const auto& q : quads)
+        if (std::lround(q.src.size.width) != std::lround(q.dst.size.width) ||
+            std::lround(q.src.size.height) != std::lround(q.dst.size.height))
+            return nullptr;
+    SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!label) return nullptr;
+    SDL_FillRect(label, nullptr, 0);
+    for (const auto& q : quads) {
+        const int sx = static_cast<int>(std::lround(q.src.origin.x)),
+                  sy = static_cast<int>(std::lround(q.src.origin.y));
+        const int dx = static_cast<int>(std::lround(q.dst.origin.x));
+        const int dy = static_cast<int>(std::lround(size.height - q.dst.getMaxY()));
+        const int gw = static_cast<int>(std::lround(q.src.size.width)),
+                  gh = static_cast<int>(std::lround(q.src.size.height));
+        for (int y = 0; y < gh; ++y) {
+            if (sy + y < 0 || sy + y >= sheet->h || dy + y < 0 || dy + y >= h) continue;
+            const auto* from =
+                static_cast<const Uint8*>(sheet->pixels) + static_cast<ptrdiff_t>(sy + y) * sheet->pitch;
+            auto* to = static_cast<Uint8*>(label->pixels) + static_cast<ptrdiff_t>(dy + y) * label->pitch;
+            for (int x = 0; x < gw; ++x) {
+                if (sx + x < 0 || sx + x >= sheet->w || dx + x < 0 || dx + x >= w) continue;
+                const Uint8* s = from + (sx + x) * 4;
+                Uint8* d = to + (dx + x) * 4;
+                const int sa = s[3], da = d[3];
+                if (sa == 0) continue;
+                if (sa == 255 || da == 0) {
+                    std::copy(s, s + 4, d);
+                    continue;
+                }
+                // s over d, straight alpha: the colour is the blend weighted by what shows of each.
+                const int keep = da * (255 - sa); // d's weight, times 255
+                const int a255 = sa * 255 + keep; // the result's alpha, times 255
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<Uint8>((s[c] * sa * 255 + d[c] * keep + a255 / 2) / a255);
+                d[3] = static_cast<Uint8>((a255 + 127) / 255);
+            }
+        }
+    }
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, label);
+    SDL_FreeSurface(label);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.w = static_cast<float>(w);
+    entry.h = static_cast<float>(h);
+    return &entry;
+}
+
 void SdlRenderer::drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld) {
+    // A fading label shows its glyphs' overlaps through each other; its glyphs then go one by one
+    // (still one batched call, from one picture).
+    // A label scaled or turned on its way to the output filters its glyphs' edges against each
+    // other: the same, glyph by glyph.
+    const AffineTransform m = worldToPixel() * nodeToWorld;
+    const bool upright = std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps &&
+                         std::fabs(std::fabs(m.a) - 1.f) < kAxisEps && std::fabs(std::fabs(m.d) - 1.f) < kAxisEps;
+    if (_direct || run.color.a != 255 || !upright) {
+        drawBitmapGlyphs(run, nodeToWorld);
+        return;
+    }
+    const TextTexture* t = bitmapTextTexture(run);
+    if (!t) {
+        drawBitmapGlyphs(run, nodeToWorld);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t->texture, nullptr, nullptr, &tw, &th);
+    Vec2 off;
+    if (run.box.width > 0.f)
+        off.x = run.hAlign == 1   ? (run.box.width - t->w) * 0.5f
+                : run.hAlign == 2 ? run.box.width - t->w
+                                  : 0.f;
+    if (run.box.height > 0.f)
+        off.y = run.vAlign == 0   ? run.box.height - t->h
+                : run.vAlign == 1 ? (run.box.height - t->h) * 0.5f
+                                  : 0.f;
+    Rect src(0.f, 0.f, static_cast<float>(tw), static_cast<float>(th));
+    drawTexturedQuad(t->texture, tw, th, src, Rect(off, Size(t->w, t->h)), nodeToWorld, run.color, false,
+                     false);
+}
+
+// One quad per glyph (direct drawing).
+void SdlRenderer::drawBitmapGlyphs(const TextRun& run, const AffineTransform& nodeToWorld) {
     auto font = BitmapFont::load(run.bmFontPath);
     if (!font) return;
     Picture p = picture(font->getPicture());

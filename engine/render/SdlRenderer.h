@@ -10,7 +10,8 @@
 // logged once and draws nothing. Text is drawn through SDL_ttf with the CJK font; each laid-out
 // text becomes one texture, kept while it is drawn and rebuilt only when its text, font, size or
 // box changes (colour and opacity are applied when drawing, so a blinking label costs nothing).
-// Texts not drawn for a while are dropped. Bitmap-font labels are quads cut from their picture.
+// Bitmap-font labels are laid out from their glyph quads into one texture the same way. Texts not
+// drawn for a while are dropped.
 //
 // Render targets: beginTarget(id, size) redirects drawing into a texture of that size (design
 // units = target pixels, y-up, origin at the target's bottom-left), cleared to transparent, until
@@ -42,8 +43,9 @@ public:
     static constexpr int kMaxPictureSide = 8192;
 
     struct Stats {
-        int drawCalls = 0;     // draw* calls in the current frame that drew something
-        int geometryCalls = 0; // of those, drawn as transformed triangles
+        int drawCalls = 0;     // SDL draw calls made in the current frame (copies, fills, geometry)
+        int primitives = 0;    // draw* calls in the current frame that drew something
+        int geometryCalls = 0; // of those, turned or skewed: drawn as transformed triangles
         int textBuilds = 0;    // text textures built since the start (cache misses)
         int textHits = 0;      // texts drawn from the cache since the start
         int pictureLoads = 0;  // pictures loaded since the start
@@ -77,6 +79,12 @@ public:
     void requestScreenshot(const std::string& pngPath) { _pendingShot = pngPath; }
     // The result of the last requested screenshot (false when none was written yet).
     [[nodiscard]] bool lastScreenshotOk() const { return _lastShotOk; }
+    // True once after a requested screenshot failed to be written.
+    bool takeFailedScreenshot() {
+        const bool failed = _shotFailed;
+        _shotFailed = false;
+        return failed;
+    }
     // The output's pixels as they are now, as an RGBA surface (caller frees), or null.
     [[nodiscard]] SDL_Surface* readPixels() const;
     // readPixels into a PNG file; false (and a log line) on failure.
@@ -88,6 +96,42 @@ public:
     // Drops every cached picture and text (assets changed on disk, tests).
     void clearCaches();
     [[nodiscard]] SDL_Renderer* sdl() const { return _renderer; }
+
+    // The default draws as few SDL calls as it can for the same picture: consecutive quads of one
+    // texture, blended, go to SDL as one geometry call (SDL's software renderer still copies the
+    // upright ones as copies); quads wholly outside the clip are not drawn; a bitmap-font label is
+    // one texture. Direct drawing makes one SDL call per primitive and glyph instead: the
+    // reference the tests compare the picture with.
+    void setDirectDrawing(bool direct) {
+        flushBatch();
+        _direct = direct;
+    }
+    [[nodiscard]] bool isDirectDrawing() const { return _direct; }
+    static constexpr size_t kMaxBatchVertices = 4096;
+
+    // One SDL call as the renderer makes it, with the state it sets first. Every draw goes
+    // through one of these, so the calls of a frame can be recorded and replayed in plain SDL
+    // (the benchmark compares the two: what the engine adds on top of SDL itself).
+    struct SdlCall {
+        enum class Kind { TARGET, CLIP, CLEAR, FILL, COPY, GEOMETRY };
+        Kind kind = Kind::COPY;
+        SDL_Texture* texture = nullptr;      // TARGET (null: the screen), COPY, GEOMETRY (null: plain colour)
+        bool hasRect = false;                // CLIP: false lifts the clip; COPY: the source part
+        SDL_Rect rect{0, 0, 0, 0};           // CLIP's rectangle, COPY's source
+        SDL_FRect dst{0.f, 0.f, 0.f, 0.f};   // FILL's and COPY's destination
+        double angle = 0.0;                  // COPY
+        int flip = SDL_FLIP_NONE;            // COPY
+        SDL_Color color{255, 255, 255, 255}; // CLEAR/FILL: draw colour; COPY: colour and alpha mod
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices; // GEOMETRY
+        std::vector<int> indices;         // GEOMETRY (empty: the vertices in threes)
+    };
+    using CallLog = std::vector<SdlCall>;
+    // While set, every SDL call is also appended to *log (not owned; null stops recording).
+    void setCallLog(CallLog* log) { _callLog = log; }
+    // Makes one call on renderer (the same code the renderer itself draws with).
+    static void perform(SDL_Renderer* renderer, const SdlCall& call);
+    static void replay(SDL_Renderer* renderer, const CallLog& log);
 
     // ---- Renderer ----
     void beginFrame(const Size& designSize, const Color4B& clear) override;
@@ -138,13 +182,28 @@ private:
     void applyClip();
     [[nodiscard]] bool clippedAway() const;
     const TextTexture* textTexture(const TextRun& run, float rasterScale);
+    const TextTexture* bitmapTextTexture(const TextRun& run);
+    SDL_Surface* glyphSheet(const std::string& path);
     void drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld);
+    void drawBitmapGlyphs(const TextRun& run, const AffineTransform& nodeToWorld);
     void evictTexts();
+    // Performs _op (and records it when a call log is set).
+    void submit();
+    void submitTarget(SDL_Texture* texture);
+    void submitClip(const SDL_Rect* rect);
+    void submitClear(const SDL_Color& color);
+    void batchQuad(SDL_Texture* tex, const SDL_FRect& dst, float u0, float v0, float u1, float v1,
+                   const SDL_Color& c);
+    void batchCorners(SDL_Texture* tex, const SDL_Vertex (&corners)[4]);
+    void flushBatch();
+    [[nodiscard]] bool outsideClip(const SDL_FRect& r) const;
+    [[nodiscard]] bool outsideClip(const SDL_Vertex (&corners)[4]) const;
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, Picture> _pictures;
     std::unordered_set<SDL_Texture*> _opaque; // pictures without any transparent pixel
     std::unordered_map<std::string, TextTexture> _texts;
+    std::unordered_map<std::string, SDL_Surface*> _glyphSheets; // bitmap fonts' pictures, as pixels
     std::unordered_map<int, Target> _targets;
     std::vector<Surface> _surfaces; // [0] the screen, then nested targets
     Rect _viewport;
@@ -155,7 +214,13 @@ private:
     bool _present = true;
     std::string _pendingShot;
     bool _lastShotOk = false;
+    bool _shotFailed = false;
     Stats _stats;
+    std::string _key;            // the cache key being looked up (its buffer reused)
+    SdlCall _op;                 // the call being made (its buffers reused frame after frame)
+    CallLog* _callLog = nullptr; // not owned
+    SdlCall _batch;              // the quads waiting to go as one geometry call
+    bool _direct = false;
 };
 
 } // namespace engine

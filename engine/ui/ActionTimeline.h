@@ -31,7 +31,7 @@ public:
     using FrameEventCallback = std::function<void(const std::string& eventName, int frame)>;
 
     // An empty timeline (duration 0) when data is null.
-    static ActionTimeline* create(std::shared_ptr<const TimelineData> data = nullptr);
+    [[nodiscard]] static ActionTimeline* create(std::shared_ptr<const TimelineData> data = nullptr);
     ~ActionTimeline() override;
 
     // Loops from startFrame to the last frame.

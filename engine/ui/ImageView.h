@@ -10,8 +10,8 @@ namespace engine::ui {
 
 class ImageView : public Widget {
 public:
-    static ImageView* create();
-    static ImageView* create(const std::string& picture);
+    [[nodiscard]] static ImageView* create();
+    [[nodiscard]] static ImageView* create(const std::string& picture);
 
     void loadTexture(const std::string& picture);
     [[nodiscard]] const std::string& getTexturePath() const { return _picture; }

@@ -15,7 +15,7 @@ class Layout : public Widget {
 public:
     enum class BackGroundColorType { NONE, SOLID };
 
-    static Layout* create();
+    [[nodiscard]] static Layout* create();
     bool init() override;
 
     void setBackGroundColorType(BackGroundColorType type) { _colorType = type; }

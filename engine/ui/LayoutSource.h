@@ -16,7 +16,7 @@ class LayoutSource : public Component {
 public:
     static constexpr const char* kComponentName = "LayoutSource";
 
-    static LayoutSource* create(const std::string& layoutName);
+    [[nodiscard]] static LayoutSource* create(const std::string& layoutName);
     [[nodiscard]] const std::string& getLayoutName() const { return _layoutName; }
 
     // The layout name of the nearest node at or above `node` that has one; empty when none.

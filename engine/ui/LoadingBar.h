@@ -13,8 +13,8 @@ class LoadingBar : public Widget {
 public:
     enum class Direction { LEFT, RIGHT };
 
-    static LoadingBar* create();
-    static LoadingBar* create(const std::string& picture, float percent = 0.f);
+    [[nodiscard]] static LoadingBar* create();
+    [[nodiscard]] static LoadingBar* create(const std::string& picture, float percent = 0.f);
 
     void loadTexture(const std::string& picture);
     [[nodiscard]] const std::string& getTexturePath() const { return _picture; }

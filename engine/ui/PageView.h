@@ -20,7 +20,7 @@ public:
     static constexpr float kScrollTime = 0.3f;
     static constexpr float kDragStartDistance = 8.f;
 
-    static PageView* create();
+    [[nodiscard]] static PageView* create();
     bool init() override;
     ~PageView() override;
 

@@ -55,8 +55,8 @@ public:
     };
 
     // The emitter for a particle file (asset path); cached per path.
-    static ParticleSystem* create(const std::string& file);
-    static ParticleSystem* createWithConfig(const Config& config);
+    [[nodiscard]] static ParticleSystem* create(const std::string& file);
+    [[nodiscard]] static ParticleSystem* createWithConfig(const Config& config);
     // Reads a particle file's text; nothing (and a log line naming nameForLog) when broken.
     [[nodiscard]] static std::optional<Config> parseConfig(std::string_view text,
                                                            const std::string& nameForLog);

@@ -23,7 +23,7 @@ public:
 
     // Shows the sprite's picture (the sprite is kept, not added as a child). Null sprite: an
     // empty timer that draws nothing.
-    static ProgressTimer* create(Sprite* sprite);
+    [[nodiscard]] static ProgressTimer* create(Sprite* sprite);
     ~ProgressTimer() override;
 
     void setSprite(Sprite* sprite);

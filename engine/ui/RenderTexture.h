@@ -20,7 +20,7 @@ namespace engine::ui {
 
 class RenderTexture : public Node {
 public:
-    static RenderTexture* create(int width, int height);
+    [[nodiscard]] static RenderTexture* create(int width, int height);
     ~RenderTexture() override;
 
     [[nodiscard]] int getTargetId() const { return _targetId; }

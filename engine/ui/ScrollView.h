@@ -19,7 +19,7 @@ public:
     using Callback = std::function<void(Ref* sender, EventType type)>;
     static constexpr float kDragStartDistance = 8.f;
 
-    static ScrollView* create();
+    [[nodiscard]] static ScrollView* create();
     bool init() override;
 
     void setDirection(Direction direction) { _direction = direction; }

@@ -16,8 +16,8 @@ public:
     enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
     using Callback = std::function<void(Ref* sender, EventType type)>;
 
-    static Slider* create();
-    static Slider* create(const std::string& bar, const std::string& ballNormal);
+    [[nodiscard]] static Slider* create();
+    [[nodiscard]] static Slider* create(const std::string& bar, const std::string& ballNormal);
     bool init() override;
 
     void loadBarTexture(const std::string& picture);

@@ -16,8 +16,8 @@ class Text : public Widget {
 public:
     static constexpr float kDefaultFontSize = 20.f;
 
-    static Text* create();
-    static Text* create(const std::string& text, const std::string& fontName, float fontSize);
+    [[nodiscard]] static Text* create();
+    [[nodiscard]] static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     bool init() override;
 
     void setString(const std::string& text);

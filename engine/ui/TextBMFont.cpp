@@ -50,13 +50,10 @@ void TextBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (_text.empty()) return;
     Color4B tint = getDisplayedColor4B();
     if (!_font || !TextureCache::getInstance()->hasPicture(_font->getPicture())) return;
-    Size size;
-    for (const BitmapFont::Quad& q : _font->layout(_text, &size)) {
-        if (q.dst.size.width <= 0.f || q.dst.size.height <= 0.f) continue;
-        renderer.drawImage(_font->getPicture(), q.src, q.dst.size,
-                           nodeToWorld * AffineTransform::translation(q.dst.origin.x, q.dst.origin.y), tint,
-                           false, false);
-    }
+    if (_run.text != _text) _run.text = _text;
+    if (_run.bmFontPath != _fontFile) _run.bmFontPath = _fontFile;
+    _run.color = tint;
+    renderer.drawText(_run, nodeToWorld);
 }
 
 std::string TextBMFont::getDescription() const {

@@ -1,11 +1,13 @@
 #pragma once
-// A label drawn with a bitmap font (BitmapFont): one picture quad per glyph. Its size is the
-// text's size in that font. Without a usable font file (logged once per file) it is empty:
-// size 0, nothing drawn.
+// A label drawn with a bitmap font (BitmapFont): handed to the renderer as one text run with the
+// font's path, which lays the glyph quads out (the SDL renderer keeps the laid-out label as one
+// texture until its text changes). Its size is the text's size in that font. Without a usable font file
+// (logged once per file) it is empty: size 0, nothing drawn.
 
 #include <memory>
 #include <string>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -16,9 +18,9 @@ namespace engine::ui {
 
 class TextBMFont : public Widget {
 public:
-    static TextBMFont* create();
+    [[nodiscard]] static TextBMFont* create();
     // fontFile: "fonts/<name>.json".
-    static TextBMFont* create(const std::string& text, const std::string& fontFile);
+    [[nodiscard]] static TextBMFont* create(const std::string& text, const std::string& fontFile);
 
     void setFntFile(const std::string& fontFile);
     [[nodiscard]] const std::string& getFntFile() const { return _fontFile; }
@@ -40,6 +42,7 @@ protected:
     std::string _fontFile;
     std::string _text;
     std::shared_ptr<const BitmapFont> _font;
+    TextRun _run; // what draw() hands over: kept, so a frame builds no strings
 };
 
 } // namespace engine::ui

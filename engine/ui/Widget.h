@@ -35,7 +35,7 @@ public:
 
     static constexpr float kDefaultZoomScale = 0.9f;
 
-    static Widget* create();
+    [[nodiscard]] static Widget* create();
     bool init() override;
     ~Widget() override;
 

@@ -18,7 +18,7 @@ public:
     static constexpr float kCheckInterval = 1.f / 6.f;
     static constexpr float kLifetime = 5.f;
 
-    static AvatarSeparate* create();
+    [[nodiscard]] static AvatarSeparate* create();
     bool init() override;
 
     // Stores the values, builds the look and starts the checks.

@@ -27,7 +27,7 @@ public:
     using Action = std::function<void()>;
 
     // A machine in `state` (entry action `onEnter`) with the fighters' table; autoreleased.
-    static FSM* create(const std::string& state, const Action& onEnter = Action());
+    [[nodiscard]] static FSM* create(const std::string& state, const Action& onEnter = Action());
 
     // Registers the fighters' states and events. Always true.
     bool init();

@@ -23,12 +23,12 @@ public:
     using Row = std::map<std::string, std::string>;
 
     // A monster of the given row of the monster table, its strength from the strength table.
-    static Monster* create(int monsterId);
+    [[nodiscard]] static Monster* create(int monsterId);
     // The same from rows given directly: the monster row ("type", "strength", "monsterPic",
     // "monsterExp", "treasureBox", "money"), its strength level's row ("mHP", "mATK", "mDEF") and,
     // for a boss, the partner row of its creature ("Strength1", "Strength2").
-    static Monster* createWithData(int monsterId, const Row& monsterRow, const Row& strength,
-                                   const Row& partnerRow = Row());
+    [[nodiscard]] static Monster* createWithData(int monsterId, const Row& monsterRow, const Row& strength,
+                                                 const Row& partnerRow = Row());
 
     bool initWithPlayerType(int monsterId);
     bool initWithData(int monsterId, const Row& monsterRow, const Row& strength, const Row& partnerRow);

@@ -3,22 +3,14 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-
-namespace {
-std::unique_ptr<MonsterInfoMgr>& sharedMgr() {
-    static std::unique_ptr<MonsterInfoMgr> instance;
-    return instance;
-}
-} // namespace
+#include "game/foundation/SharedInstance.h"
 
 MonsterInfoMgr* MonsterInfoMgr::getInstance() {
-    auto& instance = sharedMgr();
-    if (!instance) instance.reset(new MonsterInfoMgr());
-    return instance.get();
+    return SharedInstance<MonsterInfoMgr>::get(SharedKind::Catalogue, [] { return new MonsterInfoMgr(); });
 }
 
 void MonsterInfoMgr::destroyInstance() {
-    sharedMgr().reset();
+    SharedInstance<MonsterInfoMgr>::destroy();
 }
 
 void MonsterInfoMgr::init() {

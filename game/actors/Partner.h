@@ -27,10 +27,11 @@ public:
     static constexpr float kPushMaxX = 770.f;
 
     // A partner at its saved level; `level` is not used (the saved level always counts).
-    static Partner* create(int id, int level);
+    [[nodiscard]] static Partner* create(int id, int level);
     // The same from data given directly: the partner's catalogue row ("PartnerDB", "Strength1",
     // "Strength2") and its health, attack and defence at its level.
-    static Partner* createWithData(int id, const Row& partnerRow, int blood, int attack, int defence);
+    [[nodiscard]] static Partner* createWithData(int id, const Row& partnerRow, int blood, int attack,
+                                                 int defence);
 
     bool initWithPlayerType(int id, int level);
     bool initWithData(int id, const Row& partnerRow, int blood, int attack, int defence);

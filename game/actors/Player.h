@@ -37,9 +37,9 @@ struct HeroProfile {
 class Player : public AvatarBase, public Qeb_Utility {
 public:
     // Built from the loaded profile; the name is not used.
-    static Player* create(int avatarType, const std::string& name);
+    [[nodiscard]] static Player* create(int avatarType, const std::string& name);
     // Built from a given profile, which the hero then keeps reading (tests, show screens).
-    static Player* createWithProfile(int avatarType, const HeroProfile& profile);
+    [[nodiscard]] static Player* createWithProfile(int avatarType, const HeroProfile& profile);
 
     bool initWithPlayerType(int avatarType, const std::string& name);
     bool initWithProfile(int avatarType, const HeroProfile& profile);

@@ -19,7 +19,7 @@ public:
 
     // The background of field `fieldId`. `levels` is the number of levels of the field being
     // fought: a picture narrower than that (or missing) still scrolls through every level.
-    static Background* create(int fieldId, int levels);
+    [[nodiscard]] static Background* create(int fieldId, int levels);
     bool initWithField(int fieldId, int levels);
 
     // One scroll step ("left"; any other direction does nothing).

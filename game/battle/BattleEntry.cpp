@@ -6,6 +6,7 @@
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/LoadBattleScene.h"
 #include "game/battle/MapInfoMgr.h"
+#include "game/foundation/SoundManager.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
@@ -37,9 +38,10 @@ bool BattleEntry::enterFromCommandLine(int slot, int stageId) {
         profile->setCurrentStage(stageId / 100 % 10);
     }
     preloadArmatures();
+    // The sounds and the player's two sound settings, as the start screen would have read them.
+    SoundManager::getInstance()->init();
     LoadBattleScene::installSceneChanger();
-    map->enterFB(stageId);
-    return true;
+    return map->enterFB(stageId);
 }
 
 void BattleEntry::preloadArmatures() {

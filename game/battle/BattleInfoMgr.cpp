@@ -4,22 +4,14 @@
 #include <memory>
 
 #include "game/battle/MapInfoMgr.h"
-
-namespace {
-std::unique_ptr<BattleInfoMgr>& sharedMgr() {
-    static std::unique_ptr<BattleInfoMgr> instance;
-    return instance;
-}
-} // namespace
+#include "game/foundation/SharedInstance.h"
 
 BattleInfoMgr* BattleInfoMgr::getInstance() {
-    auto& instance = sharedMgr();
-    if (!instance) instance.reset(new BattleInfoMgr());
-    return instance.get();
+    return SharedInstance<BattleInfoMgr>::get(SharedKind::State, [] { return new BattleInfoMgr(); });
 }
 
 void BattleInfoMgr::destroyInstance() {
-    sharedMgr().reset();
+    SharedInstance<BattleInfoMgr>::destroy();
 }
 
 void BattleInfoMgr::init() {

@@ -165,3 +165,8 @@ std::string BattleRules::bossPortrait(int id) {
     }
     return std::string("partnerIcon/") + pic + ".png";
 }
+
+std::string BattleRules::goldText(int gold) {
+    if (gold <= 1000000) return std::to_string(gold);
+    return std::to_string(gold / 10000) + "万";
+}

@@ -42,6 +42,9 @@ public:
     // reach it. A lower figure is shown at once. Returns the new figure; `counting` tells whether
     // another frame is needed.
     static int stepShownGold(int shown, int target, bool& counting);
+    // The gold figure as the player reads it everywhere: up to 1000000 the number, above it the
+    // number of ten thousands followed by "万" (so the figure never grows past seven characters).
+    static std::string goldText(int gold);
 
     // Percentage points a cooldown dial loses per frame for a cooldown of cd seconds.
     static float coolDownRate(float cdSeconds);

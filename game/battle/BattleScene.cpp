@@ -59,6 +59,8 @@ namespace {
 constexpr int kTutorialStage = 90000;
 constexpr int kBottle = LootDraw::kBottle;
 constexpr const char* kLootLaterKey = "getAllLootLater";
+// The attack and skill buttons' panel while a fighter stands under them.
+constexpr uint8_t kButtonsSeeThrough = 110;
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -505,7 +507,7 @@ void BattleScene::addUI() {
 
     if (_uiRoot && _hero) {
         setLabel(UIHelper::seekNodeByName(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), std::to_string(_shownGold));
+        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
         setLabel(UIHelper::seekNodeByName(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
         if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
         setLabel(UIHelper::seekNodeByName(_uiRoot, "hero_lv_num"), std::to_string(profile->getPlayerLV()));
@@ -706,6 +708,37 @@ void BattleScene::update(float /*dt*/) {
         t->setPosition(t->getPos());
     for (auto* p : _partners)
         p->setLocalZOrder(static_cast<int>(top - p->getPositionY()));
+    clearButtonsOverFighters();
+}
+
+void BattleScene::clearButtonsOverFighters() {
+    engine::Node* skills = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "skillUI") : nullptr;
+    if (!skills) return;
+    if (_buttonsArea.size.width <= 0.f) {
+        // The area the attack and skill buttons cover on the screen, found once.
+        for (engine::ui::Widget* w : {_attackButton, _dialButtons[DIAL_SKILL1], _dialButtons[DIAL_SKILL2],
+                                      _dialButtons[DIAL_SKILL3], _dialButtons[DIAL_SKILL4]}) {
+            if (!w) continue;
+            const engine::Size s = w->getContentSize();
+            const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)),
+                       b = w->convertToWorldSpace(Vec2(s.width, s.height));
+            const engine::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                   std::abs(b.y - a.y));
+            _buttonsArea = _buttonsArea.size.width <= 0.f ? box : _buttonsArea.unionWithRect(box);
+        }
+        skills->setCascadeOpacityEnabled(true);
+    }
+    // A fighter standing where the buttons are is seen through them.
+    auto under = [this](engine::Node* n) {
+        return n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition());
+    };
+    bool covered = under(_hero);
+    for (auto* e : _enemies)
+        covered = covered || under(e);
+    for (auto* p : _partners)
+        covered = covered || under(p);
+    const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
+    if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
@@ -1012,7 +1045,8 @@ void BattleScene::updateMoney(engine::Ref* /*sender*/) {
     bool counting = false;
     _shownGold = BattleRules::stepShownGold(_shownGold, PlayerInfoMgr::getInstance()->getMoney(), counting);
     _moneyCounting = counting;
-    if (_uiRoot) setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), std::to_string(_shownGold));
+    if (_uiRoot)
+        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1468,6 +1502,7 @@ void BattleScene::addOnePartner(int partnerId) {
 void BattleScene::setGameOverLayer(bool won) {
     if (_gameOverShown) return;
     _gameOverShown = true;
+    clearForResult();
     PlayerInfoMgr::Action action; // the result and the kill counters in one
     auto& o = overlays();
     if (o.gameOver)
@@ -1475,4 +1510,35 @@ void BattleScene::setGameOverLayer(bool won) {
     else
         GameOverLayer::show(this, won);
     PlayerInfoMgr::getInstance()->saveBattleCounters();
+}
+
+void BattleScene::clearForResult() {
+    // The fight is over: its clocks stop, and nothing it left running (a skill's flames, the XP
+    // attack's pandas, a pointer, the combo, the controls, the monsters still standing) stays
+    // frozen behind the result, which shows over the dimmed field.
+    unschedule("enemyAIMove");
+    unschedule("trapAttack");
+    _battleRunning = false;
+    _skillPlaying = _screenAttack = _sprinting = false;
+    _stickX = _stickY = 0;
+    if (_fireArmature) _fireArmature->getAnimation()->stop();
+    if (_fireOverlay) _fireOverlay->setVisible(false);
+    for (auto* panda : _smallPandas)
+        if (panda) panda->getAnimation()->stop();
+    if (_pandasRunner) _pandasRunner->setVisible(false);
+    if (_criEffect) _criEffect->setVisible(false);
+    if (_comboDisplay) _comboDisplay->setVisible(false);
+    for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
+        if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show
+    if (_uiRoot) _uiRoot->setVisible(false);
+    for (auto* dial : _dials)
+        if (dial) dial->setVisible(false);
+    if (_joystick) {
+        _joystick->setCanTouch(false);
+        _joystick->setVisibleJoystick(false);
+    }
+    for (auto* e : _enemies) {
+        e->stopAllActions();
+        e->setVisible(false);
+    }
 }

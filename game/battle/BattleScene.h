@@ -74,8 +74,8 @@ public:
     static Overlays& overlays();
 
     // A physics scene holding a new battle of MapInfoMgr's current field.
-    static engine::Scene* createScene();
-    static BattleScene* create();
+    [[nodiscard]] static engine::Scene* createScene();
+    [[nodiscard]] static BattleScene* create();
     bool init() override;
     ~BattleScene() override;
     void onEnter() override;
@@ -241,12 +241,17 @@ public:
     // Item boxes that fell in this field.
     [[nodiscard]] int getItemDropCount() const { return _itemDrops; }
     [[nodiscard]] int getPartnerPortraitCount() const { return _portraitCount; }
+    [[nodiscard]] const engine::Rect& getButtonsArea() const { return _buttonsArea; }
 
 protected:
     BattleScene() = default;
 
     // The wave bookkeeping once the enemy list has become empty.
     void waveCleared();
+    // Stops and clears what the fight left running before the result goes over it.
+    void clearForResult();
+    // The attack and skill buttons turn see-through while a fighter stands under them.
+    void clearButtonsOverFighters();
     void setSkillEnabled(int dial, bool enabled);
     void startSkill(int dial, const std::string& fire, int shakeMode, const std::string& firstStep,
                     int damage);
@@ -326,5 +331,6 @@ protected:
     int _portraitCount = 0;
     std::vector<int> _greyedPortraits;
     engine::Node* _transPoint = nullptr;
+    engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
     engine::PhysicsContactListener* _contactListener = nullptr; // retained
 };

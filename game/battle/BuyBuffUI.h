@@ -10,7 +10,7 @@ public:
     static constexpr int kAssistPack = 90089;
     static constexpr int kPrice = 100000;
 
-    static BuyBuffUI* create();
+    [[nodiscard]] static BuyBuffUI* create();
     bool init() override;
 
     // "Button_2": buys both aid skills when the gold is there.

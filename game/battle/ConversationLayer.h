@@ -18,7 +18,7 @@ public:
     static constexpr int kZOrder = 10501;
     static constexpr int kPortraitTag = 567;
 
-    static ConversationLayer* create();
+    [[nodiscard]] static ConversationLayer* create();
     bool init() override;
     void addUI();
     // Shows the next line, if any.

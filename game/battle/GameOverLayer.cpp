@@ -1,5 +1,7 @@
 #include "game/battle/GameOverLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -291,7 +293,10 @@ void GameOverLayer::bonusUI() {
                         [this](engine::Ref* s, Phase p) { onClickRewardCard(s, p); });
         OverlayUI::setVisible(_panel, cardName("poker_front", i), false);
     }
-    if (isTutorial()) setNewHandGuide(-1, 0, 0, 550, 70, 335, 90, 0, 0);
+    if (isTutorial()) {
+        setNewHandGuide(-1, 0, 0, 550, 70, 335, 90, 0, 0);
+        alignPointerToCard();
+    }
     OverlayUI::setVisible(_panel, "Close_btn", false);
     engine::Node* endButtons = OverlayUI::node(_panel, "end_btn");
     bindLeaveButton(endButtons, "homeBtn", &GameOverLayer::home);
@@ -303,6 +308,11 @@ void GameOverLayer::bonusUI() {
 }
 
 void GameOverLayer::refreshFlipCounters() {
+    // The title follows the draw: only the first card is free.
+    OverlayUI::setText(_panel, "title",
+                       _flipsUsed == 0                       ? "翻牌奖励 — 第一张免费！"
+                       : _flipsUsed < ResultRules::kMaxFlips ? "翻牌奖励 — 再翻一张要花金币"
+                                                             : "翻牌奖励 — 三张都翻开啦！");
     engine::Node* into = OverlayUI::node(_panel, "Into_Node");
     if (!into) return;
     if (engine::Node* t9 = UIHelper::seekNodeByNameOrNull(into, "Text_9"))
@@ -645,4 +655,44 @@ void GameOverLayer::setNewHandGuide(int picture, int pictureX, int pictureY, int
         touch->setContentSize(engine::Size(static_cast<float>(touchWidth), static_cast<float>(touchHeight)));
     guide->addChild(touch);
     addChild(guide, 20000, kGuideTag);
+}
+
+void GameOverLayer::alignPointerToCard() {
+    engine::Node* guide = getChildByTag(kGuideTag);
+    auto* frame = guide ? UIHelper::seekWidgetByNameOrNull(guide, "touchBtn") : nullptr;
+    if (!frame || !_panel) return;
+    // The card under the middle of the pointer's frame (else the nearest one): the frame is
+    // fitted around it and the finger points up at its lower edge.
+    const engine::Rect asked = frame->getBoundingBox();
+    const engine::Vec2 mid(asked.getMidX(), asked.getMidY());
+    engine::Rect best;
+    float bestDistance = -1.f;
+    for (int i = 0; i < ResultRules::kCardCount; ++i) {
+        // The backs are still dealing in (their timeline flies them up from below): a card's
+        // resting place is its "poker" mark, its size that of its back.
+        engine::Node* group = UIHelper::seekNodeByNameOrNull(_panel, "card" + std::to_string(i));
+        auto* card = UIHelper::seekWidgetByNameOrNull(_panel, cardName("poker_back", i));
+        engine::Node* mark = group ? group->getChildByName("poker") : nullptr;
+        if (!card || !card->isVisible() || !mark) continue;
+        const engine::Vec2 c = mark->convertToWorldSpace(engine::Vec2(0, 0));
+        const float w = card->getContentSize().width * std::fabs(card->getScaleX());
+        const float h = card->getContentSize().height * std::fabs(card->getScaleY());
+        const engine::Rect box(c.x - w / 2, c.y - h / 2, w, h);
+        const float distance =
+            box.containsPoint(mid) ? 0.f : mid.distance(engine::Vec2(box.getMidX(), box.getMidY()));
+        if (bestDistance < 0.f || distance < bestDistance) {
+            bestDistance = distance;
+            best = box;
+        }
+    }
+    if (bestDistance < 0.f) return;
+    constexpr float kMargin = 6.f;
+    const engine::Size native = frame->getContentSize();
+    if (native.width <= 0.f || native.height <= 0.f) return;
+    // The pointer's coordinates are the screen's, as the tutorial's numbers are.
+    frame->setPosition(engine::Vec2(best.getMinX() - kMargin, best.getMinY() - kMargin));
+    frame->setScale((best.size.width + 2 * kMargin) / native.width,
+                    (best.size.height + 2 * kMargin) / native.height);
+    if (engine::Node* finger = guide->getChildByName("finger"))
+        finger->setPosition(engine::Vec2(best.getMidX() - 40.f, best.getMinY() - 100.f));
 }

@@ -22,7 +22,7 @@ public:
     // Seconds before the tutorial stage's result returns to the main menu by itself.
     static constexpr float kTutorialLeaveDelay = 4.f;
 
-    static GameOverLayer* create();
+    [[nodiscard]] static GameOverLayer* create();
     bool init() override;
     ~GameOverLayer() override;
 
@@ -90,6 +90,8 @@ private:
     void showCardContent(int card, const std::string& picture, const std::string& caption, bool goldLight);
     void setCardBacksTouchable(bool touchable);
     void refreshFlipCounters();
+    // The tutorial's pointer on the card screen: its frame fitted around the card it points at.
+    void alignPointerToCard();
     // Plays "effect/getbox2" over card i in container; calls done at its last frame.
     void playBoxEffect(engine::Node* container, int card, std::function<void()> done);
 

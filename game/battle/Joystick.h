@@ -35,7 +35,8 @@ public:
     // Only touches that start left of and below this point are taken by the stick.
     static constexpr float kTouchLimit = 500.f;
 
-    static Joystick* create(const std::string& backgroundPicture, const std::string& dotPicture);
+    [[nodiscard]] static Joystick* create(const std::string& backgroundPicture,
+                                          const std::string& dotPicture);
     bool initWithJoystick(const std::string& backgroundPicture, const std::string& dotPicture);
     ~Joystick() override;
 

@@ -14,8 +14,8 @@ class LoadingBar;
 class LoadBattleScene : public engine::Layer {
 public:
     // A scene holding a new loading layer.
-    static engine::Scene* createScene();
-    static LoadBattleScene* create();
+    [[nodiscard]] static engine::Scene* createScene();
+    [[nodiscard]] static LoadBattleScene* create();
     bool init() override;
     void update(float dt) override;
 

@@ -23,7 +23,7 @@ public:
     static constexpr float kBottleTargetX = 560.f, kBottleTargetY = 41.f;
 
     // A new drop: not picked, no gold, the chapter of the battle's stage, no modes, tag 2.
-    static LootItem* create();
+    [[nodiscard]] static LootItem* create();
     bool init() override;
 
     // Makes it a gold drop.

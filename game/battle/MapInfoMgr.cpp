@@ -6,14 +6,10 @@
 #include "engine/core/Log.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
-
-std::unique_ptr<MapInfoMgr>& sharedMgr() {
-    static std::unique_ptr<MapInfoMgr> instance;
-    return instance;
-}
 
 const char* const kStageColumns[] = {"type",        "stage1", "stage2",    "stage3", "stage4",
                                      "transPoint",  "nextFb", "fbPartner", "FbExp",  "getmoney",
@@ -26,36 +22,14 @@ const char* const kLevelColumns[] = {"stage1", "stage2", "stage3", "stage4"};
 constexpr size_t kWaveTables = 8;
 constexpr int kTutorialStage = 90000;
 
-// Stores each row under atoi of its first cell, its further cells under the column names; a row
-// shorter than the columns gets empty texts for the missing cells (and a log line).
-template <size_t N>
-void fillRows(std::map<int, MapInfoMgr::Row>& out, const game::data::Table& table,
-              const char* const (&columns)[N], const char* tableName) {
-    for (size_t r = 0; r < table.size(); ++r) {
-        const auto& cells = table[r];
-        if (cells.empty()) {
-            engine::log("MapInfoMgr: %s row %zu is empty; skipped", tableName, r);
-            continue;
-        }
-        if (cells.size() < N + 1)
-            engine::log("MapInfoMgr: %s row %zu has %zu cells", tableName, r, cells.size());
-        MapInfoMgr::Row row;
-        for (size_t c = 0; c < N; ++c)
-            row[columns[c]] = c + 1 < cells.size() ? cells[c + 1] : std::string();
-        out[std::atoi(cells[0].c_str())] = std::move(row);
-    }
-}
-
 } // namespace
 
 MapInfoMgr* MapInfoMgr::getInstance() {
-    auto& instance = sharedMgr();
-    if (!instance) instance.reset(new MapInfoMgr());
-    return instance.get();
+    return SharedInstance<MapInfoMgr>::get(SharedKind::Catalogue, [] { return new MapInfoMgr(); });
 }
 
 void MapInfoMgr::destroyInstance() {
-    sharedMgr().reset();
+    SharedInstance<MapInfoMgr>::destroy();
 }
 
 void MapInfoMgr::init() {
@@ -70,16 +44,18 @@ void MapInfoMgr::init() {
 }
 
 void MapInfoMgr::initWithTables(const Tables& tables) {
-    if (tables.stages) fillRows(_fbData, *tables.stages, kStageColumns, "stage table");
-    if (tables.traps) fillRows(_fbTrapData, *tables.traps, kTrapColumns, "trap table");
-    if (tables.monsters) fillRows(_monsterData, *tables.monsters, kMonsterColumns, "monster table");
+    using game::data::addNamedRows;
+    if (tables.stages) addNamedRows(*tables.stages, kStageColumns, _fbData, "MapInfoMgr: stage table");
+    if (tables.traps) addNamedRows(*tables.traps, kTrapColumns, _fbTrapData, "MapInfoMgr: trap table");
+    if (tables.monsters)
+        addNamedRows(*tables.monsters, kMonsterColumns, _monsterData, "MapInfoMgr: monster table");
 
     bool allWaves = tables.waves.size() == kWaveTables;
     for (const auto& t : tables.waves)
         allWaves = allWaves && t.has_value();
     if (allWaves) {
         for (const auto& t : tables.waves)
-            fillRows(_monsterGroups, *t, kWaveColumns, "wave table");
+            addNamedRows(*t, kWaveColumns, _monsterGroups, "MapInfoMgr: wave table");
     } else {
         engine::log("MapInfoMgr: the wave tables are incomplete; no waves");
     }
@@ -162,6 +138,20 @@ std::string MapInfoMgr::getStageKey(int id) {
     return std::string(1, digits[0]) + "0" + digits[2] + "00";
 }
 
+int MapInfoMgr::backgroundOf(int id) const {
+    // A second field has no background of its own: it keeps the one its transfer point comes
+    // from, so it looks the same whether it is reached through the first field or entered
+    // directly.
+    for (const auto& [first, row] : _fbData) {
+        auto next = row.find("nextFb");
+        if (first == id || next == row.end() || std::atoi(next->second.c_str()) != id) continue;
+        auto sendto = row.find("sendto");
+        const int to = sendto == row.end() ? 0 : std::atoi(sendto->second.c_str());
+        return to != 0 ? to : first;
+    }
+    return id;
+}
+
 bool MapInfoMgr::enterFB(int id) {
     if (!isPlayableField(id)) {
         engine::log("enterFB: %d is not a field with levels; not entered", id);
@@ -169,7 +159,7 @@ bool MapInfoMgr::enterFB(int id) {
     }
     _curFBID = id;
     _transFBID = 0;
-    _backgroundFBID = id;
+    _backgroundFBID = backgroundOf(id);
 
     // Chapters 6 to 8 are raids 1 to 3; every other field (the tutorial included) is a story
     // stage. Only a real raid counts an attempt, so the count index always lies within the three.

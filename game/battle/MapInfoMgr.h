@@ -99,6 +99,8 @@ public:
 private:
     MapInfoMgr() = default;
     void changeScene(const char* why);
+    // The field whose background a battle on field id shows.
+    [[nodiscard]] int backgroundOf(int id) const;
 
     int _transFBID = 0;
     int _backgroundFBID = 0;

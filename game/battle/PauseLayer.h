@@ -11,7 +11,7 @@ class PauseLayer : public engine::LayerColor, public Qeb_Utility {
 public:
     static constexpr int kZOrder = 10000;
 
-    static PauseLayer* create();
+    [[nodiscard]] static PauseLayer* create();
     bool init() override;
     void addUI();
 

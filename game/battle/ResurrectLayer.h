@@ -20,7 +20,7 @@ public:
     // How long a revived hero takes no damage.
     static constexpr float kInvincibleSeconds = 2.f;
 
-    static ResurrectLayer* create();
+    [[nodiscard]] static ResurrectLayer* create();
     bool init() override;
     // The hero's offer: the free revive with its blinking pointer while the slot has it.
     void createUI();

@@ -10,17 +10,75 @@
 
 namespace game::data {
 
-void addNamedRows(const Table& table, std::span<const char* const> columns, std::map<int, NamedRow>& into) {
-    for (const auto& row : table) {
-        if (row.empty()) continue;
+namespace {
+
+int keyOf(const std::string& cell, const std::map<int, NamedRow>&) {
+    return std::atoi(cell.c_str());
+}
+const std::string& keyOf(const std::string& cell, const std::map<std::string, NamedRow>&) {
+    return cell;
+}
+
+template <class Map>
+void addRows(const Table& table, std::span<const char* const> columns, Map& into, const char* logName) {
+    for (size_t r = 0; r < table.size(); ++r) {
+        const auto& row = table[r];
+        if (row.empty()) {
+            if (logName) engine::log("%s row %zu is empty; skipped", logName, r);
+            continue;
+        }
+        if (logName && row.size() < columns.size() + 1)
+            engine::log("%s row %zu has %zu cells", logName, r, row.size());
         NamedRow record;
         size_t column = 1;
         for (const char* key : columns) {
             record[key] = column < row.size() ? row[column] : std::string();
             ++column;
         }
-        into[std::atoi(row[0].c_str())] = std::move(record);
+        into[keyOf(row[0], into)] = std::move(record);
     }
+}
+
+template <class Map>
+bool addTextRows(std::string_view text, const std::string& nameForLog, std::span<const char* const> columns,
+                 Map& into) {
+    auto table = parseTable(text, nameForLog);
+    if (!table) return false;
+    addRows(*table, columns, into, nullptr);
+    return true;
+}
+
+} // namespace
+
+void addNamedRows(const Table& table, std::span<const char* const> columns, std::map<int, NamedRow>& into,
+                  const char* logName) {
+    addRows(table, columns, into, logName);
+}
+
+void addNamedRows(const Table& table, std::span<const char* const> columns,
+                  std::map<std::string, NamedRow>& into, const char* logName) {
+    addRows(table, columns, into, logName);
+}
+
+bool addNamedRows(std::string_view text, const std::string& nameForLog, std::span<const char* const> columns,
+                  std::map<int, NamedRow>& into) {
+    return addTextRows(text, nameForLog, columns, into);
+}
+
+bool addNamedRows(std::string_view text, const std::string& nameForLog, std::span<const char* const> columns,
+                  std::map<std::string, NamedRow>& into) {
+    return addTextRows(text, nameForLog, columns, into);
+}
+
+bool loadCatalogue(const char* owner, const char* name,
+                   const std::function<void(std::string_view text)>& fill) {
+    auto text = embeddedTable(name);
+    if (text.empty()) {
+        engine::log("%s: table %s is not compiled in", owner, name);
+        return false;
+    }
+    fill(text);
+    return true;
 }
 
 std::optional<Table> parseTable(std::string_view text, const std::string& nameForLog) {

@@ -3,13 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "game/foundation/GameSettings.h"
+#include "game/foundation/SharedInstance.h"
 
 namespace {
-
-std::unique_ptr<AndroidEventMgr>& sharedMgr() {
-    static std::unique_ptr<AndroidEventMgr> instance;
-    return instance;
-}
 
 engine::HostBridge* host() {
     return engine::HostBridge::current();
@@ -18,13 +14,11 @@ engine::HostBridge* host() {
 } // namespace
 
 AndroidEventMgr* AndroidEventMgr::getInstance() {
-    auto& instance = sharedMgr();
-    if (!instance) instance.reset(new AndroidEventMgr());
-    return instance.get();
+    return SharedInstance<AndroidEventMgr>::get(SharedKind::State, [] { return new AndroidEventMgr(); });
 }
 
 void AndroidEventMgr::destroyInstance() {
-    sharedMgr().reset();
+    SharedInstance<AndroidEventMgr>::destroy();
 }
 
 std::unique_ptr<engine::HostBridge> AndroidEventMgr::makeDesktopHost() {

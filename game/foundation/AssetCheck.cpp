@@ -544,3 +544,11 @@ bool AssetCheck::listWidgets(const std::string& layout, std::ostream& out) {
     listNode(LayoutReader::createNodeFromText(*text, layout), "", out);
     return true;
 }
+
+std::vector<std::string> AssetCheck::missingGameFiles() {
+    std::vector<std::string> missing;
+    for (const char* name :
+         {kManifest, "UI/MessageBox.json", "SceneUI/BattleScene.json", "armatures/panda/skeleton.xml"})
+        if (!engine::FileUtils::getInstance()->isFileExist(name)) missing.emplace_back(name);
+    return missing;
+}

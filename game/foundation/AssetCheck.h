@@ -35,4 +35,8 @@ public:
     // one a line ("StartScene/startNode/startBtn"). False, with a log line, when the layout is
     // missing or is not a layout file.
     static bool listWidgets(const std::string& layout, std::ostream& out);
+
+    // The few files without which the game cannot start at all (the manifest, the message box, the
+    // battle's layout, the hero's skeleton) that the assets root lacks; empty when all are there.
+    [[nodiscard]] static std::vector<std::string> missingGameFiles();
 };

@@ -12,16 +12,12 @@
 #include "engine/storage/UserDefault.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SharedInstance.h"
 
 static_assert(std::string_view(GameSettings::kStoreFileName) == engine::UserDefault::kFileName,
               "the game's store file is the settings store's file");
 
 namespace {
-
-std::unique_ptr<QebSaveData>& sharedSaveData() {
-    static std::unique_ptr<QebSaveData> instance;
-    return instance;
-}
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
@@ -37,13 +33,11 @@ QebSaveData::QebSaveData()
     : _reporter([](const std::string& text) { engine::log("QebSaveData: %s", text.c_str()); }) {}
 
 QebSaveData* QebSaveData::getInstance() {
-    auto& instance = sharedSaveData();
-    if (!instance) instance.reset(new QebSaveData());
-    return instance.get();
+    return SharedInstance<QebSaveData>::get(SharedKind::State, [] { return new QebSaveData(); });
 }
 
 void QebSaveData::destroyInstance() {
-    sharedSaveData().reset();
+    SharedInstance<QebSaveData>::destroy();
 }
 
 bool QebSaveData::getBoolForKey(const std::string& key, bool defaultValue) {

@@ -5,7 +5,9 @@
 
 #include "engine/core/Clock.h"
 
-std::string Qeb_Utility::to_string(int value) { return std::to_string(value); }
+std::string Qeb_Utility::to_string(int value) {
+    return std::to_string(value);
+}
 
 std::string Qeb_Utility::to_string(float value) {
     std::ostringstream ss;
@@ -13,7 +15,9 @@ std::string Qeb_Utility::to_string(float value) {
     return ss.str();
 }
 
-std::string Qeb_Utility::G2U(const std::string& text) { return text; }
+std::string Qeb_Utility::G2U(const std::string& text) {
+    return text;
+}
 
 std::string Qeb_Utility::listToString_s(const std::vector<std::string>& list, const std::string& sep) {
     std::string out;
@@ -37,7 +41,8 @@ std::string Qeb_Utility::mapToString_i(const std::map<int, int>& map, const std:
                                        const std::string& pairSep) {
     std::vector<std::string> pieces;
     pieces.reserve(map.size());
-    for (const auto& [k, v] : map) pieces.push_back(std::to_string(k) + kvSep + std::to_string(v));
+    for (const auto& [k, v] : map)
+        pieces.push_back(std::to_string(k) + kvSep + std::to_string(v));
     return listToString_s(pieces, pairSep);
 }
 
@@ -57,9 +62,22 @@ std::vector<std::string> Qeb_Utility::split(const std::string& text, const std::
     return out;
 }
 
+std::vector<std::string> Qeb_Utility::splitKeepingEmpty(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(sep, start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
 std::vector<int> Qeb_Utility::split_i(const std::string& text, const std::string& sep) {
     std::vector<int> out;
-    for (const auto& piece : split(text, sep)) out.push_back(std::atoi(piece.c_str()));
+    for (const auto& piece : split(text, sep))
+        out.push_back(std::atoi(piece.c_str()));
     return out;
 }
 
@@ -74,4 +92,6 @@ std::map<int, int> Qeb_Utility::strToMap_i(const std::string& text, const std::s
     return out;
 }
 
-int Qeb_Utility::getNowTime_Hour() { return engine::Clock::localNow().tm_hour; }
+int Qeb_Utility::getNowTime_Hour() {
+    return engine::Clock::localNow().tm_hour;
+}

@@ -26,6 +26,9 @@ public:
     // The non-empty pieces between single-character separators.
     static std::vector<std::string> split(const std::string& text, const std::string& sep);
     static std::vector<int> split_i(const std::string& text, const std::string& sep);
+    // Every piece between single-character separators, empty ones kept: for fields known by
+    // their position ("3;90001;1;;0" has an empty fourth field).
+    static std::vector<std::string> splitKeepingEmpty(const std::string& text, char sep);
     // Pair separator first, then the key-value separator (";" then "|"). A later key wins;
     // a piece without both a key and a value is skipped.
     static std::map<int, int> strToMap_i(const std::string& text, const std::string& pairSep,

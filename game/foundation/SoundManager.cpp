@@ -5,13 +5,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/foundation/SharedInstance.h"
 
 namespace {
-
-std::unique_ptr<SoundManager>& sharedManager() {
-    static std::unique_ptr<SoundManager> instance;
-    return instance;
-}
 
 engine::AudioEngine* audio() {
     return engine::AudioEngine::current();
@@ -91,13 +87,11 @@ const SoundManager::BACKGROUND kMusicPreloadOrder[] = {
 } // namespace
 
 SoundManager* SoundManager::getInstance() {
-    auto& instance = sharedManager();
-    if (!instance) instance.reset(new SoundManager());
-    return instance.get();
+    return SharedInstance<SoundManager>::get(SharedKind::State, [] { return new SoundManager(); });
 }
 
 void SoundManager::destroyInstance() {
-    sharedManager().reset();
+    SharedInstance<SoundManager>::destroy();
 }
 
 const char* SoundManager::getBGMFile(int music) {

@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-
-namespace {
-std::unique_ptr<StringTable>& sharedTable() {
-    static std::unique_ptr<StringTable> instance;
-    return instance;
-}
-} // namespace
+#include "game/foundation/SharedInstance.h"
 
 StringTable* StringTable::getInstance() {
-    auto& instance = sharedTable();
-    if (!instance) instance.reset(new StringTable());
-    return instance.get();
+    return SharedInstance<StringTable>::get(SharedKind::Catalogue, [] { return new StringTable(); });
 }
 
 void StringTable::destroyInstance() {
-    sharedTable().reset();
+    SharedInstance<StringTable>::destroy();
 }
 
 void StringTable::init() {

@@ -6,6 +6,7 @@
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/profile/ProfileLink.h"
 
 namespace {
@@ -22,26 +23,19 @@ constexpr int kStoryPrologue = 90000;
 } // namespace
 
 AchievementData* AchievementData::getInstance() {
-    static AchievementData instance;
-    return &instance;
+    return SharedInstance<AchievementData>::get(SharedKind::Catalogue, [] { return new AchievementData(); });
 }
 
 void AchievementData::init() {
     _achievements.clear();
     _titles.clear();
-    auto text = game::data::embeddedTable("Achievements");
-    if (text.empty()) {
-        engine::log("AchievementData: table Achievements is not compiled in");
-    } else {
-        initAchievementDict(text);
-    }
+    game::data::loadCatalogue("AchievementData", "Achievements",
+                              [this](std::string_view text) { initAchievementDict(text); });
     sortAchievementData();
 }
 
 void AchievementData::initAchievementDict(std::string_view text) {
-    auto table = game::data::parseTable(text, "Achievements");
-    if (!table) return;
-    game::data::addNamedRows(*table, kColumns, _achievements);
+    if (!game::data::addNamedRows(text, "Achievements", kColumns, _achievements)) return;
     _titles.clear();
     for (const auto& [id, record] : _achievements) {
         if (std::atoi(record.at("title").c_str()) == 1) _titles.push_back(id);

@@ -2,6 +2,8 @@
 // module offers one registration function; one line here per screen.
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/MenuScene.h"
+#include "game/frontend/SelectRaidScene.h"
+#include "game/frontend/SelectStageScene.h"
 #include "game/frontend/StartScene.h"
 #include "game/house/House.h"
 #include "game/partners/Formation.h"
@@ -11,6 +13,8 @@ void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
     StartScene::registerScreen();
     MenuScene::registerScreen();
+    SelectStageScene::registerScreen();
+    SelectRaidScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
     House::registerScreen();
     OldHouse_Partner::registerScreen();

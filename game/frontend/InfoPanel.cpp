@@ -2,9 +2,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/frontend/InfoTexts.h"
+#include "game/ui/OverlayUI.h"
 
 InfoPanel* InfoPanel::create(const std::string& layout) {
     auto* p = new InfoPanel();

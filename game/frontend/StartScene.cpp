@@ -11,7 +11,6 @@
 #include "game/battle/BattleEntry.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/MapInfoMgr.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/SoundManager.h"
@@ -20,9 +19,10 @@
 #include "game/frontend/FrontendRules.h"
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/InfoPanel.h"
-#include "game/ui/MessageBox.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/OverlayUI.h"
 
 namespace {
 

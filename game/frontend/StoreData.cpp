@@ -5,38 +5,21 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
+#include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SharedInstance.h"
 
 namespace {
 
 const char* const kFields[] = {"itemNum", "itemID", "limited", "price", "coinType", "strID", "img"};
 
-// Splits at every separator, keeping empty pieces: a good's fields are known by position.
-std::vector<std::string> splitKeepingEmpty(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(sep, start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 StoreData* StoreData::getInstance() {
-    static StoreData instance;
-    return &instance;
+    return SharedInstance<StoreData>::get(SharedKind::Catalogue, [] { return new StoreData(); });
 }
 
 void StoreData::init() {
-    auto text = game::data::embeddedTable("Store");
-    if (text.empty()) {
-        engine::log("StoreData: table Store is not compiled in");
-        return;
-    }
-    initStoreDict(text);
+    game::data::loadCatalogue("StoreData", "Store", [this](std::string_view text) { initStoreDict(text); });
 }
 
 void StoreData::initStoreDict(std::string_view text) {
@@ -52,9 +35,9 @@ void StoreData::initStoreDict(std::string_view text) {
         std::vector<Record> goods;
         const std::string list = row.size() > 1 ? row[1] : std::string();
         if (!list.empty()) {
-            for (const auto& good : splitKeepingEmpty(list, '|')) {
+            for (const auto& good : Qeb_Utility::splitKeepingEmpty(list, '|')) {
                 if (good.empty()) continue;
-                auto values = splitKeepingEmpty(good, ';');
+                auto values = Qeb_Utility::splitKeepingEmpty(good, ';');
                 Record record;
                 size_t i = 0;
                 for (const char* name : kFields) {

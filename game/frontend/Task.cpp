@@ -5,34 +5,19 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
+#include "game/foundation/SharedInstance.h"
 
 Task* Task::getInstance() {
-    static Task instance;
-    return &instance;
+    return SharedInstance<Task>::get(SharedKind::Catalogue, [] { return new Task(); });
 }
 
 void Task::init() {
-    auto text = game::data::embeddedTable("Tasks");
-    if (text.empty()) {
-        engine::log("Task: table Tasks is not compiled in");
-        return;
-    }
-    initTaskDict(text);
+    game::data::loadCatalogue("Task", "Tasks", [this](std::string_view text) { initTaskDict(text); });
 }
 
 void Task::initTaskDict(std::string_view text) {
-    auto table = game::data::parseTable(text, "Tasks");
-    if (!table) return;
-    for (const auto& row : *table) {
-        if (row.empty()) continue;
-        Record record;
-        size_t column = 1;
-        for (const char* key : {"lv", "itemid", "items", "coins", "description"}) {
-            record[key] = column < row.size() ? row[column] : std::string();
-            ++column;
-        }
-        _tasks[std::atoi(row[0].c_str())] = std::move(record);
-    }
+    static const char* const kColumns[] = {"lv", "itemid", "items", "coins", "description"};
+    game::data::addNamedRows(text, "Tasks", kColumns, _tasks);
 }
 
 Task::Record Task::getTaskDataFromIndex(int number) const {

@@ -12,6 +12,7 @@
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RepeatForever.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Touch.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
 #include "game/battle/BattleEntry.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/partners/PartnerData.h"
@@ -29,6 +29,7 @@
 #include "game/partners/PartnerScreenGuide.h"
 #include "game/partners/ProfileFormation.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/OverlayUI.h"
 
 using engine::Vec2;
 using engine::ui::UIHelper;
@@ -73,10 +74,31 @@ Formation* Formation::create() {
     return nullptr;
 }
 
+bool Formation::isOpen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    std::vector<engine::Node*> todo = {scene};
+    while (!todo.empty()) {
+        engine::Node* n = todo.back();
+        todo.pop_back();
+        if (dynamic_cast<Formation*>(n)) return true;
+        for (engine::Node* c : n->getChildren())
+            todo.push_back(c);
+    }
+    return false;
+}
+
 void Formation::registerScreen() {
     HubScreens::Entry entry;
     entry.name = HubScreens::kFormation;
-    entry.createLayer = []() -> engine::Node* { return Formation::create(); };
+    entry.createLayer = []() -> engine::Node* {
+        // One at a time: a second touch that reaches the hub while the screen opens opens nothing.
+        if (isOpen()) {
+            engine::log("%s: already open", "Formation");
+            return nullptr;
+        }
+        return Formation::create();
+    };
     entry.zOrder = kZOrder;
     HubScreens::add(std::move(entry));
 }

@@ -5,18 +5,19 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/actors/Partner.h"
 #include "game/battle/BattleEntry.h"
-#include "game/ui/OverlayUI.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/HubScreens.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/partners/PartnerScreenGuide.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/ui/OverlayUI.h"
 
 using engine::Vec2;
 
@@ -52,10 +53,31 @@ OldHouse_Partner* OldHouse_Partner::create() {
     return nullptr;
 }
 
+bool OldHouse_Partner::isOpen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    std::vector<engine::Node*> todo = {scene};
+    while (!todo.empty()) {
+        engine::Node* n = todo.back();
+        todo.pop_back();
+        if (dynamic_cast<OldHouse_Partner*>(n)) return true;
+        for (engine::Node* c : n->getChildren())
+            todo.push_back(c);
+    }
+    return false;
+}
+
 void OldHouse_Partner::registerScreen() {
     HubScreens::Entry entry;
     entry.name = HubScreens::kPartnerHouse;
-    entry.createLayer = []() -> engine::Node* { return OldHouse_Partner::create(); };
+    entry.createLayer = []() -> engine::Node* {
+        // One at a time: a second touch that reaches the hub while the screen opens opens nothing.
+        if (isOpen()) {
+            engine::log("%s: already open", "OldHouse_Partner");
+            return nullptr;
+        }
+        return OldHouse_Partner::create();
+    };
     entry.zOrder = kZOrder;
     HubScreens::add(std::move(entry));
 }

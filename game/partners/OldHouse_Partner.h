@@ -32,6 +32,8 @@ public:
     bool init() override;
     // Registers the screen with the hub under HubScreens::kPartnerHouse.
     static void registerScreen();
+    // Whether the running scene already shows this screen.
+    [[nodiscard]] static bool isOpen();
 
     void onExit() override;
     // Claims every touch that no widget of the screen took, so the hub below hears nothing.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
+#include "game/foundation/SharedInstance.h"
 
 namespace {
 
@@ -15,23 +16,16 @@ const char* const kColumns[] = {"PartnerPic", "PartnerDB",   "Intro",   "Price",
 } // namespace
 
 PartnerData* PartnerData::getInstance() {
-    static PartnerData instance;
-    return &instance;
+    return SharedInstance<PartnerData>::get(SharedKind::Catalogue, [] { return new PartnerData(); });
 }
 
 void PartnerData::init() {
-    auto text = game::data::embeddedTable("Partners");
-    if (text.empty()) {
-        engine::log("PartnerData: table Partners is not compiled in");
-        return;
-    }
-    initPartnerDict(text);
+    game::data::loadCatalogue("PartnerData", "Partners",
+                              [this](std::string_view text) { initPartnerDict(text); });
 }
 
 void PartnerData::initPartnerDict(std::string_view text) {
-    auto table = game::data::parseTable(text, "Partners");
-    if (!table) return;
-    game::data::addNamedRows(*table, kColumns, _partners);
+    game::data::addNamedRows(text, "Partners", kColumns, _partners);
 }
 
 PartnerData::Record PartnerData::getPartnerInfo(int id) const {

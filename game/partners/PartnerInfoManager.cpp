@@ -8,16 +8,12 @@
 #include "engine/core/NotificationCenter.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/partners/PartnerData.h"
 #include "game/profile/PlayerInfoMgr.h"
 #include "game/profile/ProfilePartners.h"
 
 namespace {
-
-std::unique_ptr<PartnerInfoManager>& sharedManager() {
-    static std::unique_ptr<PartnerInfoManager> instance;
-    return instance;
-}
 
 int partnerValue(int id, const char* key) {
     return std::atoi(PartnerData::getInstance()->getPartnerInfo(id)[key].c_str());
@@ -26,12 +22,9 @@ int partnerValue(int id, const char* key) {
 } // namespace
 
 PartnerInfoManager* PartnerInfoManager::getInstance() {
-    auto& instance = sharedManager();
-    if (!instance) {
-        instance.reset(new PartnerInfoManager());
-        if (!ProfilePartners::isInstalled()) installProfilePartners();
-    }
-    return instance.get();
+    if (!ProfilePartners::isInstalled()) installProfilePartners();
+    return SharedInstance<PartnerInfoManager>::get(SharedKind::State,
+                                                   [] { return new PartnerInfoManager(); });
 }
 
 void PartnerInfoManager::installProfilePartners() {
@@ -44,7 +37,7 @@ void PartnerInfoManager::installProfilePartners() {
 }
 
 void PartnerInfoManager::destroyInstance() {
-    sharedManager().reset();
+    SharedInstance<PartnerInfoManager>::destroy();
 }
 
 std::string PartnerInfoManager::saveKey() {

@@ -6,11 +6,13 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/foundation/StringTable.h"
 
 namespace {
 
 const char* const kTierTables[] = {"EquipTier1", "EquipTier2", "EquipTier3", "EquipTier4", "EquipTier5"};
+const char* const kColumns[] = {"itemName", "strongPrice", "salePrice", "param1", "param2"};
 
 // Text ids of the rune statistics' tooltip parts.
 constexpr int kTextRepel = 1009;
@@ -18,10 +20,6 @@ constexpr int kTextSleep = 1010;
 constexpr int kTextRecoveryHP = 1011;
 constexpr int kTextCd = 1012;
 constexpr int kTextDamageP = 1013;
-
-std::string cell(const game::data::TableRow& row, size_t index) {
-    return index < row.size() ? row[index] : std::string();
-}
 
 std::string field(const EquipData::Record& record, const std::string& key) {
     auto it = record.find(key);
@@ -31,34 +29,16 @@ std::string field(const EquipData::Record& record, const std::string& key) {
 } // namespace
 
 EquipData* EquipData::getInstance() {
-    static EquipData instance;
-    return &instance;
+    return SharedInstance<EquipData>::get(SharedKind::Catalogue, [] { return new EquipData(); });
 }
 
 void EquipData::init() {
-    for (const char* name : kTierTables) {
-        auto text = game::data::embeddedTable(name);
-        if (text.empty()) {
-            engine::log("EquipData: table %s is not compiled in", name);
-            continue;
-        }
-        initEquipDict(text);
-    }
+    for (const char* name : kTierTables)
+        game::data::loadCatalogue("EquipData", name, [this](std::string_view text) { initEquipDict(text); });
 }
 
 void EquipData::initEquipDict(std::string_view text) {
-    auto table = game::data::parseTable(text, "equipment");
-    if (!table) return;
-    for (const auto& row : *table) {
-        if (row.empty()) continue;
-        Record record;
-        record["itemName"] = cell(row, 1);
-        record["strongPrice"] = cell(row, 2);
-        record["salePrice"] = cell(row, 3);
-        record["param1"] = cell(row, 4);
-        record["param2"] = cell(row, 5);
-        _equips[std::atoi(row[0].c_str())] = std::move(record);
-    }
+    game::data::addNamedRows(text, "equipment", kColumns, _equips);
 }
 
 EquipData::Record EquipData::getEquipInfo(int id) {

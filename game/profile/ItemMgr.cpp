@@ -6,6 +6,7 @@
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/profile/ProfileLink.h"
 
 namespace {
@@ -13,33 +14,20 @@ namespace {
 // Packs may hold packs; a table whose packs hold each other must not open forever.
 constexpr int kMaxPackDepth = 8;
 
-std::string cell(const game::data::TableRow& row, size_t index) {
-    return index < row.size() ? row[index] : std::string();
-}
+const char* const kColumns[] = {"type", "desc"};
 
 } // namespace
 
 ItemMgr* ItemMgr::getInstance() {
-    static ItemMgr instance;
-    return &instance;
+    return SharedInstance<ItemMgr>::get(SharedKind::Catalogue, [] { return new ItemMgr(); });
 }
 
 void ItemMgr::init() {
-    auto text = game::data::embeddedTable("Items");
-    if (text.empty()) {
-        engine::log("ItemMgr: table Items is not compiled in");
-        return;
-    }
-    initItemDict(text);
+    game::data::loadCatalogue("ItemMgr", "Items", [this](std::string_view text) { initItemDict(text); });
 }
 
 void ItemMgr::initItemDict(std::string_view text) {
-    auto table = game::data::parseTable(text, "Items");
-    if (!table) return;
-    for (const auto& row : *table) {
-        if (row.empty()) continue;
-        _items[row[0]] = Record{{"type", cell(row, 1)}, {"desc", cell(row, 2)}};
-    }
+    game::data::addNamedRows(text, "Items", kColumns, _items);
 }
 
 ItemMgr::Record ItemMgr::getItemInfo(int id) const {

@@ -12,16 +12,12 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerProfileLink.h"
 #include "game/profile/ProfilePartners.h"
 
 namespace {
-
-std::unique_ptr<PlayerInfoMgr>& sharedProfile() {
-    static std::unique_ptr<PlayerInfoMgr> instance;
-    return instance;
-}
 
 // Gold, experience and counts never wrap around: a sum past the int range stays at its edge.
 int addClamped(int a, int b) {
@@ -96,14 +92,14 @@ const std::vector<std::string>& PlayerInfoMgr::savedEntryNames() {
 }
 
 PlayerInfoMgr* PlayerInfoMgr::getInstance() {
-    auto& instance = sharedProfile();
-    if (!instance) instance.reset(new PlayerInfoMgr());
-    return instance.get();
+    return SharedInstance<PlayerInfoMgr>::get(
+        SharedKind::State, [] { return new PlayerInfoMgr(); }, &PlayerInfoMgr::destroyInstance);
 }
 
 void PlayerInfoMgr::destroyInstance() {
+    // A dropped profile takes the item packs' link to it along.
     PlayerProfileLink::uninstall();
-    sharedProfile().reset();
+    SharedInstance<PlayerInfoMgr>::destroy();
 }
 
 // --- Loading and saving ------------------------------------------------------------------------

@@ -57,6 +57,7 @@ public:
     static PlayerInfoMgr* getInstance();
     // Drops the profile (tests; a fresh getInstance() is empty again).
     static void destroyInstance();
+    virtual ~PlayerInfoMgr() = default;
 
     // --- Loading and saving ---
     // Loads slot 1 or 2 from the store (defaults for a new slot), saves it whole, then derives the

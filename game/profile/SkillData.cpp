@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/data/EmbeddedTables.h"
 #include "game/data/TableLoader.h"
+#include "game/foundation/SharedInstance.h"
 #include "game/foundation/StringTable.h"
 
 namespace {
@@ -19,17 +20,11 @@ constexpr float kPriceFactor[4] = {0.5f, 0.65f, 0.8f, 1.0f};
 } // namespace
 
 SkillData* SkillData::getInstance() {
-    static SkillData instance;
-    return &instance;
+    return SharedInstance<SkillData>::get(SharedKind::Catalogue, [] { return new SkillData(); });
 }
 
 void SkillData::init() {
-    auto text = game::data::embeddedTable("Skills");
-    if (text.empty()) {
-        engine::log("SkillData: table Skills is not compiled in");
-        return;
-    }
-    initSkillDict(text);
+    game::data::loadCatalogue("SkillData", "Skills", [this](std::string_view text) { initSkillDict(text); });
 }
 
 void SkillData::initSkillDict(std::string_view text) {

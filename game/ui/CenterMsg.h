@@ -11,7 +11,7 @@ class CenterMsg : public engine::Layer, public Qeb_Utility {
 public:
     static constexpr int kZOrder = 15002;
 
-    static CenterMsg* create();
+    [[nodiscard]] static CenterMsg* create();
     bool init() override;
     // "msgTxt" shows string stringId of the string table.
     void setMsgTxt(int stringId);

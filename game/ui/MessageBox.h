@@ -15,7 +15,7 @@ public:
     // Above every screen's own layers.
     static constexpr int kZOrder = 30000;
 
-    static MessageBox* create();
+    [[nodiscard]] static MessageBox* create();
     bool init() override;
 
     void setString(const std::string& text);

@@ -17,16 +17,20 @@ def _hero_ui():
     return node("heroUI", (0, 0), [
         image("heroPanel", (4, 476), "battle/hero_panel.png", anchor=(0, 1)),
         image("heroHead", (50, 428), "battle/hero_head.png", scale=0.78),
-        text("lvCaption", (34, 392), "LV", size=SMALL_SIZE, color=GOLD),
-        text("hero_lv_num", (60, 392), "1", size=18, color=WHITE),
+        # The level on a dark strip along the portrait's foot, room for three digits.
+        panel("lvBadge", (14, 392), (72, 19), bg=(0, 0, 0), bg_opacity=150),
+        text("lvCaption", (20, 402), "LV", size=SMALL_SIZE, color=GOLD, anchor=(0, 0.5)),
+        text("hero_lv_num", (44, 402), "1", size=16, color=WHITE, anchor=(0, 0.5)),
         image("hpFrame", (186, 450), "battle/bar_frame.png", scaleX=0.78),
         bar("hpProgress", (186, 450), "battle/bar_hp.png", scaleX=0.78),
         text("hp_num", (186, 450), "0", size=SMALL_SIZE, color=WHITE),
         image("expFrame", (186, 427), "battle/bar_frame.png", scaleX=0.78, scaleY=0.6),
         bar("expProgress", (186, 427), "battle/bar_exp.png", scaleX=0.78),
         text("exp_num", (186, 427), "0", size=12, color=PALE),
-        image("goldIcon", (276, 411), "ui/icon_gold.png", scale=0.6),
-        text("money_all", (292, 411), "0", size=18, color=GOLD, anchor=(0, 0.5)),
+        # Gold on its own row under the bars: seven digits (the most the display shows before the
+        # "万" form) fit inside the panel.
+        image("goldIcon", (116, 400), "ui/icon_gold.png", scale=0.45),
+        text("money_all", (132, 400), "0", size=18, color=GOLD, anchor=(0, 0.5)),
     ])
 
 

@@ -24,12 +24,16 @@ def _num(name, font, rise, pop, duration):
 
 
 def combo():
+    # The battle shows this at 1.5 times its size with its origin 70 left of the right edge, at
+    # the height of skill 4's top: the count and its caption stand above and left of the origin
+    # (right-aligned), so three digits fit between the skill buttons below, the boss panel above
+    # and the screen's right edge.
     root = node("ComboNum", (0, 0), [
-        bmtext("combo_num", (0, 0), "0", "combo_num"),
-        text("comboCaption", (0, -30), "连击", size=20, color=(255, 200, 90)),
+        bmtext("combo_num", (44, 20), "0", "combo_num", anchor=(1, 0), scale=0.7),
+        text("comboCaption", (44, 0), "连击", size=20, color=(255, 200, 90), anchor=(1, 0)),
     ])
     tl = timeline(60, [
-        track("combo_num", "scale", (0, 1.7, "easeOut"), (8, 1.0)),
+        track("combo_num", "scale", (0, 1.2, "easeOut"), (8, 0.7)),
         track("ComboNum", "opacity", (0, 255), (40, 255), (60, 0)),
         track("ComboNum", "visible", (0, True), (60, False)),
     ])

@@ -2,7 +2,7 @@
 daily award, achievements, store, hero house with its panels, titles, partner house, formation."""
 
 from grammar import dialog, dim, label
-from theme import GOLD, GREEN, INK, PALE, RED, SMALL_SIZE, TITLE_SIZE, WHITE
+from theme import DEEP_GOLD, GOLD, GREEN, INK, PALE, RED, SMALL_SIZE, TITLE_SIZE, WHITE
 from ui import (bar, bmtext, button, close_button, image, layout, make, node, panel, screen, sprite, text,
                 timeline, track, ui_button)
 
@@ -331,7 +331,7 @@ def select_raid():
         x = 160 + 240 * i
         entries.append(button("col_spec_in%d" % i, (x, 240), "ui/panel_small.png", size=(200, 250), children=[
             text("raidName", (100, 210), RAID_NAMES[i], size=26, color=INK),
-            text("raidTip", (100, 160), "通关第%d章后开放" % (i + 1), size=16, color=INK),
+            text("raidTip", (100, 75), "通关第%d章后开放" % (i + 1), size=16, color=INK),
         ]))
         entries.append(image("Lock_%d" % (i + 1), (x, 250), "ui/icon_lock.png", scale=1.5))
         entries.append(panel("Challenge_info%d" % (i + 1), (x - 90, 124), (180, 36), [
@@ -532,9 +532,10 @@ def partner_house():
     stats = []
     for i, (cap, name) in enumerate((("生命", "hp_num"), ("攻击", "attack_num"), ("防御", "def_num"))):
         y = 246 - 30 * i
-        stats += [label(name + "Cap", (500, y), cap, size=18),
-                  text(name, (550, y), "0", size=20, color=INK, anchor=(0, 0.5))]
-    lvup = panel("Lvup_info", (640, 160), (150, 130), [
+        stats += [label(name + "Cap", (560, y), cap, size=18),
+                  text(name, (610, y), "0", size=20, color=INK, anchor=(0, 0.5))]
+    # The statistics keep right of the quality badge the screen puts beside the stage (395 to 515).
+    lvup = panel("Lvup_info", (690, 160), (100, 130), [
         label("nextCap", (4, 116), "下一级", size=16),
         text("LVuptext", (70, 116), "2", size=18, color=GREEN, anchor=(0, 0.5)),
         text("hp_num", (10, 86), "+0", size=18, color=GREEN, anchor=(0, 0.5)),
@@ -553,8 +554,8 @@ def partner_house():
         button("ShowPetBtn", (300, 230), "ui/mask.png", size=(160, 200), opacity=0),
         image("partnername01", (300, 370), "partnerIcon/boss01name.png", visible=False),
         text("introduction_text", (630, 336), "", size=16, color=INK, area=(300, 90), align="left"),
-        label("lvCap", (500, 276), "等级", size=18),
-        text("LVtext", (550, 276), "1", size=20, color=INK, anchor=(0, 0.5)),
+        label("lvCap", (560, 276), "等级", size=18),
+        text("LVtext", (610, 276), "1", size=20, color=INK, anchor=(0, 0.5)),
         *stats,
         lvup,
         image("partnerSkill_1", (530, 120), "partnerSkillIcon/111.png"),
@@ -562,7 +563,7 @@ def partner_house():
         image("partnerSkill_2", (610, 120), "partnerSkillIcon/112.png"),
         button("partnerSkillBtn_2", (610, 120), "ui/mask.png", size=(64, 64), opacity=0),
         image("public_gold", (510, 46), "ui/icon_gold.png", scale=0.6),
-        text("Lvup_money", (530, 46), "0", size=20, color=GOLD, anchor=(0, 0.5)),
+        text("Lvup_money", (530, 46), "0", size=20, color=DEEP_GOLD, anchor=(0, 0.5)),
         ui_button("unlock_btn", (690, 48), "orange", "unlock", scale=0.85),
         ui_button("Lv_up_btn", (690, 48), "orange", "levelup", scale=0.85),
     ])
@@ -602,7 +603,9 @@ def queue_scene():
         # The shown partner stands centred on (335, 310), its feet at 260.
         image("stageDisc", (335, 262), "ui/slot_item.png", size=(200, 40), scale9=True, opacity=110),
         button("ShowPetBtn", (335, 330), "ui/mask.png", size=(160, 200), opacity=0),
-        image("partnername01", (335, 230), "partnerIcon/boss01name.png"),
+        # The skill buttons bob at (270, 230) and (400, 230) and the quality badge sits between
+        # them: the name goes beside the statistics.
+        image("partnername01", (380, 118), "partnerIcon/boss01name.png"),
         label("lvCap", (170, 130), "等级", size=16),
         bmtext("BitmapFontLabel_1", (220, 130), "", "level_num", anchor=(0, 0.5)),
         label("hpCap", (170, 100), "生命", size=16),
@@ -616,10 +619,10 @@ def queue_scene():
         text("countSlash", (556, 90), "/", size=20, color=INK),
         text("Text_12", (572, 90), "3", size=20, color=INK),
         panel("Panel_8", (420, 44), (240, 30), [
-            text("Text_8", (20, 15), "20", size=16, color=RED, anchor=(0, 0.5)),
-            text("nextCap", (52, 15), "级可出战", size=16, color=INK, anchor=(0, 0.5)),
-            text("Text_9", (130, 15), "4", size=16, color=RED, anchor=(0, 0.5)),
-            text("nextCap2", (150, 15), "名伙伴", size=16, color=INK, anchor=(0, 0.5)),
+            text("Text_8", (40, 15), "20", size=16, color=RED, anchor=(1, 0.5)),
+            text("nextCap", (44, 15), "级可出战", size=16, color=INK, anchor=(0, 0.5)),
+            text("Text_9", (114, 15), "4", size=16, color=RED, anchor=(0, 0.5)),
+            text("nextCap2", (128, 15), "名伙伴", size=16, color=INK, anchor=(0, 0.5)),
         ]),
         ui_button("embattle_btn_battle_1", (700, 44), "red", "battle", scale=0.8),
         panel("Panel", (0, 0), (800, 480), bg=(0, 0, 0), bg_opacity=90, touchEnabled=True),

@@ -7,6 +7,7 @@ Change a value here and rerun the generator to retune every layout at once.
 INK = (66, 40, 22)          # dark brown: texts on the light panels
 WHITE = (255, 255, 255)
 GOLD = (255, 214, 80)       # gold figures
+DEEP_GOLD = (190, 110, 20)  # gold figures on the light panels
 GREEN = (96, 220, 96)       # gains
 RED = (236, 80, 64)         # losses, warnings
 PALE = (255, 244, 220)      # texts on dark bars

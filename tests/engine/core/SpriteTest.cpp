@@ -79,7 +79,7 @@ TEST_F(Pictures, MissingPictureGivesEmptySpriteAndOneWarning) {
     EXPECT_EQ(a->getTexturePath(), "equip/none.png");
     EXPECT_EQ(lines.size(), 1u) << "one warning per path";
     coretest::writeFile(root + "/broken.png", "not a picture at all");
-    Sprite::create("broken.png");
+    (void)Sprite::create("broken.png");
     EXPECT_EQ(lines.size(), 2u);
     scene->addChild(a);
     scene->addChild(b);

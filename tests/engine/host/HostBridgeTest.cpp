@@ -124,6 +124,33 @@ TEST(DesktopHost, AnalyticsEventsAreAppendedAsJsonLinesWithTheirTextAsData) {
     }
 }
 
+TEST(DesktopHost, TheAnalyticsFileStaysBelowItsBoundAndKeepsOneOlderFile) {
+    DesktopHost::Options options{kActivityClass, "1.0.0", "bounded.log"};
+    options.maxAnalyticsBytes = 2000;
+    DesktopHost host(options);
+    const std::string path = host.analyticsPath();
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".1");
+    auto s = host.newString(std::string(150, 'x'));
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_TRUE(host.callMethod(DesktopHost::kActivity, kActivityClass, "SendMessageToJava",
+                                    "(ILjava/lang/String;)V", {i, s}));
+        ASSERT_LE(std::filesystem::file_size(path), options.maxAnalyticsBytes) << "after event " << i;
+    }
+    host.releaseString(s);
+    ASSERT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), options.maxAnalyticsBytes);
+    // Whole lines on both sides of the cut, the newest last.
+    auto lines = readLines(path);
+    ASSERT_FALSE(lines.empty());
+    rapidjson::Document d;
+    d.Parse(lines.back().c_str());
+    ASSERT_FALSE(d.HasParseError());
+    EXPECT_EQ(d["code"].GetInt(), 199);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".1");
+}
+
 TEST(DesktopHost, ExitAndMoreGamesGoToTheAppsHandlersAndBadCallsAreRefused) {
     DesktopHost host({kActivityClass, "1.0.0", "analytics.log"});
     int exits = 0, moreGames = 0;

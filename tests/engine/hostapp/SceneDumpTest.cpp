@@ -1,6 +1,8 @@
 // The --dump JSON of the running scene, and the command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <rapidjson/document.h>
 
 #include <fstream>
@@ -160,9 +162,11 @@ TEST(Flags, EveryFlagWithItsValue) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_TRUE(o.noAudio);
-    EXPECT_EQ(o.scriptFile, "s.txt");
-    EXPECT_EQ(o.dumpFile, "d.json");
-    EXPECT_EQ(o.screenshotFile, "x.png");
+    // Relative paths are the working directory's, whatever the assets directory is.
+    const auto here = std::filesystem::current_path();
+    EXPECT_EQ(o.scriptFile, (here / "s.txt").string());
+    EXPECT_EQ(o.dumpFile, (here / "d.json").string());
+    EXPECT_EQ(o.screenshotFile, (here / "x.png").string());
     EXPECT_EQ(o.viewLayout, "UI/house/HouseScene");
     EXPECT_EQ(o.windowWidth, 1280);
     EXPECT_EQ(o.windowHeight, 720);

@@ -394,7 +394,7 @@ TEST_F(Render, AnArmatureDrawsItsSlotsFromItsAtlas) {
     a->visit(*renderer, AffineTransform::IDENTITY, false);
     renderer->endFrame();
     save("armature.png");
-    EXPECT_GE(renderer->stats().drawCalls, 3); // shadow, body, arm
+    EXPECT_GE(renderer->stats().primitives, 3); // shadow, body, arm
     EXPECT_GT(litPixels(60, 0, 140, 110), 100);
     a->release();
 }

@@ -85,8 +85,11 @@ TEST_F(Texts, BitmapFontLaysOutGlyphQuads) {
     TextBMFont* label = TextBMFont::create("-120", "fonts/digits.json");
     scene->addChild(label);
     frames(1);
-    EXPECT_EQ(renderer.images.size(), 4u);
-    EXPECT_EQ(renderer.imagePaths()[0], "fonts/digits.png");
+    // One run for the whole label, which the renderer lays out with the font.
+    ASSERT_EQ(renderer.texts.size(), 1u);
+    EXPECT_EQ(renderer.texts[0].text, "-120");
+    EXPECT_EQ(renderer.texts[0].bmFontPath, "fonts/digits.json");
+    EXPECT_TRUE(renderer.images.empty());
 
     logLines.clear();
     TextBMFont* fallback = TextBMFont::create("-120", "fonts/none.json");

@@ -164,15 +164,19 @@ TEST_F(MapInfoMgrTest, ConversationsAreGroupedByFieldInTableOrder) {
 TEST_F(MapInfoMgrTest, EnterFBSetsTheFieldTheRaidTypeAndTellsTheHost) {
     PartnerInfoManager::installProfilePartners();
     PlayerInfoMgr::getInstance()->init(1);
+    // A second field entered directly shows its first field's background, as after a transfer.
     struct Case {
         int id;
         int raidType;
         std::vector<int> triesLeft;
         const char* message;
+        int background;
     } cases[] = {
-        {90000, 0, {3, 3, 3}, "90000"}, {50601, 0, {3, 3, 3}, "50600"}, {30601, 0, {3, 3, 3}, "30600"},
-        {60501, 1, {2, 3, 3}, "60500"}, {70400, 2, {2, 2, 3}, "70400"}, {80601, 3, {2, 2, 2}, "80600"},
-        {60100, 1, {1, 2, 2}, "60100"},
+        {90000, 0, {3, 3, 3}, "90000", 90000}, {50601, 0, {3, 3, 3}, "50600", 50600},
+        {30601, 0, {3, 3, 3}, "30600", 30600}, {60501, 1, {2, 3, 3}, "60500", 60500},
+        {70400, 2, {2, 2, 3}, "70400", 70400}, {80601, 3, {2, 2, 2}, "80600", 80600},
+        {60100, 1, {1, 2, 2}, "60100", 60100}, {10201, 0, {1, 2, 2}, "10200", 10200},
+        {10100, 0, {1, 2, 2}, "10100", 10100},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -180,7 +184,7 @@ TEST_F(MapInfoMgrTest, EnterFBSetsTheFieldTheRaidTypeAndTellsTheHost) {
         map->enterFB(c.id);
         ++n;
         EXPECT_EQ(map->getCurFBID(), c.id);
-        EXPECT_EQ(map->getBackgroundFBID(), c.id);
+        EXPECT_EQ(map->getBackgroundFBID(), c.background) << c.id;
         EXPECT_EQ(map->getTransFBID(), 0);
         EXPECT_EQ(map->getFubenType(), c.raidType) << c.id;
         EXPECT_EQ(PlayerInfoMgr::getInstance()->getRaidFubenTodayCount(), c.triesLeft) << c.id;

@@ -6,9 +6,9 @@
 #include "engine/core/Layer.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/storage/UserDefault.h"
-#include "game/ui/CenterMsg.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
+#include "game/ui/CenterMsg.h"
 #include "game/house/House.h"
 
 namespace {

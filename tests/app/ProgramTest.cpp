@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -358,6 +359,52 @@ TEST_F(Program, AScriptKeyThatIsNotBoundFailsTheRunLikeAMissingWidget) {
     Outcome r = run(game({"--headless", "--script", file("s.txt")}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("s.txt:1: key 'F13' is not bound"), std::string::npos) << r.err;
+}
+
+// The mean colour of a rectangle of a PNG (image rows from the top), each channel 0 to 255.
+std::array<double, 3> meanColour(const std::string& png, int x0, int y0, int x1, int y1) {
+    std::array<double, 3> mean{-1, -1, -1};
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return mean;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    mean = {0, 0, 0};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            for (int c = 0; c < 3; ++c)
+                mean[static_cast<size_t>(c)] += px[c];
+        }
+    for (auto& m : mean)
+        m /= static_cast<double>((x1 - x0) * (y1 - y0));
+    SDL_FreeSurface(s);
+    return mean;
+}
+
+TEST_F(Program, ASecondFieldEnteredDirectlyShowsItsFirstFieldsBackground) {
+    // 1-2's second field straight from the command line against its first field: the sky and
+    // bamboo band between the panels and the fighters is the same picture, not black.
+    std::array<double, 3> band[2];
+    const int fields[2] = {10200, 10201};
+    for (int i = 0; i < 2; ++i) {
+        const std::string shot = file("f" + std::to_string(i) + ".png");
+        {
+            std::ofstream s(file("s.txt"));
+            s << "wait 200\n";
+            for (int t = 0; t < 12; ++t)
+                s << "tap 600 250\nwait 30\n"; // through the opening lines, if any
+            s << "wait 120\nscreenshot " << shot << "\nwait 1\n";
+        }
+        Outcome r = run(game({"--headless", "--slot", "1", "--enter-stage", std::to_string(fields[i]),
+                              "--script", file("s.txt")}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        band[i] = meanColour(shot, 520, 130, 740, 180);
+        ASSERT_GE(band[i][0], 0) << "no screenshot of " << fields[i];
+    }
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_GT(band[1][c], 40.0) << "channel " << c << " of the second field is dark";
+        EXPECT_NEAR(band[1][c], band[0][c], 12.0) << "channel " << c;
+    }
 }
 
 TEST_F(Program, ANewSlotPlaysTheTutorialAndFollowsTheHeroHouseGuideToTheFightPointer) {

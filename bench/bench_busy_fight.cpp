@@ -1,0 +1,222 @@
+// The busiest fight, drawn and updated:
+// - drawing: the hero, five partners and the ten-monster wave of 10201's second level, with
+//   the game's real pictures and armatures and damage numbers flying, drawn frame after frame by
+//   SDL's software renderer (the renderer of every machine without an accelerated one). It reports
+//   the draw calls per frame, the mean and 99th-percentile drawn frame time, and as
+//   "engine_over_sdl" the ratio of a drawn frame to the same frame's SDL calls replayed in plain
+//   SDL (what the engine adds on top of SDL itself);
+// - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
+//   116 fighters on the field, as a share of the 16.67 ms frame budget.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchDataDir.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SdlRenderer.h"
+#include "game/actors/Monster.h"
+#include "game/actors/MonsterInfoMgr.h"
+#include "game/actors/Partner.h"
+#include "game/actors/Player.h"
+#include "game/battle/BattleEntry.h"
+#include "game/battle/BattleInfoMgr.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/MapInfoMgr.h"
+#include "game/partners/PartnerData.h"
+#include "game/partners/PartnerInfoManager.h"
+#include "game/profile/EquipData.h"
+#include "game/profile/ItemMgr.h"
+#include "game/profile/PlayerInfoMgr.h"
+#include "game/profile/SkillData.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr int kPartners[5] = {11, 12, 21, 22, 31};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct BusyFight {
+    BusyFight() {
+        dir = openBenchDataDir("busy-fight");
+        engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
+        EquipData::getInstance()->init();
+        PartnerData::getInstance()->init();
+        SkillData::getInstance()->init();
+        ItemMgr::getInstance()->init();
+        MapInfoMgr::getInstance()->init();
+        MonsterInfoMgr::getInstance()->init();
+        BattleInfoMgr::getInstance()->init();
+        auto* p = PlayerInfoMgr::getInstance();
+        p->init(1);
+        PartnerInfoManager::getInstance()->init();
+        p->setMaxPartnerFormation(9);
+        for (int i = 0; i < 5; ++i) {
+            PartnerInfoManager::getInstance()->partnerLvUp(kPartners[i]);
+            p->setPartnerFormation(i, kPartners[i]);
+        }
+        BattleEntry::preloadArmatures();
+        director = engine::Director::getInstance();
+        director->reset();
+    }
+    ~BusyFight() {
+        director->setRenderer(nullptr);
+        director->reset();
+        closeBenchDataDir(dir);
+    }
+
+    // 10201 on its second level with `extraWaves` more copies of its wave; everyone kept alive.
+    BattleScene* start(int extraWaves) {
+        director->setRenderer(nullptr);
+        director->reset();
+        engine::Random::seed(7);
+        auto* partners = PartnerInfoManager::getInstance();
+        for (int id : kPartners)
+            partners->setPartnerHp(id, partners->getBlood(id, 0));
+        MapInfoMgr::getInstance()->enterFB(10201);
+        director->runWithScene(BattleScene::createScene());
+        director->mainLoop(kFrame);
+        BattleScene* b = nullptr;
+        for (auto* child : director->getRunningScene()->getChildren())
+            if ((b = dynamic_cast<BattleScene*>(child))) break;
+        while (b->getCurLevelIndex() == 0 && !b->getEnemys().empty()) {
+            for (auto* m : b->getEnemys()) {
+                m->removeFromParent();
+                engine::NotificationCenter::getInstance()->postNotification("enemyDead", m);
+            }
+        }
+        b->backgroundMoveEnd(nullptr);
+        for (int i = 0; i < extraWaves; ++i)
+            b->addEnemyByLevel(b->getCurLevelIndex());
+        for (auto* partner : b->getpartners()) {
+            partner->setMaxHealth(1 << 30);
+            partner->setHealth(1 << 30);
+        }
+        for (auto* m : b->getEnemys()) {
+            m->setMaxHealth(1 << 30);
+            m->setHealth(1 << 30);
+        }
+        b->getPlayer()->setInvincible(true);
+        for (int i = 0; i < 120; ++i)
+            step(b, i);
+        return b;
+    }
+    // One headless frame, the hero attacking all the time.
+    void step(BattleScene* b, int frame) {
+        if (frame % 10 == 0) b->attackButtonClick(nullptr, BattleScene::TouchType::BEGAN);
+        director->mainLoop(kFrame);
+    }
+    std::filesystem::path dir;
+    engine::Director* director = nullptr;
+};
+
+BusyFight& fight() {
+    static BusyFight f;
+    return f;
+}
+
+struct Software {
+    Software() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<engine::SdlRenderer>(sdl);
+        renderer->setPresentOnEndFrame(false);
+    }
+    ~Software() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void draw(engine::Scene* scene) {
+        renderer->beginFrame({800, 480}, engine::Color4B::BLACK);
+        scene->visit(*renderer, engine::AffineTransform::IDENTITY, false);
+        renderer->endFrame();
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void BM_BusyFightDrawn(benchmark::State& state) {
+    auto& f = fight();
+    BattleScene* b = f.start(0);
+    Software out;
+    engine::Scene* scene = f.director->getRunningScene();
+    out.draw(scene); // pictures and texts loaded before timing
+    std::vector<double> drawMs;
+    double drawCalls = 0, maxDrawCalls = 0, replayMs = 0;
+    int frame = 0, replays = 0;
+    for (auto _ : state) {
+        f.step(b, frame++);
+        auto t0 = Clock::now();
+        out.draw(scene);
+        drawMs.push_back(msSince(t0));
+        const double calls = out.renderer->stats().drawCalls;
+        drawCalls += calls;
+        maxDrawCalls = std::max(maxDrawCalls, calls);
+        if (frame % 8 == 0) {
+            // The same frame once more, its SDL calls recorded, then replayed in plain SDL.
+            engine::SdlRenderer::CallLog log;
+            out.renderer->setCallLog(&log);
+            out.draw(scene);
+            out.renderer->setCallLog(nullptr);
+            auto r0 = Clock::now();
+            engine::SdlRenderer::replay(out.sdl, log);
+            replayMs += msSince(r0);
+            ++replays;
+        }
+    }
+    const double n = static_cast<double>(drawMs.size());
+    double mean = 0;
+    for (double ms : drawMs)
+        mean += ms;
+    mean = n > 0 ? mean / n : 0.0;
+    state.counters["fighters"] = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
+    state.counters["draw_calls"] = n > 0 ? drawCalls / n : 0.0;
+    state.counters["draw_calls_max"] = maxDrawCalls;
+    state.counters["draw_mean_ms"] = mean;
+    state.counters["draw_p99_ms"] = percentile(drawMs, 0.99);
+    state.counters["p99_budget_share"] = percentile(drawMs, 0.99) / kBudgetMs;
+    state.counters["engine_over_sdl"] = replays && replayMs > 0 ? mean / (replayMs / replays) : 0.0;
+}
+BENCHMARK(BM_BusyFightDrawn)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The headless update of a frame with 16, 46 or 116 fighters (0, 3 or 10 extra waves).
+void BM_BusyFightUpdate(benchmark::State& state) {
+    auto& f = fight();
+    BattleScene* b = f.start(static_cast<int>(state.range(0)));
+    double totalMs = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        f.step(b, frame++);
+        totalMs += msSince(t0);
+    }
+    state.counters["fighters"] = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
+    state.counters["budget_share"] = frame ? totalMs / frame / kBudgetMs : 0.0;
+}
+BENCHMARK(BM_BusyFightUpdate)->Arg(0)->Arg(3)->Arg(10)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,106 @@
+// The busiest fight drawn the fast way (batched quads, culled quads, bitmap labels as one texture)
+// looks as it does drawn one primitive at a time: the hero, five partners and the ten-monster
+// wave with the game's pictures and armatures, damage numbers flying, compared pixel by pixel at
+// several moments. Only where a label sits between pixels may its edge differ, on a handful of
+// pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "ScreenshotSupport.h"
+#include "engine/core/NotificationCenter.h"
+#include "game/actors/Monster.h"
+#include "game/actors/Partner.h"
+#include "game/actors/Player.h"
+#include "game/battle/BattleEntry.h"
+
+namespace fs = std::filesystem;
+
+class BusyFightPictureTest : public ScreenshotFixture {
+protected:
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        if (!fs::exists(fs::path(PANDA_ASSETS_DIR) / "armatures/panda/skeleton.xml"))
+            GTEST_SKIP() << "generated assets missing";
+        openCanvas();
+        engine::ArmatureDataManager::getInstance()->clear();
+        BattleEntry::preloadArmatures();
+        for (int stage : {90000, 10100, 10200})
+            profile->setAllStageInfo(stage, 3);
+        profile->setMaxPartnerFormation(9);
+        const int partners[5] = {11, 12, 21, 22, 31};
+        for (int i = 0; i < 5; ++i) {
+            PartnerInfoManager::getInstance()->partnerLvUp(partners[i]);
+            profile->setPartnerFormation(i, partners[i]);
+            PartnerInfoManager::getInstance()->setPartnerHp(
+                partners[i], PartnerInfoManager::getInstance()->getBlood(partners[i], 0));
+        }
+    }
+
+    std::vector<Uint32> draw(bool direct) {
+        renderer->setDirectDrawing(direct);
+        shoot(std::string(direct ? "busy-fight-direct" : "busy-fight-fast") + std::to_string(shots++) +
+              ".png");
+        const auto* px = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(px, px + surface->w * surface->h);
+    }
+
+    int shots = 0;
+    struct Difference {
+        int worst = 0;     // the largest difference of one channel
+        int different = 0; // pixels differing by more than 2 in a channel
+    };
+    Difference compare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) const {
+        Difference d;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i]) continue;
+            int worst = 0;
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
+                                                 static_cast<int>((b[i] >> shift) & 0xff)));
+            d.worst = std::max(d.worst, worst);
+            if (worst > 2) ++d.different;
+        }
+        return d;
+    }
+};
+
+TEST_F(BusyFightPictureTest, TheFastWayDrawsTheSamePicture) {
+    BattleScene* b = startField(10201);
+    ASSERT_NE(b, nullptr);
+    while (b->getCurLevelIndex() == 0 && !b->getEnemys().empty())
+        for (auto* m : b->getEnemys()) {
+            m->removeFromParent();
+            engine::NotificationCenter::getInstance()->postNotification("enemyDead", m);
+        }
+    b->backgroundMoveEnd(nullptr);
+    for (auto* m : b->getEnemys()) {
+        m->setMaxHealth(1 << 30);
+        m->setHealth(1 << 30);
+    }
+    b->getPlayer()->setInvincible(true);
+    frames(200);
+    ASSERT_GE(b->getEnemys().size(), 10u);
+    ASSERT_EQ(b->getpartners().size(), 5u);
+    draw(false); // pictures and labels loaded
+    int fastCalls = 0, directCalls = 0;
+    for (int moment = 0; moment < 4; ++moment) {
+        for (int i = 0; i < 4; ++i) {
+            b->attackButtonClick(nullptr, BattleScene::TouchType::BEGAN);
+            frames(10);
+        }
+        const auto direct = draw(true);
+        directCalls = std::max(directCalls, renderer->stats().drawCalls);
+        const auto fast = draw(false);
+        fastCalls = std::max(fastCalls, renderer->stats().drawCalls);
+        const Difference d = compare(direct, fast);
+        // At most a thousandth of the screen, at the edges of labels placed between pixels.
+        EXPECT_LE(d.different, 384) << "moment " << moment << ": worst channel difference " << d.worst;
+        std::printf("moment %d: %d pixels differ by more than 2 (worst %d)\n", moment, d.different, d.worst);
+    }
+    std::printf("draw calls: direct %d, fast %d\n", directCalls, fastCalls);
+    EXPECT_LT(fastCalls * 3, directCalls);
+}
