@@ -30,6 +30,7 @@
 #include "engine/host/KeyBindings.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/SdlWindow.h"
+#include "engine/host/WindowMemory.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/DataDirLock.h"
@@ -107,6 +108,7 @@ struct Host {
     engine::InputRouter input;
     std::optional<engine::HostScript> script;
     bool sdlVideo = false;
+    engine::WindowMemory window0; // the size and fullscreen state the window started with
     bool scriptFailed = false;
     bool outputFailed = false; // a screenshot or dump that could not be written
     bool shotTaken = false;
@@ -159,6 +161,17 @@ bool startVideo(Host& host) {
     wo.software = host.opt.headless;
     wo.vsync = !host.opt.headless;
     wo.fullscreen = host.opt.fullscreen && !host.opt.headless;
+    if (!host.opt.headless && !host.opt.windowGiven) {
+        // The window as the player left it last time.
+        host.window0 = engine::WindowMemory::load(engine::FileUtils::getInstance()->getDataDirectory());
+        wo.width = host.window0.width;
+        wo.height = host.window0.height;
+        wo.fullscreen = host.window0.fullscreen;
+    } else {
+        host.window0.width = wo.width;
+        host.window0.height = wo.height;
+        host.window0.fullscreen = wo.fullscreen;
+    }
     host.window = engine::SdlWindow::create(kTitle, wo);
     if (!host.window) return false;
     host.renderer = std::make_unique<engine::SdlRenderer>(host.window->getRenderer());
@@ -209,6 +222,8 @@ void runFrames(Host& host, AppDelegate& app) {
             // A stall (a dragged window, a breakpoint) must not make the game jump.
             if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
         }
+        // The focus frame follows its widget into this frame.
+        host.input.focus().update();
         director->mainLoop(dt);
         if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
         if (last_frame) break;
@@ -377,6 +392,15 @@ int main(int argc, char** argv) {
     if (host.outputFailed) std::fprintf(stderr, "panda-hero: a screenshot or dump could not be written\n");
     const bool saveFailed = QebSaveData::getInstance()->getHadWriteFailure();
     engine::log("panda-hero: %llu frames", director->getTotalFrames());
+
+    if (host.window && !host.opt.headless) {
+        // Remember the window for the next run (its windowed size even when it ends fullscreen).
+        engine::WindowMemory m = host.window0;
+        m.fullscreen = host.window->isFullscreen();
+        if (!m.fullscreen) SDL_GetWindowSize(host.window->getWindow(), &m.width, &m.height);
+        m.save(dataDir);
+    }
+    host.input.focus().releaseAll();
 
     // Quit cleanly: the store flushed and closed, sound and window gone.
     engine::UserDefault::getInstance()->flush();

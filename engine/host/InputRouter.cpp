@@ -66,8 +66,10 @@ int InputRouter::freeTouchId() const {
 }
 
 bool InputRouter::press(const std::string& input) {
+    // Menu screens take the keys with a focus binding first.
+    if (_focus.press(input, _bindings)) return true;
     const InputBinding* b = _bindings.find(input);
-    if (!b) return false;
+    if (!b) return _bindings.findFocus(input) != FocusAction::None;
     std::string key = lowerName(input);
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (b->action) {
@@ -105,6 +107,7 @@ bool InputRouter::press(const std::string& input) {
 }
 
 bool InputRouter::release(const std::string& input) {
+    if (_focus.release(input)) return true;
     std::string key = lowerName(input);
     bool known = false;
     if (auto it = _held.find(key); it != _held.end()) {
@@ -128,6 +131,7 @@ void InputRouter::setStick(float x, float y) {
 }
 
 void InputRouter::releaseAll() {
+    _focus.releaseAll();
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     for (const auto& [key, h] : _held)
         if (h.touchId >= 0) dispatcher->dispatchTouchEnded(h.touchId, h.point);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Types.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/host/KeyBindings.h"
 
 namespace engine {
@@ -52,6 +53,11 @@ public:
     void releaseAll();
     [[nodiscard]] bool isJoystickActive() const { return _joyActive; }
 
+    // The focus of the menu screens (FocusNavigator): keys with a focus binding go there first.
+    [[nodiscard]] FocusNavigator& focus() { return _focus; }
+    // The mouse pointer over a design point, no button held: the hover highlight.
+    void hover(const Vec2& designPoint) { _focus.hover(designPoint); }
+
     // Called for the fullscreen binding.
     std::function<void()> onFullscreen;
 
@@ -71,6 +77,7 @@ private:
     int freeTouchId() const;
 
     KeyBindings _bindings;
+    FocusNavigator _focus;
     Vec2 _origin = kDefaultJoystickOrigin;
     float _reach = kDefaultJoystickReach;
     std::map<std::string, Held> _held;             // widget presses by input name

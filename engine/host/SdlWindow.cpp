@@ -167,7 +167,14 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
                                                                        static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (!_mouseDown) {
+            // No button held: the pointer only highlights what it is over.
+            if (_router)
+                _router->hover(
+                    windowPointToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        }
         touches->dispatchTouchMoved(kMouseTouchId, windowPointToDesign(static_cast<float>(e.motion.x),
                                                                        static_cast<float>(e.motion.y)));
         break;

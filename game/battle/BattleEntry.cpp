@@ -7,6 +7,7 @@
 #include "game/battle/LoadBattleScene.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/StageId.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
@@ -16,7 +17,7 @@ bool BattleEntry::enterFromCommandLine(int slot, int stageId) {
         return false;
     }
     auto* map = MapInfoMgr::getInstance();
-    if (map->getFBData(90000)["stage1"].empty()) {
+    if (map->getFBData(StageId::kTutorial)["stage1"].empty()) {
         // Launched without the stage catalogues: read them now.
         engine::log("enter-stage: reading the stage and monster tables");
         map->init();
@@ -33,9 +34,9 @@ bool BattleEntry::enterFromCommandLine(int slot, int stageId) {
     PartnerInfoManager::getInstance()->init();
     BattleInfoMgr::getInstance()->startWithClean();
     // What stage selection records before it enters a stage.
-    if (stageId != 90000) {
-        profile->setCurrentChapter(stageId / 10000);
-        profile->setCurrentStage(stageId / 100 % 10);
+    if (const StageId id(stageId); !id.isTutorial()) {
+        profile->setCurrentChapter(id.chapter());
+        profile->setCurrentStage(id.stage());
     }
     preloadArmatures();
     // The sounds and the player's two sound settings, as the start screen would have read them.

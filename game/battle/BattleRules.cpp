@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "game/foundation/StageId.h"
 
 using engine::Vec2;
 
@@ -79,17 +80,19 @@ std::pair<Vec2, Vec2> BattleRules::shakePoints(const Vec2& p, int mode) {
 }
 
 int BattleRules::stepShownGold(int shown, int target, bool& counting) {
-    if (shown + 1 >= target) {
+    // By the gap left, so a counter near the int range never steps past it.
+    const long long gap = static_cast<long long>(target) - shown;
+    if (gap <= 1) {
         counting = false;
         return target;
     }
     for (int step : {10000, 1000, 100, 10, 1}) {
-        if (shown + step < target) {
+        if (step < gap) {
             shown += step;
             break;
         }
     }
-    counting = shown + 1 < target;
+    counting = static_cast<long long>(target) - shown > 1;
     return counting ? shown : target;
 }
 
@@ -115,14 +118,22 @@ bool BattleRules::wantsAutoHeal(int thresholdPercent, int health, int maxHealth,
     return static_cast<float>(thresholdPercent) > p && thresholdPercent > 0 && bottles > 0 && health > 0;
 }
 
-int BattleRules::stageMusic(int stageId) {
-    if (stageId == 90000 || stageId <= 29999) return 9;
-    if (stageId <= 49999) return 3;
-    if (stageId <= 59999) return 4;
-    if (stageId <= 69999) return 8;
-    if (stageId <= 79999) return 9;
-    if (stageId <= 89999) return 10;
+int BattleRules::chapterMusic(int stageId, MusicFor use) {
+    // The last chapter of each row, the battle's music and the pause menu's toggle. The tutorial
+    // plays as the first chapters; ids above chapter 8 have none (-1).
+    struct Row {
+        int lastChapter, battle, pauseToggle;
+    };
+    static constexpr Row kRows[] = {{2, 9, 5}, {4, 3, 3}, {5, 4, 4}, {6, 8, 8}, {7, 9, 9}, {8, 10, 10}};
+    const StageId id(stageId);
+    const int chapter = id.isTutorial() || stageId < 0 ? 1 : id.chapter();
+    for (const Row& row : kRows)
+        if (chapter <= row.lastChapter) return use == MusicFor::BATTLE ? row.battle : row.pauseToggle;
     return -1;
+}
+
+int BattleRules::stageMusic(int stageId) {
+    return chapterMusic(stageId, MusicFor::BATTLE);
 }
 
 std::string BattleRules::bossPortrait(int id) {

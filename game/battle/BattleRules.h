@@ -58,6 +58,10 @@ public:
 
     // Background music of a stage (-1 none), also what a boss's death restores.
     static int stageMusic(int stageId);
+    // One table from a stage's chapter to its music, for the battle and for the pause menu's
+    // music toggle (5 for the tutorial and chapters 1 and 2, else the same as the battle).
+    enum class MusicFor { BATTLE, PAUSE_TOGGLE };
+    static int chapterMusic(int stageId, MusicFor use);
     // The boss portrait shown in the boss panel.
     static std::string bossPortrait(int monsterId);
 };

@@ -46,6 +46,7 @@
 #include "game/battle/PauseLayer.h"
 #include "game/battle/ResurrectLayer.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/StageId.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/partners/ProfileFormation.h"
@@ -56,7 +57,6 @@ using engine::Vec2;
 using engine::ui::UIHelper;
 
 namespace {
-constexpr int kTutorialStage = 90000;
 constexpr int kBottle = LootDraw::kBottle;
 constexpr const char* kLootLaterKey = "getAllLootLater";
 // The attack and skill buttons' panel while a fighter stands under them.
@@ -344,7 +344,7 @@ void BattleScene::addRoles() {
 void BattleScene::addPartners() {
     auto* partnerInfo = PartnerInfoManager::getInstance();
     const engine::Rect visible = director()->getVisibleRect();
-    const bool firstField = _stageId % 100 == 0;
+    const bool firstField = StageId(_stageId).isFirstField();
     // Only partners that exist, are unlocked and fit the capacity fight; the rest is logged.
     auto formation = ProfileFormation::read("BattleScene").places;
     engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "partnerUI") : nullptr;
@@ -423,8 +423,8 @@ void BattleScene::addPartners() {
 bool BattleScene::closeAidBtn() {
     auto* aid = widget("aid_Btn");
     auto* profile = PlayerInfoMgr::getInstance();
-    const bool offeringStage =
-        _stageId == 90000 || _stageId == 10100 || _stageId == 10300 || _stageId == 20300 || _stageId == 20600;
+    const bool offeringStage = StageId(_stageId).isTutorial() || _stageId == 10100 || _stageId == 10300 ||
+                               _stageId == 20300 || _stageId == 20600;
     const bool aidMissing = profile->getSkillLV(4) == -1 || profile->getSkillLV(5) == -1;
     const bool hide = !(offeringStage && aidMissing);
     if (hide && aid) aid->setVisible(false);
@@ -454,11 +454,11 @@ void BattleScene::addUI() {
             auto* glowTimeline = engine::ui::LayoutReader::createTimeline("effect/bear_up");
             glow->runAction(glowTimeline);
             glowTimeline->gotoFrameAndPlay(0, true);
-            if (_stageId == kTutorialStage) aid->setVisible(false);
+            if (StageId(_stageId).isTutorial()) aid->setVisible(false);
         }
     }
     if (auto* pause = widget("pauseBtn")) {
-        if (_stageId == kTutorialStage) pause->setVisible(false);
+        if (StageId(_stageId).isTutorial()) pause->setVisible(false);
         pause->addTouchEventListener([this](engine::Ref*, TouchType t) {
             if (t == TouchType::BEGAN) PauseLayer::open(this); // the menu opens as the touch begins
         });
@@ -618,7 +618,7 @@ void BattleScene::onExit() {
 
 void BattleScene::beforeFight() {
     if (_curLevelIndex != 0) return;
-    _introStartFrame = _stageId % 100 == 0 ? 0 : 115;
+    _introStartFrame = StageId(_stageId).isFirstField() ? 0 : 115;
     if (_uiRoot) {
         if (!_uiTimeline) {
             _uiTimeline = engine::ui::LayoutReader::createTimeline("SceneUI/BattleScene");
@@ -642,7 +642,7 @@ void BattleScene::beforeFight() {
         _dialButtons[DIAL_SKILL4]->setVisible(true);
         _dialButtons[DIAL_SKILL4]->setOpacity(250);
     }
-    if (_stageId == kTutorialStage) {
+    if (StageId(_stageId).isTutorial()) {
         if (auto* heal = _dialButtons[DIAL_HEAL]) {
             heal->setVisible(false);
             heal->setTouchEnabled(false);
@@ -655,7 +655,7 @@ void BattleScene::beforeFight() {
 }
 
 void BattleScene::startDoNewHandGuide() {
-    if (_stageId == kTutorialStage && _hero) _hero->setInvincible(true);
+    if (StageId(_stageId).isTutorial() && _hero) _hero->setInvincible(true);
     startStageLessons();
     schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
     if (_joystick) _joystick->onRun();
@@ -1110,7 +1110,8 @@ void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
 
 void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchType::BEGAN || !_hero || !_dialEnabled[DIAL_SKILL4]) return;
-    const int damage = (_stageId == kTutorialStage || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
+    const int damage =
+        (StageId(_stageId).isTutorial() || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
     if (damage <= 0) return;
     _hitDamage = damage;
     useXPAttack();
@@ -1248,7 +1249,7 @@ void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
     auto* label = UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_bottle");
     if (!label) return;
     const int bottles = PlayerInfoMgr::getInstance()->getItemNum(kBottle);
-    label->setVisible(bottles > 0 && _stageId != kTutorialStage);
+    label->setVisible(bottles > 0 && !StageId(_stageId).isTutorial());
     setLabel(label, std::to_string(bottles));
 }
 
@@ -1444,7 +1445,7 @@ void BattleScene::showStoryDialog() {
     const int a = map->getCurStage();
     const auto times = map->getStoryConversationAppearTime(_stageId);
     int best = PlayerInfoMgr::getInstance()->getNowMaxFubenID();
-    if (best == 90000) best = 0;
+    if (StageId(best).isTutorial()) best = 0;
     auto next = [this, a] {
         if (a == 0)
             setGameOverLayer(true);

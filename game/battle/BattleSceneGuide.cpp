@@ -21,6 +21,7 @@
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/GuideRules.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 using engine::Vec2;
@@ -52,7 +53,7 @@ void setTouchable(engine::ui::Widget* w, bool touchable) {
 } // namespace
 
 void BattleScene::startStageLessons() {
-    if (_stageId == GuideRules::kTutorialStage) {
+    if (StageId(_stageId).isTutorial()) {
         _guideStep = 1;
         const auto p = GuideRules::tutorialPointer(1);
         setNewHandGuide(p.picture, p.hintX, p.hintY, p.fingerX, p.fingerY, p.targetX, p.targetY, p.scaleX,
@@ -174,7 +175,7 @@ void BattleScene::doNextNewHandGuide(float) {
             xp->setTouchEnabled(false);
         }
         if (!isScheduled("enemyAIMove")) schedule([this](float dt) { enemyAIMove(dt); }, 0.5f, "enemyAIMove");
-        if (_stageId == GuideRules::kTutorialStage)
+        if (StageId(_stageId).isTutorial())
             if (auto* aid = engine::ui::UIHelper::seekWidgetByNameOrNull(_uiRoot, "aid_Btn"))
                 aid->setVisible(true);
     }

@@ -164,8 +164,7 @@ void GameOverLayer::createUI(bool won) {
     if (profile->getIsSlotLoaded()) {
         auto* store = QebSaveData::getInstance();
         const std::string key = profile->getSaveFileStr("NewHandGuideStep");
-        if (store->getIntegerForKey(key, 0) == 1 &&
-            profile->getNowMaxFubenID() != ResultRules::kTutorialStage)
+        if (store->getIntegerForKey(key, 0) == 1 && !StageId(profile->getNowMaxFubenID()).isTutorial())
             store->setIntegerForKey(key, 2);
     }
 }

@@ -74,7 +74,7 @@ public:
 
 private:
     GameOverLayer() = default;
-    [[nodiscard]] bool isTutorial() const { return _stageId == ResultRules::kTutorialStage; }
+    [[nodiscard]] bool isTutorial() const { return StageId(_stageId).isTutorial(); }
     // "Next stage" leads to a stage that can be fought (never after the tutorial).
     [[nodiscard]] bool offersNextStage() const;
     [[nodiscard]] int stageKey() const { return ResultRules::stageKey(_stageId); }

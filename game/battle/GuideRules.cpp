@@ -1,4 +1,5 @@
 #include "game/battle/GuideRules.h"
+#include "game/foundation/StageId.h"
 
 GuideRules::Pointer GuideRules::tutorialPointer(int step) {
     switch (step) {
@@ -62,8 +63,8 @@ GuideRules::Controls GuideRules::afterPointer(int step) {
 
 GuideRules::Lesson GuideRules::stageLesson(int maxStageWon, int stageId) {
     Lesson l;
-    const int a = maxStageWon == kTutorialStage ? 0 : maxStageWon;
-    if (stageId == kTutorialStage || a >= stageId) return l;
+    const int a = StageId(maxStageWon).isTutorial() ? 0 : maxStageWon;
+    if (StageId(stageId).isTutorial() || a >= stageId) return l;
     if (stageId == 10100) {
         l.any = true;
         l.locked[0] = l.locked[1] = l.locked[2] = true;
@@ -114,7 +115,7 @@ GuideRules::Pointer GuideRules::heroHealPointer() {
 
 bool GuideRules::wantsPartnerHealPointer(bool resultShown, int stageId, int health, int maxHealth,
                                          int partnerFirstBlood, int bottles) {
-    return !resultShown && stageId < kTutorialStage && health != maxHealth && partnerFirstBlood == 0 &&
+    return !resultShown && stageId < StageId::kTutorial && health != maxHealth && partnerFirstBlood == 0 &&
            bottles > 0;
 }
 

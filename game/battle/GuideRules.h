@@ -7,11 +7,10 @@
 #include <string>
 
 #include "engine/core/Types.h"
+#include "game/foundation/StageId.h"
 
 class GuideRules {
 public:
-    static constexpr int kTutorialStage = 90000;
-
     // A pointer: its hint picture "newHandGuide/<picture>.png" and where it stands, the finger,
     // the blinking frame over the target and the frame's scale (0, 0 = unscaled).
     struct Pointer {

@@ -12,6 +12,7 @@
 #include "game/battle/BattleOverlayHost.h"
 #include "game/battle/LootDraw.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 using engine::Vec2;
@@ -47,7 +48,7 @@ bool LootItem::init() {
     if (!Sprite::init()) return false;
     _isAlreadyPick = false;
     _gold = 0;
-    _chapter = BattleInfoMgr::getInstance()->getFbID() / 10000;
+    _chapter = StageId(BattleInfoMgr::getInstance()->getFbID()).chapter();
     _resultMode = false;
     _specialMode = false;
     setTag(kGoldTag);

@@ -7,6 +7,7 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/foundation/SharedInstance.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
@@ -20,7 +21,6 @@ const char* const kMonsterColumns[] = {"monsterPic", "type",        "strength",
 const char* const kWaveColumns[] = {"monsterID", "pos"};
 const char* const kLevelColumns[] = {"stage1", "stage2", "stage3", "stage4"};
 constexpr size_t kWaveTables = 8;
-constexpr int kTutorialStage = 90000;
 
 } // namespace
 
@@ -163,8 +163,7 @@ bool MapInfoMgr::enterFB(int id) {
 
     // Chapters 6 to 8 are raids 1 to 3; every other field (the tutorial included) is a story
     // stage. Only a real raid counts an attempt, so the count index always lies within the three.
-    int chapter = id / 10000;
-    _fubenType = (id != kTutorialStage && chapter >= 6 && chapter <= 8) ? chapter - 5 : 0;
+    _fubenType = StageId(id).raidIndex();
     if (_fubenType != 0) PlayerInfoMgr::getInstance()->setRaidFubenTodayCount(_fubenType - 1, false);
 
     AndroidEventMgr::getInstance()->SendMessageToJava(TO_ANDROID_ENTER_FB,

@@ -1,8 +1,11 @@
 #include "game/battle/OverlayRules.h"
 
+#include "game/battle/BattleRules.h"
+
 #include <cstdlib>
 
 #include "game/foundation/QebSaveData.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
@@ -31,7 +34,7 @@ OverlayRules::PauseButtons OverlayRules::pauseButtons(int stageId, int raidType)
         b.replayBound = b.selectBound = false;
         b.replayGreyed = b.selectGreyed = true;
     }
-    if (stageId / 10000 == 1 && stageId / 100 % 10 == 3) {
+    if (const StageId id(stageId); id.chapter() == 1 && id.stage() == 3) {
         b.replayGreyed = true;
         b.replayTouchable = false;
     }
@@ -39,13 +42,7 @@ OverlayRules::PauseButtons OverlayRules::pauseButtons(int stageId, int raidType)
 }
 
 int OverlayRules::pauseMusic(int stageId) {
-    if (stageId == 90000 || stageId <= 29999) return 5;
-    if (stageId <= 49999) return 3;
-    if (stageId <= 59999) return 4;
-    if (stageId <= 69999) return 8;
-    if (stageId <= 79999) return 9;
-    if (stageId <= 89999) return 10;
-    return -1;
+    return BattleRules::chapterMusic(stageId, BattleRules::MusicFor::PAUSE_TOGGLE);
 }
 
 int OverlayRules::heroRevivesUsed() {

@@ -29,8 +29,7 @@ constexpr int kSourceResult = 2;
 } // namespace
 
 int ResultRules::stageKey(int stageId) {
-    if (stageId == kTutorialStage) return stageId;
-    return chapterOf(stageId) * 10000 + stageOf(stageId) * 100;
+    return StageId(stageId).key().value();
 }
 
 int ResultRules::elapsedSeconds(int frames) {
@@ -71,7 +70,7 @@ int ResultRules::flipPrice(int battleGold, int flipsUsed) {
 
 ResultRules::Cards ResultRules::dealCards(int stageId, int stars, int touched) {
     stars = std::clamp(stars, 1, 5);
-    const int bonus = (stageId > 29999 && stageId != kTutorialStage && stars == 5) ? 1 : 0;
+    const int bonus = (stageId > 29999 && !StageId(stageId).isTutorial() && stars == 5) ? 1 : 0;
     int row[5];
     std::copy(std::begin(kDealRows[stars - 1 + bonus]), std::end(kDealRows[stars - 1 + bonus]), row);
     for (int j = 0; j < 5; ++j)
@@ -102,8 +101,7 @@ int ResultRules::drawQuality(int stars) {
 }
 
 int ResultRules::raidTypeOf(int stageId) {
-    const int chapter = chapterOf(stageId);
-    return (stageId != kTutorialStage && chapter >= 6 && chapter <= 8) ? chapter - 5 : 0;
+    return StageId(stageId).raidIndex();
 }
 
 int ResultRules::nextStageKey(int key) {
@@ -111,7 +109,7 @@ int ResultRules::nextStageKey(int key) {
     const int s = stageOf(key);
     const int nextChapter = (c < 5 && s == 6) ? c + 1 : c;
     const int nextStage = s < 6 ? s + 1 : (c > 4 ? 6 : 1);
-    return nextChapter * 10000 + nextStage * 100;
+    return StageId::of(nextChapter, nextStage).value();
 }
 
 bool ResultRules::isNextStageGreyed(int stageId, int raidType) {

@@ -8,9 +8,10 @@
 #include <array>
 #include <string>
 
+#include "game/foundation/StageId.h"
+
 class ResultRules {
 public:
-    static constexpr int kTutorialStage = 90000;
     static constexpr int kCardCount = 6;
     // Card kinds.
     static constexpr int kCardFlipped = 0;
@@ -24,8 +25,8 @@ public:
 
     // The stage key as a number: chapter digit, 0, stage digit, 00 (10301 -> 10300, 90000 -> 90000).
     static int stageKey(int stageId);
-    static int chapterOf(int stageId) { return stageId / 10000; }
-    static int stageOf(int stageId) { return stageId / 100 % 10; }
+    static int chapterOf(int stageId) { return StageId(stageId).chapter(); }
+    static int stageOf(int stageId) { return StageId(stageId).stage(); }
 
     // Whole seconds of a battle of `frames` frames at 60 a second.
     static int elapsedSeconds(int frames);

@@ -7,6 +7,7 @@
 #include "game/data/TableLoader.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/foundation/SharedInstance.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/ProfileLink.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr const char* kRecordEntry = "Achievement";
 constexpr int kBossIds[] = {1303, 1603, 2303, 2603, 3303, 3603, 4303, 4603, 5303, 5603};
 
 constexpr int kGroupAll = 21;
-constexpr int kStoryPrologue = 90000;
+constexpr int kStoryPrologue = StageId::kTutorial;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
@@ -60,6 +61,9 @@ bool CombatUI::initWithStage(int stageKey) {
             : 4;
     if (FrontendRules::showsFightPointer(step, profile->getNowMaxFubenID())) addTutorialPointer();
     setTouchEnabled(true);
+    engine::FocusNavigator::markScreen(this);
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "tollgate_btn"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "replayeBtn"));
     return true;
 }
 

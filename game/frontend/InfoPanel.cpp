@@ -1,6 +1,7 @@
 #include "game/frontend/InfoPanel.h"
 
 #include "engine/core/Director.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/frontend/InfoTexts.h"
@@ -29,6 +30,9 @@ bool InfoPanel::initWithLayout(const std::string& layout) {
         if (phase == OverlayUI::Phase::ENDED) onClosePanel();
     });
     setTouchEnabled(true);
+    engine::FocusNavigator::markScreen(this);
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "Close_btn"));
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "Close_btn"));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
@@ -112,6 +113,8 @@ bool MenuScene::init() {
     if (!_guidePanel) engine::log("MenuScene: the layout has no Panel_1");
     bindButtons();
     colourSwitches();
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "battle"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "back"));
 
     addChild(_layout);
     engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(kLayoutName);
@@ -388,6 +391,9 @@ void MenuScene::newHandGuideForRewards() {
         if (p == Phase::ENDED) closeGift();
     });
     OverlayUI::bind(layout, "accept", [this](engine::Ref*, Phase p) { onClickAcceptGift(p); });
+    engine::FocusNavigator::markScreen(panel);
+    engine::FocusNavigator::setDefaultWidget(panel, OverlayUI::node(layout, "accept"));
+    engine::FocusNavigator::setBackWidget(panel, OverlayUI::node(layout, "close_btn"));
     addChild(panel, kLayerZOrder, kGiftTag);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
 #include "game/battle/MapInfoMgr.h"
@@ -101,6 +102,12 @@ void SelectRaidScene::initEvent() {
         });
         engine::Node* panel = panelOf(i + 1);
         if (!panel) continue;
+        // An open raid panel is a screen of its own: its stages, its battle and back buttons.
+        engine::FocusNavigator::markScreen(panel);
+        engine::FocusNavigator::setDefaultWidget(
+            panel, engine::ui::UIHelper::seekNodeByNameOrNull(panel, "battle_btn"));
+        engine::FocusNavigator::setBackWidget(panel,
+                                              engine::ui::UIHelper::seekNodeByNameOrNull(panel, "back_btn"));
         OverlayUI::bind(panel, "back_btn", [this](engine::Ref*, Phase p) { onClickBackPanel(p); });
         OverlayUI::bind(panel, "battle_btn", [this](engine::Ref*, Phase p) { onClickBattle(p); });
         for (int s = 1; s <= 6; ++s) {
@@ -109,6 +116,8 @@ void SelectRaidScene::initEvent() {
                             [this, i, s, b](engine::Ref*, Phase) { onSelectStage(i, s, b); });
         }
     }
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "col_spec_in0"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "Button_2"));
     for (const char* name : {"Button_2", "col_spec_in0", "col_spec_in1", "col_spec_in2"})
         if (auto* w = engine::ui::UIHelper::seekWidgetByNameOrNull(_layout, name))
             w->setPressedActionEnabled(true);

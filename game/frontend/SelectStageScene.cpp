@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
@@ -75,6 +76,8 @@ bool SelectStageScene::init() {
     _pageView = engine::ui::UIHelper::seekByNameOrNull<engine::ui::PageView>(_layout, "PageView");
     if (!_pageView) engine::log("SelectStageScene: the layout has no PageView");
     bindWidgets();
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "battle_btn"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "back_btn"));
 
     auto* profile = PlayerInfoMgr::getInstance();
     for (int c = 1; c <= kChapters; ++c) {
@@ -136,6 +139,9 @@ void SelectStageScene::bindWidgets() {
     bindTo("specialstage_btn", &SelectStageScene::onClickRaidScene);
     engine::Node* desc = OverlayUI::node(_layout, "equipDesc");
     if (desc) {
+        engine::FocusNavigator::markScreen(desc);
+        engine::FocusNavigator::setBackWidget(desc,
+                                              engine::ui::UIHelper::seekNodeByNameOrNull(desc, "Close_btn"));
         OverlayUI::bind(desc, "Close_btn", [this](engine::Ref*, Phase p) {
             if (p == Phase::BEGAN) onClickEquipDescClose();
         });

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UIHelper.h"
@@ -94,6 +95,8 @@ bool StartScene::init() {
         AndroidEventMgr::getInstance()->viewMoreGames();
     });
     _layout->addChild(more);
+    // Keys start on the start button.
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "startBtn"));
     return true;
 }
 
@@ -193,6 +196,8 @@ void StartScene::findSave() {
     OverlayUI::setVisible(_layout, "savespe01", listing.continue1);
     OverlayUI::setVisible(_layout, "savebtn02", listing.newGame2);
     OverlayUI::setVisible(_layout, "savespe02", listing.continue2);
+    engine::FocusNavigator::setDefaultWidget(
+        this, OverlayUI::node(_layout, listing.continue1 ? "savespe01" : "savebtn01"));
     if (listing.continue1) fillSlot("savespe01", _record1, _level1);
     if (listing.continue2) fillSlot("savespe02", _record2, _level2);
     // One new-game button only: it moves 40 to the left, once however often the list is redone.

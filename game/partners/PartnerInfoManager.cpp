@@ -1,5 +1,7 @@
 #include "game/partners/PartnerInfoManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -17,6 +19,10 @@ namespace {
 
 int partnerValue(int id, const char* key) {
     return std::atoi(PartnerData::getInstance()->getPartnerInfo(id)[key].c_str());
+}
+
+int clampedInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -59,6 +65,12 @@ void PartnerInfoManager::init() {
             engine::log("PartnerInfoManager: saved partner \"%s\" has no level; skipped", piece.c_str());
             continue;
         }
+        if (pair[1] < 0 || pair[1] > PlayerInfoMgr::kMaxStoredLevel) {
+            const int fixed = std::clamp(pair[1], 0, PlayerInfoMgr::kMaxStoredLevel);
+            engine::log("PartnerInfoManager: partner %d is saved at level %d; read as %d", pair[0], pair[1],
+                        fixed);
+            pair[1] = fixed;
+        }
         _levels[pair[0]] = pair[1];
     }
 }
@@ -94,14 +106,15 @@ void PartnerInfoManager::partnerLvUp(int id) {
     QebSaveData::getInstance()->setStringForKey(key, levelsToString(_levels));
 }
 
+// Statistics are worked out wide and kept within the int range.
 int PartnerInfoManager::getBlood(int id, int extra) const {
-    const int level = getPartnerLv(id) + extra;
-    return (level * 1000 + 10000) * partnerValue(id, "HPM") / 100;
+    const long long level = static_cast<long long>(getPartnerLv(id)) + extra;
+    return clampedInt((level * 1000 + 10000) * partnerValue(id, "HPM") / 100);
 }
 
 int PartnerInfoManager::getAttack(int id, int extra) const {
-    const int level = getPartnerLv(id) + extra;
-    return partnerValue(id, "ATKM") * (level * 35 + 215) / 100;
+    const long long level = static_cast<long long>(getPartnerLv(id)) + extra;
+    return clampedInt(partnerValue(id, "ATKM") * (level * 35 + 215) / 100);
 }
 
 int PartnerInfoManager::getDefence(int id, int /*extra*/) const {
@@ -109,9 +122,9 @@ int PartnerInfoManager::getDefence(int id, int /*extra*/) const {
 }
 
 int PartnerInfoManager::getLevelUpMoney(int id) const {
-    const int level = getPartnerLv(id);
-    const int base = partnerValue(id, "Price") / 1500 * 100;
-    return level <= 1 ? base : base + (level - 1) * (base / 5);
+    const long long level = getPartnerLv(id);
+    const long long base = partnerValue(id, "Price") / 1500 * 100;
+    return clampedInt(level <= 1 ? base : base + (level - 1) * (base / 5));
 }
 
 int PartnerInfoManager::getPartnerHp(int id) const {

@@ -13,6 +13,7 @@
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/SharedInstance.h"
+#include "game/foundation/StageId.h"
 #include "game/profile/EquipData.h"
 #include "game/profile/PlayerProfileLink.h"
 #include "game/profile/ProfilePartners.h"
@@ -23,6 +24,20 @@ namespace {
 int addClamped(int a, int b) {
     long long sum = static_cast<long long>(a) + b;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+// A derived value (a statistic, the fight point) past the int range stays at its edge.
+int toIntClamped(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// An integer entry outside what the game itself can store is damage: it is read as the nearest
+// value in range, with a log line (the stored value is left alone until the profile is saved).
+int inRange(int value, int lo, int hi, const char* name) {
+    if (value >= lo && value <= hi) return value;
+    const int fixed = std::clamp(value, lo, hi);
+    engine::log("PlayerInfoMgr: entry %s holds %d; read as %d", name, value, fixed);
+    return fixed;
 }
 
 void post(const char* name) {
@@ -166,10 +181,19 @@ void PlayerInfoMgr::init(int slot) {
     }
     fitList(_skillLV, kDefaultSkills, "skillLV");
     fitList(_raidFubenTodayCount, std::vector<int>(kRaidTypes, kRaidTriesPerDay), "raidFubenTodayCount");
-    if (_playerLV < 1) {
-        engine::log("PlayerInfoMgr: entry playerLV holds %d; read as 1", _playerLV);
-        _playerLV = 1;
-    }
+    _playerLV = inRange(_playerLV, 1, kMaxStoredLevel, "playerLV");
+    _money = inRange(_money, 0, INT_MAX, "money");
+    _exp = inRange(_exp, 0, INT_MAX, "exp");
+    _backPackSize = inRange(_backPackSize, 0, INT_MAX, "backPackSize");
+    _raidFubenFlag = inRange(_raidFubenFlag, 0, kRaidTypes, "raidFuben");
+    _autoAddHpPercent = inRange(_autoAddHpPercent, 0, 100, "AutoAddHpPercent");
+    _enemyDeadNum = inRange(_enemyDeadNum, 0, INT_MAX, "enemyDeadNum");
+    for (int& level : _skillLV)
+        level = inRange(level, -1, kMaxStoredLevel, "skillLV");
+    for (int& tries : _raidFubenTodayCount)
+        tries = inRange(tries, 0, kRaidTriesPerDay, "raidFubenTodayCount");
+    for (auto& [item, count] : _playerItems)
+        count = inRange(count, 0, INT_MAX, "playerItems");
 
     sortBackPack();
     if (_partnerFormation.empty())
@@ -177,7 +201,10 @@ void PlayerInfoMgr::init(int slot) {
     else
         fitList(_partnerFormation, std::vector<int>(kFormationPlaces, 0), "partnerFormation");
     if (_maxPartnerFormation <= 0) _maxPartnerFormation = 1;
+    _maxPartnerFormation = inRange(_maxPartnerFormation, 1, kFormationPlaces, "maxPartnerFormation");
     if (_boughtMaxPartnerFormation < 0) _boughtMaxPartnerFormation = 0;
+    _boughtMaxPartnerFormation =
+        inRange(_boughtMaxPartnerFormation, 0, kFormationPlaces, "boughtMaxPartnerFormation");
 
     // The item packs and achievements reach this profile through the link.
     PlayerProfileLink::install();
@@ -328,8 +355,8 @@ void PlayerInfoMgr::processPlayerInfo() {
     const int level = _playerLV;
     _levelExp = getLvExp(level);
 
-    _hp = 500 * level + 2000;
-    _damage = 35 * level + 215;
+    long long hp = 500LL * level + 2000;
+    long long damage = 35LL * level + 215;
     _defense = 10;
     _repel = 0;
     _sleep = 0;
@@ -341,8 +368,8 @@ void PlayerInfoMgr::processPlayerInfo() {
         if (id == 0) continue;
         auto info = EquipData::getInstance()->getEquipInfo(id);
         auto stat = [&info](const char* name) { return std::atoi(info[name].c_str()); };
-        _hp += stat("hp");
-        _damage += stat("damage");
+        hp += stat("hp");
+        damage += stat("damage");
         _defense += stat("defense");
         _repel += stat("repel");
         _sleep += stat("sleep");
@@ -351,6 +378,8 @@ void PlayerInfoMgr::processPlayerInfo() {
         _damageP += stat("damageP");
     }
 
+    _hp = toIntClamped(hp);
+    _damage = toIntClamped(damage);
     _battleInfo["hp"] = _hp;
     _battleInfo["damage"] = _damage;
     _battleInfo["defense"] = _defense;
@@ -375,13 +404,14 @@ void PlayerInfoMgr::processPlayerInfo() {
 }
 
 void PlayerInfoMgr::updatePlayerFightPoint() {
-    int fight = static_cast<int>(static_cast<float>(_hp) / 10.0f) + _damage +
-                static_cast<int>(static_cast<float>(_defense) * 10.0f);
+    long long fight = static_cast<long long>(static_cast<float>(_hp) / 10.0f) + _damage +
+                      static_cast<long long>(static_cast<float>(_defense) * 10.0f);
     for (int id : _partnerFormation) {
         if (id == 0) continue;
-        fight += ProfilePartners::price(id) / 10 + ProfilePartners::level(id) * partnerLevelWeight(id / 10);
+        fight += ProfilePartners::price(id) / 10 +
+                 static_cast<long long>(ProfilePartners::level(id)) * partnerLevelWeight(id / 10);
     }
-    setPlayerFightPoint(fight);
+    setPlayerFightPoint(toIntClamped(fight));
     post("updatePlayerFightPoint");
 }
 
@@ -391,7 +421,9 @@ std::map<std::string, int> PlayerInfoMgr::getPlayerBattleInfo() {
 }
 
 std::map<std::string, int> PlayerInfoMgr::getBasicBattleInfo() const {
-    return {{"hp", 500 * _playerLV + 2000}, {"attack", 35 * _playerLV + 215}, {"defense", 10}};
+    return {{"hp", toIntClamped(500LL * _playerLV + 2000)},
+            {"attack", toIntClamped(35LL * _playerLV + 215)},
+            {"defense", 10}};
 }
 
 void PlayerInfoMgr::setPlayerBattleInfo(const std::string& name, int value) {
@@ -584,9 +616,7 @@ void PlayerInfoMgr::storeBuyLimitedItem(int id) {
 // --- Stage and raid records ----------------------------------------------------------------------
 
 bool PlayerInfoMgr::isStageKey(int key) {
-    if (key == kTutorialStage) return true;
-    const int chapter = key / 10000, stage = key / 100 % 100;
-    return key % 100 == 0 && chapter >= 1 && chapter <= 8 && stage >= 1 && stage <= 6;
+    return StageId(key).isStageKey();
 }
 
 void PlayerInfoMgr::setAllStageInfo(int stageId, int stars) {
@@ -608,17 +638,17 @@ int PlayerInfoMgr::getAllStageStar(int chapter) const {
 }
 
 int PlayerInfoMgr::chkStageIsFinish(int chapter, int stage) const {
-    const int id = std::atoi((to_string(chapter) + "0" + to_string(stage) + "00").c_str());
+    const int id = StageId::fromKeyText(chapter, stage).value();
     auto it = _stageInfo.find(id);
     return it == _stageInfo.end() ? -1 : it->second;
 }
 
 int PlayerInfoMgr::getNowMaxFubenID() const {
     // Fewer than two records: at most the tutorial stage has been played.
-    if (_stageInfo.size() < 2) return kTutorialStage;
+    if (_stageInfo.size() < 2) return StageId::kTutorial;
     int best = 0;
     for (const auto& entry : _stageInfo)
-        if (entry.first != kTutorialStage) best = std::max(best, entry.first);
+        if (!StageId(entry.first).isTutorial()) best = std::max(best, entry.first);
     return best;
 }
 

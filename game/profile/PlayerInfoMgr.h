@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/StageId.h"
 
 namespace engine {
 class UserDefault;
@@ -42,8 +43,10 @@ public:
     static constexpr int kFormationPlaces = 9; // partner formation places
     static constexpr int kRaidTypes = 3;       // raids 1 to 3
     static constexpr int kRaidTriesPerDay = 3; // raid attempts a day gives
+    // The highest hero or skill level an entry read from the store may hold; beyond it is damage
+    // (play cannot get there: past level 757 a level needs more experience than an int holds).
+    static constexpr int kMaxStoredLevel = 9999;
     static constexpr int kHealingBottle = 90001;
-    static constexpr int kTutorialStage = 90000;
     static constexpr int kMaxHistoryMoney = 9999999; // the lifetime gold total stops growing above it
     static constexpr int kMaxEnemyDeadNum = 100000;  // the kill counter stops growing above it
     // Source code of a move between the equipment places and the backpack (not reported).

@@ -1,5 +1,6 @@
 #include "game/profile/SkillData.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -52,9 +53,10 @@ std::string SkillData::getSkillImgStr(int skill) const {
 int SkillData::getStrongMoney(int skill, int level) const {
     if (skill < 1 || skill > 4) return 0;
     // Single precision on purpose: 3 × 650 comes out as 1949.
-    const float base = 1000.0f * static_cast<float>(level + 1);
+    const float base = 1000.0f * (static_cast<float>(level) + 1.0f);
     const float money = base * kPriceFactor[skill - 1];
-    return static_cast<int>(money);
+    if (!(money < 2147483520.0f)) return INT_MAX; // the largest float below the int range's end
+    return money > 0.f ? static_cast<int>(money) : 0;
 }
 
 std::vector<std::string> SkillData::getSkillToolTip(int index, int level) const {

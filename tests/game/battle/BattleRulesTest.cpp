@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Random.h"
 
 using engine::Vec2;
@@ -86,6 +88,21 @@ TEST(BattleRulesGold, CountsUpInDecimalStepsAndDropsAtOnce) {
     EXPECT_EQ(BattleRules::stepShownGold(500, 100, counting), 100);
     EXPECT_FALSE(counting);
     EXPECT_EQ(BattleRules::stepShownGold(99, 100, counting), 100);
+
+    // Near the top of the int range the counter climbs to the gold and never wraps.
+    for (int start : {INT_MAX - 23456, INT_MAX - 9999, INT_MAX - 1, INT_MAX}) {
+        shown = start;
+        frames = 0;
+        do {
+            const int before = shown;
+            shown = BattleRules::stepShownGold(shown, INT_MAX, counting);
+            ASSERT_GE(shown, before) << start;
+            ASSERT_LT(++frames, 100) << start;
+        } while (counting);
+        EXPECT_EQ(shown, INT_MAX) << start;
+    }
+    EXPECT_EQ(BattleRules::stepShownGold(INT_MIN, INT_MAX, counting), INT_MIN + 10000);
+    EXPECT_TRUE(counting);
 }
 
 TEST(BattleRulesCoolDown, TenSecondDialFreesTheButtonAfter600Frames) {

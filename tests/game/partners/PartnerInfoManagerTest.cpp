@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "support/ProfileFixture.h"
 
 namespace {
@@ -86,6 +88,20 @@ TEST_F(PartnerInfoManagerTest, StatisticsAndPricesByLevel) {
     // A partner outside the catalogue has nothing.
     EXPECT_EQ(m->getBlood(99, 0), 0);
     EXPECT_EQ(m->getLevelUpMoney(99), 0);
+}
+
+TEST_F(PartnerInfoManagerTest, ASavedLevelPastAnyTableIsReadInRangeAndItsStatisticsStayInRange) {
+    store()->setStringForKey("Save1_partners", "11|2147483647;21|-40;52|9999");
+    newProfile(1);
+    auto* m = PartnerInfoManager::getInstance();
+    m->init();
+    EXPECT_EQ(m->getPartnerLevels(),
+              (std::map<int, int>{{11, PlayerInfoMgr::kMaxStoredLevel}, {21, 0}, {52, 9999}}));
+    EXPECT_EQ(m->getBlood(52, 0), (9999 * 1000 + 10000) * 120 / 100);
+    // Extra levels asked for on top stay within the int range too.
+    EXPECT_EQ(m->getBlood(11, INT_MAX), INT_MAX);
+    EXPECT_EQ(m->getAttack(11, INT_MAX), INT_MAX);
+    EXPECT_GT(m->getLevelUpMoney(52), 0);
 }
 
 TEST_F(PartnerInfoManagerTest, TheHealthStoreHoldsOnlyWhatWasPutIn) {

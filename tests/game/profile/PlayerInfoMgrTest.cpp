@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -397,6 +398,38 @@ TEST_F(PlayerInfoMgrTest, DamagedEntriesReadAsSafeValues) {
         p->setAllStageInfo(80600, 1);
         EXPECT_EQ(p->getStageInfo(), (std::map<int, int>{{90000, 3}, {10100, 2}, {80600, 1}}));
         EXPECT_EQ(store()->getStringForKey("Save1_stageInfo", ""), "10100|2;80600|1;90000|3");
+        TearDown();
+        SetUp();
+    }
+
+    // Integers past what play can store are read in range, and the statistics stay in range.
+    store()->setIntegerForKey("Save1_playerLV", INT_MAX);
+    store()->setIntegerForKey("Save1_money", -5);
+    store()->setIntegerForKey("Save1_exp", INT_MIN);
+    store()->setIntegerForKey("Save1_raidFuben", 77);
+    store()->setIntegerForKey("Save1_AutoAddHpPercent", 1000);
+    store()->setStringForKey("Save1_skillLV", "2147483647;-9;0;0;-1;-1");
+    store()->setStringForKey("Save1_playerItems", "90001|-3");
+    {
+        auto* p = PlayerInfoMgr::getInstance();
+        p->init(1);
+        EXPECT_EQ(p->getPlayerLV(), PlayerInfoMgr::kMaxStoredLevel);
+        EXPECT_EQ(p->getMoney(), 0);
+        EXPECT_EQ(p->getExp(), 0);
+        EXPECT_EQ(p->getRaidFubenFlag(), 3);
+        EXPECT_EQ(p->getAutoAddHpPercent(), 100);
+        EXPECT_EQ(p->getSkillLVList(), (std::vector<int>{PlayerInfoMgr::kMaxStoredLevel, -1, 0, 0, -1, -1}));
+        EXPECT_EQ(p->getItemNum(90001), 0);
+        auto stats = p->getPlayerBattleInfo();
+        EXPECT_EQ(stats["hp"], 500 * PlayerInfoMgr::kMaxStoredLevel + 2000 + 340);
+        EXPECT_GT(p->getPlayerFightPoint(), 0);
+        // A level set past any table (no store involved) keeps its statistics at the int edge.
+        p->setPlayerLV(INT_MAX);
+        stats = p->getPlayerBattleInfo();
+        EXPECT_EQ(stats["hp"], INT_MAX);
+        EXPECT_EQ(stats["damage"], INT_MAX);
+        EXPECT_EQ(p->getBasicBattleInfo()["attack"], INT_MAX);
+        EXPECT_GT(p->getPlayerFightPoint(), 0);
         TearDown();
         SetUp();
     }
