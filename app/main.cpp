@@ -61,7 +61,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "My Game";
+// The window's title, as the menu entry names the game.
+constexpr const char* kTitle = "熊猫人";
 // A headless run without --frames or --script: one second of game time.
 constexpr long long kDefaultHeadlessFrames = 60;
 
@@ -131,7 +132,7 @@ struct Host {
             if (renderer)
                 renderer->requestScreenshot(file);
             else {
-                engine::log("panda-hero: no renderer for the screenshot %s", file.c_str());
+                engine::logWarning("panda-hero: no renderer for the screenshot %s", file.c_str());
                 outputFailed = true;
             }
         };
@@ -149,7 +150,7 @@ bool startVideo(Host& host) {
     }
     PANDA_LIBRARY_CACHES;
     if (SDL_Init(SDL_INIT_VIDEO | (host.opt.headless ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
-        engine::log("panda-hero: SDL video does not start: %s", SDL_GetError());
+        engine::logError("panda-hero: SDL video does not start: %s", SDL_GetError());
         return false;
     }
     host.sdlVideo = true;
@@ -241,7 +242,7 @@ void runFrames(Host& host, AppDelegate& app) {
     }
     if (host.script) {
         for (const auto& f : host.script->failures()) {
-            engine::log("panda-hero: %s", f.c_str());
+            engine::logError("panda-hero: %s", f.c_str());
             host.scriptFailed = true;
         }
     }
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
     }
     Host host;
     host.opt = parsed.options;
+    // A normal run shows the program's own lines, warnings and errors; --verbose adds the trace.
+    engine::setLogLevel(host.opt.verbose ? engine::LogLevel::Trace : engine::LogLevel::Info);
     if (host.opt.help) {
         std::fputs(engine::HostOptions::usage("panda-hero").c_str(), stdout);
         return 0;
@@ -297,7 +300,7 @@ int main(int argc, char** argv) {
         (void)engine::FontLibrary::getInstance()->getDefaultFontFile(); // the CJK font, found once
     }
     const std::string dataDir = files->getDataDirectory();
-    engine::log("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
+    engine::logInfo("panda-hero: data %s, assets %s", dataDir.c_str(), files->getAssetsRoot().c_str());
 
     // Pixels are needed for a window, and headless only for screenshots.
     bool scriptShots = false;
@@ -310,7 +313,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "panda-hero: no window could be opened (try --headless)\n");
             return 1;
         }
-        engine::log("panda-hero: no offscreen renderer; screenshots are skipped");
+        engine::logWarning("panda-hero: no offscreen renderer; screenshots are skipped");
     }
     if (host.window) host.input.onFullscreen = [&host] { host.window->toggleFullscreen(); };
 
@@ -333,7 +336,7 @@ int main(int argc, char** argv) {
     installDesktopHost();
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) {
-        engine::log("panda-hero: the game did not start");
+        engine::logError("panda-hero: the game did not start");
         return 1;
     }
     if (host.opt.checkAssets) return AssetCheck::run(std::cout) == 0 ? 0 : 1;
@@ -391,7 +394,7 @@ int main(int argc, char** argv) {
     }
     if (host.outputFailed) std::fprintf(stderr, "panda-hero: a screenshot or dump could not be written\n");
     const bool saveFailed = QebSaveData::getInstance()->getHadWriteFailure();
-    engine::log("panda-hero: %llu frames", director->getTotalFrames());
+    engine::logInfo("panda-hero: %llu frames", director->getTotalFrames());
 
     if (host.window && !host.opt.headless) {
         // Remember the window for the next run (its windowed size even when it ends fullscreen).

@@ -35,7 +35,7 @@ bool ArmatureDataManager::addSkeletonFile(const std::string& skeletonPath, const
     std::optional<std::string> text =
         FileUtils::getInstance()->readFile(skeletonPath, SkeletonParser::kMaxFileBytes);
     if (!text) {
-        log("ArmatureDataManager: skeleton '%s' is missing, unreadable or larger than %zu bytes; not "
+        logWarning("ArmatureDataManager: skeleton '%s' is missing, unreadable or larger than %zu bytes; not "
             "registered",
             skeletonPath.c_str(), SkeletonParser::kMaxFileBytes);
         return false;
@@ -49,7 +49,7 @@ bool ArmatureDataManager::addSkeletonText(const std::string& text, const std::st
     std::optional<SkeletonData> skel = SkeletonParser::parse(text, &error);
     const char* source = sourceForLog.empty() ? "(text)" : sourceForLog.c_str();
     if (!skel) {
-        log("ArmatureDataManager: skeleton %s refused: %s", source, error.c_str());
+        logWarning("ArmatureDataManager: skeleton %s refused: %s", source, error.c_str());
         return false;
     }
     SkeletonEntry entry;
@@ -98,7 +98,7 @@ bool ArmatureDataManager::addTextureAtlas(const std::string& atlasPath, const st
     std::optional<std::string> text =
         FileUtils::getInstance()->readFile(atlasPath, TextureAtlasParser::kMaxFileBytes);
     if (!text) {
-        log("ArmatureDataManager: atlas '%s' is missing, unreadable or larger than %zu bytes; not registered",
+        logWarning("ArmatureDataManager: atlas '%s' is missing, unreadable or larger than %zu bytes; not registered",
             atlasPath.c_str(), TextureAtlasParser::kMaxFileBytes);
         return false;
     }
@@ -115,11 +115,11 @@ bool ArmatureDataManager::addTextureAtlasText(const std::string& text, const std
     std::string error;
     std::optional<TextureAtlasData> atlas = TextureAtlasParser::parse(text, baseDir, &error);
     if (!atlas) {
-        log("ArmatureDataManager: atlas %s refused: %s", source, error.c_str());
+        logWarning("ArmatureDataManager: atlas %s refused: %s", source, error.c_str());
         return false;
     }
     if (!TextureCache::getInstance()->hasPicture(atlas->picture))
-        log("ArmatureDataManager: atlas %s: picture '%s' cannot be read; its sub-textures will draw nothing",
+        logWarning("ArmatureDataManager: atlas %s: picture '%s' cannot be read; its sub-textures will draw nothing",
             source, atlas->picture.c_str());
     AtlasEntry entry{name, sourceForLog, std::make_unique<const TextureAtlasData>(std::move(*atlas))};
     auto it =

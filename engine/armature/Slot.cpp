@@ -32,7 +32,7 @@ bool Slot::changeDisplayWithName(const std::string& subTexture) {
 
 bool Slot::replaceDisplayTexture(int index, const std::string& subTexture) {
     if (!_armature || index < 0 || static_cast<size_t>(index) >= _displays.size()) {
-        log("Slot '%s': cannot replace display %d", _name.c_str(), index);
+        logWarning("Slot '%s': cannot replace display %d", _name.c_str(), index);
         return false;
     }
     Display before = _displays[static_cast<size_t>(index)];
@@ -51,7 +51,7 @@ bool Slot::setTexture(const std::string& picturePath) {
     }
     std::optional<Size> size = TextureCache::getInstance()->getPictureSize(picturePath);
     if (!size) {
-        log("Slot '%s': picture '%s' cannot be read; the slot keeps its texture", _name.c_str(),
+        logWarning("Slot '%s': picture '%s' cannot be read; the slot keeps its texture", _name.c_str(),
             picturePath.c_str());
         return false;
     }

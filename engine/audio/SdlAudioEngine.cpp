@@ -48,10 +48,10 @@ Mix_Music* SdlAudioEngine::music(const std::string& path) {
     Mix_Music* m = nullptr;
     auto* files = FileUtils::getInstance();
     if (!files->isFileExist(path)) {
-        log("SdlAudioEngine: music %s is missing", path.c_str());
+        logWarning("SdlAudioEngine: music %s is missing", path.c_str());
     } else {
         m = Mix_LoadMUS(files->fullPathForFilename(path).c_str());
-        if (!m) log("SdlAudioEngine: music %s cannot be read: %s", path.c_str(), Mix_GetError());
+        if (!m) logWarning("SdlAudioEngine: music %s cannot be read: %s", path.c_str(), Mix_GetError());
     }
     _music[path] = m;
     return m;
@@ -64,9 +64,9 @@ Mix_Chunk* SdlAudioEngine::chunk(const std::string& path) {
     if (auto bytes = FileUtils::getInstance()->readFile(path, kMaxEffectBytes)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!c) log("SdlAudioEngine: effect %s cannot be read: %s", path.c_str(), Mix_GetError());
+        if (!c) logWarning("SdlAudioEngine: effect %s cannot be read: %s", path.c_str(), Mix_GetError());
     } else {
-        log("SdlAudioEngine: effect %s is missing", path.c_str());
+        logWarning("SdlAudioEngine: effect %s is missing", path.c_str());
     }
     _chunks[path] = c;
     return c;
@@ -80,7 +80,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_Music* m = path.empty() ? nullptr : music(path);
     Mix_HaltMusic();
     if (m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
-        log("SdlAudioEngine: cannot play %s: %s", path.c_str(), Mix_GetError());
+        logWarning("SdlAudioEngine: cannot play %s: %s", path.c_str(), Mix_GetError());
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {

@@ -22,7 +22,7 @@ void DisplayView::setFrameSize(float width, float height) {
 
 void DisplayView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0.f || height <= 0.f) {
-        log("DisplayView: design resolution %.0f x %.0f refused", static_cast<double>(width),
+        logWarning("DisplayView: design resolution %.0f x %.0f refused", static_cast<double>(width),
             static_cast<double>(height));
         return;
     }

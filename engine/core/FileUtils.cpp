@@ -64,7 +64,7 @@ std::string FileUtils::getDataDirectory() const {
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) log("FileUtils: cannot create the data directory %s: %s", dir.c_str(), ec.message().c_str());
+    if (ec) logWarning("FileUtils: cannot create the data directory %s: %s", dir.c_str(), ec.message().c_str());
     return dir.string();
 }
 

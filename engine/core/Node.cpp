@@ -92,7 +92,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     }
     for (const Node* p = this; p; p = p->_parent) {
         if (p == child) {
-            log("Node::addChild: '%s' cannot be added below itself", child->_name.c_str());
+            logWarning("Node::addChild: '%s' cannot be added below itself", child->_name.c_str());
             return;
         }
     }

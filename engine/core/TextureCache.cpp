@@ -35,7 +35,7 @@ std::optional<Size> TextureCache::getPictureSize(const std::string& path) {
     std::optional<Size> size;
     auto* fu = FileUtils::getInstance();
     if (!fu->isFileExist(path)) {
-        log("TextureCache: picture '%s' not found (%s)", path.c_str(), fu->fullPathForFilename(path).c_str());
+        logWarning("TextureCache: picture '%s' not found (%s)", path.c_str(), fu->fullPathForFilename(path).c_str());
     } else if (auto bytes = fu->readFile(path)) {
         size = readPngSize(*bytes);
         if (!size) log("TextureCache: '%s' is not a readable PNG picture", path.c_str());

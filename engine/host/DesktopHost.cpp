@@ -163,16 +163,16 @@ bool DesktopHost::appendAnalytics(int code, const std::string& text) {
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > 0 && size + line.size() > _options.maxAnalyticsBytes) {
         std::filesystem::rename(path, path + ".1", ec);
-        if (ec) log("DesktopHost: cannot rotate %s: %s", path.c_str(), ec.message().c_str());
+        if (ec) logWarning("DesktopHost: cannot rotate %s: %s", path.c_str(), ec.message().c_str());
     }
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f) {
-        log("DesktopHost: cannot open %s; event %d dropped", path.c_str(), code);
+        logWarning("DesktopHost: cannot open %s; event %d dropped", path.c_str(), code);
         return false;
     }
     bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     ok = (std::fclose(f) == 0) && ok;
-    if (!ok) log("DesktopHost: writing %s failed; event %d may be incomplete", path.c_str(), code);
+    if (!ok) logWarning("DesktopHost: writing %s failed; event %d may be incomplete", path.c_str(), code);
     return ok;
 }
 

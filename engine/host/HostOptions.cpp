@@ -35,6 +35,7 @@ std::string HostOptions::usage(const std::string& program) {
            "  --data-dir DIR       where saves, settings and keys.txt live\n"
            "  --assets DIR         where the game's assets are read from\n"
            "  --no-audio           no sound output\n"
+           "  --verbose            also print the trace lines (the host bridge's messages, the battle's steps)\n"
            "  --script FILE        feed touches, keys and waits from a file\n"
            "  --dump FILE          write the running scene's node tree as JSON at the end\n"
            "  --screenshot FILE    write a PNG of the last frame (headless too)\n"
@@ -87,6 +88,8 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             o.headless = true;
         } else if (a == "--no-audio") {
             o.noAudio = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
             o.windowGiven = true;

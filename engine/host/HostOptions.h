@@ -16,6 +16,7 @@ struct HostOptions {
     std::string dataDir;
     std::string assetsDir;
     bool noAudio = false;
+    bool verbose = false; // the trace lines too
     std::string scriptFile;
     std::string dumpFile;
     std::string screenshotFile;

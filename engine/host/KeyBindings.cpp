@@ -269,7 +269,7 @@ void KeyBindings::loadFrom(const std::string& dataDir) {
     std::vector<std::string> errors;
     apply(*text, p.string(), &errors);
     for (const auto& e : errors)
-        log("KeyBindings: %s; line skipped", e.c_str());
+        logWarning("KeyBindings: %s; line skipped", escapeForLog(e).c_str());
 }
 
 std::string KeyBindings::toText() const {

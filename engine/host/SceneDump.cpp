@@ -135,7 +135,7 @@ bool SceneDump::writeRunningScene(const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << runningSceneJson();
     if (!out) {
-        log("SceneDump: cannot write %s", path.c_str());
+        logWarning("SceneDump: cannot write %s", path.c_str());
         return false;
     }
     return true;

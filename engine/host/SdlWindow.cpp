@@ -19,7 +19,7 @@ SdlWindow* SdlWindow::create(const std::string& title, const Options& o) {
     SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                      o.height, flags);
     if (!w) {
-        log("SdlWindow: cannot open a window: %s", SDL_GetError());
+        logWarning("SdlWindow: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = nullptr;
@@ -27,16 +27,16 @@ SdlWindow* SdlWindow::create(const std::string& title, const Options& o) {
         Uint32 rf =
             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         r = SDL_CreateRenderer(w, -1, rf);
-        if (!r) log("SdlWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        if (!r) logInfo("SdlWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
     }
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
-        log("SdlWindow: cannot make a renderer: %s", SDL_GetError());
+        logError("SdlWindow: cannot make a renderer: %s", SDL_GetError());
         SDL_DestroyWindow(w);
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) log("SdlWindow: drawing with SDL's %s renderer", info.name);
+    if (SDL_GetRendererInfo(r, &info) == 0) logInfo("SdlWindow: drawing with SDL's %s renderer", info.name);
     auto* v = new SdlWindow();
     v->_title = title;
     v->_window = w;

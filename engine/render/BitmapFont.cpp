@@ -96,7 +96,7 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::string& path) {
     std::shared_ptr<const BitmapFont> font;
     auto text = FileUtils::getInstance()->readFile(path, JsonText::kMaxBytes);
     if (!text) {
-        log("BitmapFont: font file '%s' is missing or too large", path.c_str());
+        logWarning("BitmapFont: font file '%s' is missing or too large", path.c_str());
     } else {
         font = fromText(*text, path);
     }

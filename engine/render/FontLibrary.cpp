@@ -90,7 +90,7 @@ TTF_Font* FontLibrary::getFont(const std::string& fontName, float fontSize) {
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFontIndex(file.c_str(), px, 0);
-    if (!font) log("FontLibrary: cannot open %s at size %d: %s", file.c_str(), px, TTF_GetError());
+    if (!font) logWarning("FontLibrary: cannot open %s at size %d: %s", file.c_str(), px, TTF_GetError());
     _fonts[key] = font;
     return font;
 }

@@ -276,7 +276,7 @@ SDL_Surface* SdlRenderer::readPixels() const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
-        log("SdlRenderer: cannot read the frame's pixels: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the frame's pixels: %s", SDL_GetError());
         SDL_FreeSurface(s);
         return nullptr;
     }
@@ -287,7 +287,7 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) const {
     SDL_Surface* s = readPixels();
     if (!s) return false;
     bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) log("SdlRenderer: cannot write the screenshot %s: %s", pngPath.c_str(), IMG_GetError());
+    if (!ok) logWarning("SdlRenderer: cannot write the screenshot %s: %s", pngPath.c_str(), IMG_GetError());
     SDL_FreeSurface(s);
     return ok;
 }
@@ -342,7 +342,7 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
         t.w = w;
         t.h = h;
         if (!t.texture)
-            log("SdlRenderer: cannot make render target %d (%d x %d): %s", targetId, w, h, SDL_GetError());
+            logWarning("SdlRenderer: cannot make render target %d (%d x %d): %s", targetId, w, h, SDL_GetError());
         else
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     }
@@ -386,14 +386,14 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
     Picture& p = _pictures[path];
     auto bytes = FileUtils::getInstance()->readFile(path);
     if (!bytes) {
-        log("SdlRenderer: picture %s is missing", path.c_str());
+        logWarning("SdlRenderer: picture %s is missing", path.c_str());
         ++_stats.missingPictures;
         return {};
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* surf = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surf) {
-        log("SdlRenderer: picture %s cannot be read: %s", path.c_str(), IMG_GetError());
+        logWarning("SdlRenderer: picture %s cannot be read: %s", path.c_str(), IMG_GetError());
         ++_stats.missingPictures;
         return {};
     }

@@ -146,7 +146,7 @@ bool UserDefault::open() {
     }
     closeDb();
     restoreSalvaged(); // (frees what was read; nothing is stored without a file)
-    log("UserDefault: cannot use %s; settings are kept in memory for this run", _path.c_str());
+    logWarning("UserDefault: cannot use %s; settings are kept in memory for this run", _path.c_str());
     _persistent = false;
     _problem = existed ? OpenProblem::FileUnusable : OpenProblem::NoPlace;
     return openFile(":memory:", damaged);
@@ -176,7 +176,7 @@ void UserDefault::salvageEntries() {
     }
     for (auto& [key, entry] : found)
         _salvaged.emplace_back(key, entry);
-    log("UserDefault: %zu entries of the damaged %s still read", _salvaged.size(), _path.c_str());
+    logWarning("UserDefault: %zu entries of the damaged %s still read", _salvaged.size(), _path.c_str());
 }
 
 bool UserDefault::restoreSalvaged() {
@@ -210,7 +210,7 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
     int rc = sqlite3_open_v2(path.c_str(), &_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        log("UserDefault: cannot open %s: %s", path.c_str(), _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        logWarning("UserDefault: cannot open %s: %s", path.c_str(), _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         closeDb();
         return false;
     }
@@ -233,7 +233,7 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
     sqlite3_finalize(check);
     if (rc != SQLITE_OK || verdict != "ok") {
         damaged = isDamageCode(rc) || (rc == SQLITE_OK && verdict != "ok");
-        log("UserDefault: %s failed its check: %s", path.c_str(),
+        logWarning("UserDefault: %s failed its check: %s", path.c_str(),
             rc != SQLITE_OK ? sqlite3_errmsg(_db) : verdict.c_str());
         return false;
     }
@@ -250,7 +250,7 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
         sqlite3_finalize(mode);
         if (journal != "wal") {
             damaged = isDamageCode(rc);
-            log("UserDefault: %s: cannot switch to the WAL journal (%s)", path.c_str(), sqlite3_errmsg(_db));
+            logWarning("UserDefault: %s: cannot switch to the WAL journal (%s)", path.c_str(), sqlite3_errmsg(_db));
             return false;
         }
     }
@@ -283,7 +283,7 @@ bool UserDefault::prepareStatements() {
     };
     for (const auto& e : entries) {
         if (sqlite3_prepare_v2(_db, e.sql, -1, e.st, nullptr) != SQLITE_OK) {
-            log("UserDefault: %s: cannot prepare a statement: %s", _path.c_str(), sqlite3_errmsg(_db));
+            logWarning("UserDefault: %s: cannot prepare a statement: %s", _path.c_str(), sqlite3_errmsg(_db));
             return false;
         }
     }
@@ -320,10 +320,10 @@ bool UserDefault::moveAside() {
         std::string to = _path + suffix + part;
         fs::rename(from, to, ec);
         if (ec) {
-            log("UserDefault: cannot move %s aside: %s", from.c_str(), ec.message().c_str());
+            logWarning("UserDefault: cannot move %s aside: %s", from.c_str(), ec.message().c_str());
             allMoved = false;
         } else {
-            log("UserDefault: damaged store moved aside to %s; starting a fresh store", to.c_str());
+            logWarning("UserDefault: damaged store moved aside to %s; starting a fresh store", to.c_str());
             if (*part == '\0') _recovery.asidePath = to;
         }
     }
@@ -337,7 +337,7 @@ bool UserDefault::exec(const char* sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        log("UserDefault: %s: \"%s\" failed: %s", _path.c_str(), sql, err ? err : sqlite3_errstr(rc));
+        logWarning("UserDefault: %s: \"%s\" failed: %s", _path.c_str(), sql, err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         return false;
     }
@@ -353,7 +353,7 @@ bool UserDefault::findTyped(const std::string& key, Type expected) {
     int rc = sqlite3_step(_get);
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE)
-            log("UserDefault: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
+            logWarning("UserDefault: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
         return false;
     }
     int type = sqlite3_column_int(_get, 0);
@@ -417,13 +417,13 @@ bool UserDefault::writeEntry(const std::string& key, Type type,
     StatementScope scope(_put);
     if (!bindKey(_put, key) || sqlite3_bind_int(_put, 2, static_cast<int>(type)) != SQLITE_OK ||
         bindValue(_put) != SQLITE_OK) {
-        log("UserDefault: cannot bind the value of \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+        logWarning("UserDefault: cannot bind the value of \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
         noteFailedWrite();
         return false;
     }
     writePoint("write", key);
     if (sqlite3_step(_put) != SQLITE_DONE) {
-        log("UserDefault: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
+        logWarning("UserDefault: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
         noteFailedWrite();
         return false;
     }
@@ -467,7 +467,7 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
     if (!bindKey(_del, key)) return false;
     writePoint("delete", key);
     if (sqlite3_step(_del) != SQLITE_DONE) {
-        log("UserDefault: deleting \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
+        logWarning("UserDefault: deleting \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(_db));
         noteFailedWrite();
         return false;
     }
@@ -501,7 +501,7 @@ std::vector<std::string> UserDefault::keysWithPrefix(const std::string& prefix) 
         keys.push_back(std::move(key));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        log("UserDefault: listing keys with prefix \"%s\" failed: %s", prefix.c_str(), sqlite3_errmsg(_db));
+        logWarning("UserDefault: listing keys with prefix \"%s\" failed: %s", prefix.c_str(), sqlite3_errmsg(_db));
     }
     return keys;
 }
@@ -531,7 +531,7 @@ bool UserDefault::commit() {
         return false;
     }
     if (_depth == 1 && _failedDepth == 1) {
-        log("UserDefault: a write of this group failed; the whole group is undone");
+        logWarning("UserDefault: a write of this group failed; the whole group is undone");
         rollback();
         return false;
     }

@@ -50,7 +50,7 @@ LayoutFilePtr parseLayout(std::string_view text, const std::string& name) {
     file->name = name;
     std::string err;
     if (!J::parse(text, file->doc, &err, LayoutReader::kMaxJsonDepth, LayoutReader::kMaxLayoutBytes)) {
-        log("LayoutReader: layout '%s' cannot be read: %s; an empty node stands in", name.c_str(),
+        logWarning("LayoutReader: layout '%s' cannot be read: %s; an empty node stands in", name.c_str(),
             err.c_str());
         return nullptr;
     }
@@ -80,13 +80,13 @@ LayoutFilePtr loadLayout(const std::string& layoutName) {
     std::string fileName = LayoutReader::fileNameFor(layoutName);
     auto* fu = FileUtils::getInstance();
     if (!fu->isFileExist(fileName)) {
-        log("LayoutReader: layout '%s' not found (%s); an empty node stands in", layoutName.c_str(),
+        logWarning("LayoutReader: layout '%s' not found (%s); an empty node stands in", layoutName.c_str(),
             fu->fullPathForFilename(fileName).c_str());
         return nullptr;
     }
     auto text = fu->readFile(fileName, LayoutReader::kMaxLayoutBytes);
     if (!text) {
-        log("LayoutReader: layout '%s' (%s) cannot be read or is over %zu bytes; an empty node stands in",
+        logWarning("LayoutReader: layout '%s' (%s) cannot be read or is over %zu bytes; an empty node stands in",
             layoutName.c_str(), fileName.c_str(), LayoutReader::kMaxLayoutBytes);
         return nullptr;
     }

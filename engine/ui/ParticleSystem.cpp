@@ -102,7 +102,7 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
         if (auto text = FileUtils::getInstance()->readFile(file, JsonText::kMaxBytes)) {
             cfg = parseConfig(*text, file);
         } else {
-            log("ParticleSystem: particle file '%s' is missing or too large; the effect is empty",
+            logWarning("ParticleSystem: particle file '%s' is missing or too large; the effect is empty",
                 file.c_str());
         }
         it = c.emplace(file, cfg).first;

@@ -64,7 +64,7 @@ void MapInfoMgr::initWithTables(const Tables& tables) {
         const auto& rows = *tables.conversations;
         for (size_t r = 0; r < rows.size(); ++r) {
             if (rows[r].size() < 6) {
-                engine::log("MapInfoMgr: conversation row %zu has %zu cells; skipped", r, rows[r].size());
+                engine::logWarning("MapInfoMgr: conversation row %zu has %zu cells; skipped", r, rows[r].size());
                 continue;
             }
             // Lines are grouped by the field they are spoken in, in table order.

@@ -24,7 +24,7 @@ void addRows(const Table& table, std::span<const char* const> columns, Map& into
     for (size_t r = 0; r < table.size(); ++r) {
         const auto& row = table[r];
         if (row.empty()) {
-            if (logName) engine::log("%s row %zu is empty; skipped", logName, r);
+            if (logName) engine::logWarning("%s row %zu is empty; skipped", logName, r);
             continue;
         }
         if (logName && row.size() < columns.size() + 1)
@@ -99,7 +99,7 @@ std::optional<Table> parseTable(std::string_view text, const std::string& nameFo
     for (rapidjson::SizeType r = 0; r < doc.Size(); ++r) {
         const auto& row = doc[r];
         if (!row.IsArray()) {
-            engine::log("table %s: row %u is not an array; skipped", nameForLog.c_str(), r);
+            engine::logWarning("table %s: row %u is not an array; skipped", nameForLog.c_str(), r);
             continue;
         }
         TableRow cells;

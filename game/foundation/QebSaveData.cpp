@@ -100,7 +100,7 @@ bool QebSaveData::checkStoreAtStart() {
 
 void QebSaveData::reportWriteFailure() {
     if (_writeFailed) {
-        engine::log("panda-hero: save data: another write failed");
+        engine::logWarning("panda-hero: save data: another write failed");
         return;
     }
     _writeFailed = true;
@@ -173,7 +173,7 @@ std::string QebSaveData::serialise(const TextMap& map) {
         // out rather than stored wrongly.
         if (key.empty() || key.find_first_of(".]") != std::string::npos ||
             value.find(']') != std::string::npos) {
-            engine::log("QebSaveData: the entry \"%s\" cannot be stored in the record; left out",
+            engine::logWarning("QebSaveData: the entry \"%s\" cannot be stored in the record; left out",
                         key.c_str());
             continue;
         }
@@ -246,7 +246,7 @@ QebSaveData::TextMap QebSaveData::readUserDefault() {
 }
 
 void QebSaveData::raiseSaveDataError() {
-    engine::log("QebSaveData: the save record failed its check");
+    engine::logWarning("QebSaveData: the save record failed its check");
     if (!_saveDataError) {
         // Raised before reporting, so a reporter that resets it at once is not undone.
         _saveDataError = true;
@@ -270,5 +270,5 @@ void QebSaveData::removeSave(const std::string& prefix) {
             writeUserDefault(map);
         }
     }
-    if (!tx.commit()) engine::log("QebSaveData: deleting %s failed; the slot is unchanged", prefix.c_str());
+    if (!tx.commit()) engine::logWarning("QebSaveData: deleting %s failed; the slot is unchanged", prefix.c_str());
 }

@@ -26,7 +26,7 @@ void StringTable::initWithRows(const game::data::Table& rows) {
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto& row = rows[r];
         if (row.size() < 2) {
-            engine::log("StringTable: row %zu has no text; skipped", r);
+            engine::logWarning("StringTable: row %zu has no text; skipped", r);
             continue;
         }
         int id = std::atoi(row[0].c_str());

@@ -29,7 +29,7 @@ void StoreData::initStoreDict(std::string_view text) {
         if (row.empty()) continue;
         const int tab = std::atoi(row[0].c_str());
         if (tab < 1 || tab > kTabCount) {
-            engine::log("StoreData: no tab %s; row skipped", row[0].c_str());
+            engine::logWarning("StoreData: no tab %s; row skipped", row[0].c_str());
             continue;
         }
         std::vector<Record> goods;

@@ -111,7 +111,7 @@ bool Formation::init() {
 
     _root = engine::ui::LayoutReader::createNode(kLayout);
     if (!_root) {
-        engine::log("Formation: layout %s is missing; the screen is empty", kLayout);
+        engine::logWarning("Formation: layout %s is missing; the screen is empty", kLayout);
         _root = engine::Node::create();
     }
     _root->setPosition(engine::Director::getInstance()->getVisibleOrigin());
@@ -321,7 +321,7 @@ void Formation::setAvatar(int id) {
     if (_shownPartner) _shownPartner->removeFromParent();
     _shownPartner = Partner::create(id, 1);
     if (!_shownPartner) {
-        engine::log("Formation: partner %d cannot be shown", id);
+        engine::logWarning("Formation: partner %d cannot be shown", id);
         return;
     }
     const engine::Rect visible = engine::Director::getInstance()->getVisibleRect();

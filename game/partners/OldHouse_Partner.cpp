@@ -96,7 +96,7 @@ bool OldHouse_Partner::init() {
 
     _root = engine::ui::LayoutReader::createNode(kLayout);
     if (!_root) {
-        engine::log("OldHouse_Partner: layout %s is missing; the screen is empty", kLayout);
+        engine::logWarning("OldHouse_Partner: layout %s is missing; the screen is empty", kLayout);
         _root = engine::Node::create();
     }
     _root->setPosition(engine::Director::getInstance()->getVisibleOrigin());
@@ -199,7 +199,7 @@ void OldHouse_Partner::setPetAvatar(int id) {
         }
         _petNode->addChild(_shownPartner, kShownPartnerZOrder);
     } else {
-        engine::log("OldHouse_Partner: partner %d cannot be shown", id);
+        engine::logWarning("OldHouse_Partner: partner %d cannot be shown", id);
     }
 
     const int level = partners->getPartnerLv(id);

@@ -479,7 +479,7 @@ int PlayerInfoMgr::gainMoney(int amount, int source) {
 
 bool PlayerInfoMgr::expendMoney(int amount, int source) {
     if (amount < 0) {
-        engine::log("PlayerInfoMgr::expendMoney: refused a negative price %d", amount);
+        engine::logWarning("PlayerInfoMgr::expendMoney: refused a negative price %d", amount);
         return false;
     }
     if (_money < amount) return false;

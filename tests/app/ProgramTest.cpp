@@ -407,6 +407,19 @@ TEST_F(Program, ASecondFieldEnteredDirectlyShowsItsFirstFieldsBackground) {
     }
 }
 
+TEST_F(Program, ANormalRunPrintsNoTraceLinesAndVerboseDoes) {
+    // Entering a stage sends the host its messages and the dialogue steps log their trace.
+    Outcome quiet = run(game({"--headless", "--slot", "1", "--enter-stage", "90000", "--frames", "150"}));
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    for (const char* trace : {"sned Msg", "mActivity finish", "no child with tag"})
+        EXPECT_EQ(quiet.err.find(trace), std::string::npos) << trace << "\n" << quiet.err;
+    EXPECT_NE(quiet.err.find("150 frames"), std::string::npos) << quiet.err; // the program's own line
+    Outcome loud =
+        run(game({"--headless", "--verbose", "--slot", "1", "--enter-stage", "90000", "--frames", "150"}));
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.err.find("sned Msg"), std::string::npos) << loud.err;
+}
+
 TEST_F(Program, ANewSlotPlaysTheTutorialAndFollowsTheHeroHouseGuideToTheFightPointer) {
     // The tutorial stage played through, the hub's pointer into the hero house, its seven guide
     // steps by tapping widgets; then the same data directory opened again.

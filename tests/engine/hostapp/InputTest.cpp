@@ -1,6 +1,9 @@
 // Keys and controller buttons drive the same touch listeners a finger does; the bindings file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
@@ -252,3 +256,21 @@ TEST_F(Router, FullscreenBindingCallsTheWindow) {
 }
 
 } // namespace
+
+TEST(KeyBindings, ABadLineIsOneWarningWithItsBytesEscaped) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("panda-keys-escape-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / engine::KeyBindings::kFileName) << "J = widget attackBtn\n\x1b]0;pwned\x07 \xff\n";
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    engine::KeyBindings k = engine::KeyBindings::defaults();
+    k.loadFrom(dir.string());
+    engine::setLogSink(old);
+    fs::remove_all(dir);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("keys.txt:2:"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\\x1b]0;pwned\\x07 \\xff"), std::string::npos) << lines[0];
+    for (char c : lines[0])
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) << lines[0];
+}
