@@ -16,6 +16,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
@@ -70,6 +71,24 @@ fs::path binaryDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : exe.parent_path();
+}
+
+// --clock, else $PANDA_HERO_CLOCK (a bad value is a log line and the system's time), else the
+// system's time: the calendar the daily rewards read stands still at the time given.
+void setClock(const engine::HostOptions& opt) {
+    if (opt.clock) {
+        engine::Clock::setNow(static_cast<std::time_t>(*opt.clock));
+        return;
+    }
+    const char* env = std::getenv("PANDA_HERO_CLOCK");
+    if (!env || !*env) return;
+    if (auto t = engine::Clock::parseLocal(env)) {
+        engine::Clock::setNow(*t);
+    } else {
+        engine::log("panda-hero: PANDA_HERO_CLOCK '%s' is not a time (\"YYYY-MM-DD HH:MM\" or @SECONDS); "
+                    "the system's time is used",
+                    env);
+    }
 }
 
 // --assets, else $PANDA_HERO_ASSETS, else <bindir>/assets, else the installed data directory
@@ -284,6 +303,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (host.opt.seed) engine::Random::seed(*host.opt.seed);
+    setClock(host.opt);
     if (!host.opt.scriptFile.empty()) {
         std::string error;
         host.script = engine::HostScript::load(host.opt.scriptFile, &error);

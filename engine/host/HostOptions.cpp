@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/Clock.h"
+
 namespace engine {
 
 namespace {
@@ -48,6 +50,9 @@ std::string HostOptions::usage(const std::string& program) {
            "  --check-assets       load every layout, armature, picture and sound the game uses, list what\n"
            "                       is missing or broken\n"
            "  --list-widgets LAYOUT  print the name path of every node of a layout\n"
+           "  --clock TIME         the game's clock stands at local TIME (\"2027-01-02 13:00\" or "
+           "@SECONDS);\n"
+           "                       else $PANDA_HERO_CLOCK, else the system's time\n"
            "  --help               this text\n"
            "\n"
            "Without --frames a headless run ends when its script has run, or after 60 frames.\n"
@@ -133,6 +138,11 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
             if (!value(&o.viewLayout)) return r;
         } else if (a == "--list-widgets") {
             if (!value(&o.listWidgets)) return r;
+        } else if (a == "--clock") {
+            if (!value(&v)) return r;
+            auto t = Clock::parseLocal(v);
+            if (!t) return bad(v, "a time (\"YYYY-MM-DD HH:MM\" or @SECONDS)");
+            o.clock = static_cast<long long>(*t);
         } else {
             r.error = "unknown flag '" + a + "'";
             return r;

@@ -33,6 +33,9 @@ struct HostOptions {
     std::string openScreen; // --open NAME: a hub screen, on --slot N
     bool checkAssets = false;
     std::string listWidgets; // a layout name
+    // The game's calendar clock stands at this local time for the whole run (tests of the daily
+    // rewards); else $PANDA_HERO_CLOCK; else the system's time.
+    std::optional<long long> clock;
 
     struct Result;
     // argv[0] is the program name. Flags and their values may also be written --flag=value.

@@ -8,6 +8,11 @@
 #include "game/house/House.h"
 #include "game/partners/Formation.h"
 #include "game/partners/OldHouse_Partner.h"
+#include "game/frontend/Achievement.h"
+#include "game/frontend/DailyAward.h"
+#include "game/frontend/MenuDailyHooks.h"
+#include "game/frontend/Store.h"
+#include "game/frontend/TaskUI.h"
 
 void registerHubScreens() {
     // Scenes of the front end: start, menu, stages, raids.
@@ -19,4 +24,10 @@ void registerHubScreens() {
     House::registerScreen();
     OldHouse_Partner::registerScreen();
     Formation::registerScreen();
+    Store::registerScreen();
+    TaskUI::registerScreen();
+    Achievement::registerScreen();
+    DailyAward::registerScreen();
+    // The menu's task box and login gift.
+    MenuDailyHooks::registerHooks();
 }

@@ -427,8 +427,11 @@ void MenuScene::showDailyAward() {
     const std::string lastKey = profile->getSaveFileStr(kLastLoginKey);
     const std::time_t now = engine::Clock::now();
     const std::time_t last = store->getIntegerForKey(lastKey, 0);
+    // The time seen and the raid refill are stored as one, like every other action's writes.
+    engine::UserDefault::Transaction tx(*store);
     if (!FrontendRules::isNewLocalDay(last, now)) {
         store->setIntegerForKey(lastKey, static_cast<int>(now));
+        tx.commit();
         return;
     }
     if (now < last) {
@@ -444,6 +447,7 @@ void MenuScene::showDailyAward() {
     if (claimed <= 4 && HubScreens::isRegistered(HubScreens::kDailyAward))
         HubScreens::open(HubScreens::kDailyAward, this);
     store->setIntegerForKey(lastKey, static_cast<int>(now));
+    tx.commit();
 }
 
 // ---- registration ----

@@ -37,6 +37,8 @@ protected:
             MapInfoMgr::getInstance()->init();
             MonsterInfoMgr::getInstance()->init();
         }
+        // A test run before in the same process may have left another stage catalogue.
+        if (!MapInfoMgr::getInstance()->isPlayableField(90000)) MapInfoMgr::getInstance()->init();
         // No drawn layouts unless a test asks for them: the rules must hold whatever is drawn.
         savedAssetsRoot = engine::FileUtils::getInstance()->getAssetsRoot();
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_TEST_FIXTURES "/battle/no-assets");

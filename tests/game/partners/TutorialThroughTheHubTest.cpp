@@ -7,6 +7,7 @@
 
 #include "PartnerScreensFixture.h"
 #include "engine/core/NotificationCenter.h"
+#include "game/battle/BattleExits.h"
 #include "game/frontend/HubScreens.h"
 #include "game/frontend/MenuScene.h"
 #include "game/partners/Formation.h"
@@ -26,6 +27,7 @@ protected:
     }
     void TearDown() override {
         HubScreens::reset();
+        BattleExits::reset();
         PartnerScreensFixture::TearDown();
     }
     MenuScene* menu() const { return MenuScene::menuOf(director->getRunningScene()); }
@@ -100,6 +102,25 @@ TEST_F(TutorialThroughTheHubTest, Steps2To4WithTheirNotificationsAndTheGiftOnce)
     frames(2);
     EXPECT_EQ(menu()->getChildByTag(MenuScene::kGiftTag), nullptr);
     EXPECT_EQ(profile->getMoney(), gold + 10000);
+}
+
+TEST_F(TutorialThroughTheHubTest, TheBattlesWaysOutOpenBothScreensOverAFreshHub) {
+    PartnerInfoManager::getInstance()->partnerLvUp(11);
+    struct Case {
+        void (*exit)();
+        bool formation;
+    };
+    for (const Case& c : {Case{&BattleExits::toFormation, true}, Case{&BattleExits::toPartnerHouse, false}}) {
+        director->replaceScene(engine::Scene::create()); // stands for the battle
+        frames(1);
+        c.exit();
+        frames(2);
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(screen<Formation>() != nullptr, c.formation);
+        EXPECT_EQ(screen<OldHouse_Partner>() != nullptr, !c.formation);
+    }
+    // The shell's way in is the same: a layer over a fresh hub.
+    EXPECT_NE(HubScreens::openOverFreshHub(HubScreens::kFormation), nullptr);
 }
 
 } // namespace
