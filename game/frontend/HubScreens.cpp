@@ -65,21 +65,11 @@ engine::Node* HubScreens::open(const std::string& name, engine::Node* hub) {
     }
     if (!hub) hub = director->getRunningScene();
     if (!hub || !entry->createLayer) return nullptr;
-    // One of each on a hub: a second press (a pointer and the button under it both answering one
-    // touch) finds the screen already open.
-    // Each layer carries its entry as its user data (compared, never followed).
-    for (engine::Node* child : hub->getChildren()) {
-        if (child->getUserData() == entry) {
-            engine::log("HubScreens: screen '%s' is open already", name.c_str());
-            return child;
-        }
-    }
     engine::Node* layer = entry->createLayer();
     if (!layer) {
         engine::log("HubScreens: screen '%s' could not be built", name.c_str());
         return nullptr;
     }
-    layer->setUserData(const_cast<Entry*>(entry));
     hub->addChild(layer, entry->zOrder);
     return layer;
 }

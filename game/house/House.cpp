@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
@@ -68,8 +70,26 @@ House* House::create() {
 }
 
 void House::registerScreen() {
-    HubScreens::add({HubScreens::kHeroHouse, [] { return static_cast<engine::Node*>(House::create()); },
+    HubScreens::add({HubScreens::kHeroHouse,
+                     []() -> engine::Node* {
+                         // One house at a time: the hub's pointer and the button under it both
+                         // answer the same touch.
+                         auto* running = engine::Director::getInstance()->getRunningScene();
+                         if (findOpen(running)) {
+                             engine::log("House: the hero house is open already");
+                             return nullptr;
+                         }
+                         return House::create();
+                     },
                      nullptr, kZOrder});
+}
+
+House* House::findOpen(engine::Node* root) {
+    if (!root) return nullptr;
+    if (auto* house = dynamic_cast<House*>(root); house && !house->_closed) return house;
+    for (engine::Node* child : root->getChildren())
+        if (House* house = findOpen(child)) return house;
+    return nullptr;
 }
 
 House::~House() {

@@ -57,6 +57,8 @@ public:
 
     // Registers the house with the hub's screens under HubScreens::kHeroHouse.
     static void registerScreen();
+    // The house open below root (the running scene, say), or null.
+    [[nodiscard]] static House* findOpen(engine::Node* root);
 
     // --- Equipment and backpack ---
     // Touch ended on backpack place `place` (the item drawn there).

@@ -36,12 +36,6 @@ TEST_F(HubScreensTest, LayersSceneAndTheNotYetMessage) {
     EXPECT_EQ(built->getParent(), hub);
     EXPECT_EQ(built->getLocalZOrder(), 777);
 
-    // A second press finds it open: still one on the hub.
-    engine::Node* first = built;
-    EXPECT_EQ(HubScreens::open(HubScreens::kStore, hub), first);
-    EXPECT_EQ(built, first);
-    EXPECT_EQ(hub->getChildrenCount(), 1u);
-
     // Nothing registered: a centre message on the hub, nothing opened.
     EXPECT_EQ(HubScreens::open("tasks", hub), nullptr);
     bool message = false;
