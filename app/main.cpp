@@ -244,6 +244,7 @@ void runFrames(Host& host, AppDelegate& app) {
         }
         // The focus frame follows its widget into this frame.
         host.input.focus().update();
+        host.input.update(dt); // presses kept for a widget that was not on screen
         director->mainLoop(dt);
         if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
         if (last_frame) break;

@@ -325,11 +325,14 @@ bool FocusNavigator::press(const std::string& rawInput, const KeyBindings& bindi
             move(Direction::Right, list); // the first press only shows where the focus is
         break;
     case FocusAction::Back:
-        if (Node* back = backWidget(list))
+        if (Node* back = backWidget(list)) {
             pressWidget(input, back);
-        else
-            log("FocusNavigator: this screen has no back or close button");
-        break;
+            break;
+        }
+        // No back or close button here (a battle whose controls are hidden for a moment): the
+        // key keeps its play binding (Escape: the pause button, kept until it shows).
+        log("FocusNavigator: this screen has no back or close button");
+        return false;
     case FocusAction::None:
         break;
     }

@@ -74,15 +74,19 @@ bool InputRouter::press(const std::string& input) {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (b->action) {
     case InputAction::PressWidget: {
-        if (_held.count(key)) return true; // key repeat
+        if (auto it = _held.find(key); it != _held.end()) {
+            if (!it->second.released) return true; // key repeat
+            _held.erase(it);                       // pressed again while the last one waits
+        }
         Held h;
-        if (Node* w = findVisibleWidget(b->widget)) {
+        if (Node* w = findFirstVisible(b->widget)) {
             h.touchId = freeTouchId();
             h.point = widgetCentre(w);
             _held[key] = h;
             dispatcher->dispatchTouchBegan(h.touchId, h.point);
         } else {
-            _held[key] = h; // remembered so the release is not taken for a new press
+            h.widgets = b->widget; // kept until one of its widgets shows
+            _held[key] = h;
         }
         return true;
     }
@@ -111,11 +115,15 @@ bool InputRouter::release(const std::string& input) {
     std::string key = lowerName(input);
     bool known = false;
     if (auto it = _held.find(key); it != _held.end()) {
-        Held h = it->second;
-        _held.erase(it);
-        if (h.touchId >= 0)
-            Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(h.touchId, h.point);
         known = true;
+        if (it->second.touchId < 0 && !it->second.widgets.empty()) {
+            it->second.released = true; // still waiting for its widget: a tap when it shows
+        } else {
+            Held h = it->second;
+            _held.erase(it);
+            if (h.touchId >= 0)
+                Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(h.touchId, h.point);
+        }
     }
     bool dirChanged = false;
     for (auto& keys : _dirKeys)
@@ -128,6 +136,53 @@ void InputRouter::setStick(float x, float y) {
     _stick = Vec2(std::fabs(x) < kStickDeadZone ? 0.f : (x > 0 ? 1.f : -1.f),
                   std::fabs(y) < kStickDeadZone ? 0.f : (y > 0 ? 1.f : -1.f));
     updateJoystick();
+}
+
+Node* InputRouter::findFirstVisible(const std::string& names) {
+    size_t from = 0;
+    while (from <= names.size()) {
+        size_t bar = names.find('|', from);
+        if (bar == std::string::npos) bar = names.size();
+        if (bar > from)
+            if (Node* w = findVisibleWidget(names.substr(from, bar - from))) return w;
+        from = bar + 1;
+    }
+    return nullptr;
+}
+
+void InputRouter::update(float dt) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (auto it = _held.begin(); it != _held.end();) {
+        Held& h = it->second;
+        if (h.touchId >= 0 || h.widgets.empty()) {
+            ++it;
+            continue;
+        }
+        h.waited += dt;
+        if (Node* w = findFirstVisible(h.widgets)) {
+            h.touchId = freeTouchId();
+            h.point = widgetCentre(w);
+            h.widgets.clear();
+            dispatcher->dispatchTouchBegan(h.touchId, h.point);
+            if (h.released) {
+                dispatcher->dispatchTouchEnded(h.touchId, h.point);
+                it = _held.erase(it);
+                continue;
+            }
+        } else if (h.waited >= kKeepSeconds) {
+            if (h.released) {
+                it = _held.erase(it);
+                continue;
+            }
+            h.widgets.clear(); // still held, no longer waiting
+        }
+        ++it;
+    }
+}
+
+bool InputRouter::hasKeptPress() const {
+    return std::any_of(_held.begin(), _held.end(),
+                       [](const auto& h) { return h.second.touchId < 0 && !h.second.widgets.empty(); });
 }
 
 void InputRouter::releaseAll() {

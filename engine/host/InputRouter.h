@@ -3,7 +3,11 @@
 // desktop controls go through the same listeners as the touch screen (no second path for game
 // rules):
 // - a widget binding puts a finger down at the centre of the first visible widget of that name
-//   in the running scene when the input is pressed, and lifts it there when it is released;
+//   in the running scene when the input is pressed, and lifts it there when it is released; a
+//   binding naming several widgets ("continueBtn|pauseBtn") takes the first of them on screen;
+//   a press that finds none of them (the controls are hidden while a skill's animation plays)
+//   is kept, and acts as soon as one shows, for up to kKeepSeconds (a press let go meanwhile
+//   becomes a tap);
 // - the joystick directions (keys, d-pad, left stick) put a finger down at the joystick origin
 //   and drag it `reach` design units towards the held direction; a change of direction lifts
 //   the finger and puts it down again in the same instant; letting go lifts it.
@@ -35,6 +39,8 @@ public:
     static constexpr float kDefaultJoystickReach = 100.f;
     // Stick deflection below this counts as centred.
     static constexpr float kStickDeadZone = 0.35f;
+    // How long a widget press that found nothing on screen waits for it.
+    static constexpr float kKeepSeconds = 4.f;
 
     explicit InputRouter(KeyBindings bindings = KeyBindings::defaults());
 
@@ -51,6 +57,9 @@ public:
     void setStick(float x, float y);
     // Lets go of everything held (the window lost focus or went to the background).
     void releaseAll();
+    // Once a frame: kept presses whose widget has come on screen act, old ones are dropped.
+    void update(float dt);
+    [[nodiscard]] bool hasKeptPress() const;
     [[nodiscard]] bool isJoystickActive() const { return _joyActive; }
 
     // The focus of the menu screens (FocusNavigator): keys with a focus binding go there first.
@@ -69,9 +78,14 @@ public:
 
 private:
     struct Held {
-        int touchId = -1; // -1: the press found no widget
+        int touchId = -1; // -1: the press found no widget (yet)
         Vec2 point;
+        std::string widgets; // what it waits for, while touchId is -1
+        float waited = 0.f;
+        bool released = false; // let go while waiting: a tap once the widget shows
     };
+    // The first visible widget of "a|b|c", in that order; null when none is.
+    [[nodiscard]] static Node* findFirstVisible(const std::string& names);
     enum Dir { UP, DOWN, LEFT, RIGHT };
     void updateJoystick();
     int freeTouchId() const;

@@ -49,8 +49,8 @@ constexpr DefaultLine kDefaults[] = {
     {"I", "widget skill3"},
     {"U", "widget skill4"},
     {"H", "widget Button_2"},
-    {"Escape", "widget pauseBtn"},
-    {"P", "widget pauseBtn"},
+    {"Escape", "widget continueBtn|pauseBtn"},
+    {"P", "widget continueBtn|pauseBtn"},
     {"F11", "fullscreen"},
     {"pad:dpleft", "joystick left"},
     {"pad:dpright", "joystick right"},
@@ -62,7 +62,7 @@ constexpr DefaultLine kDefaults[] = {
     {"pad:b", "widget skill3"},
     {"pad:rightshoulder", "widget skill4"},
     {"pad:leftshoulder", "widget Button_2"},
-    {"pad:start", "widget pauseBtn"},
+    {"pad:start", "widget continueBtn|pauseBtn"},
     // Menu screens: the arrows and the d-pad move the focus, Enter / Space / A press, Escape / B
     // go back.
     {"Left", "focus left"},
@@ -277,11 +277,19 @@ std::string KeyBindings::toText() const {
                       "# Keys by their SDL names (Left, J, Space, F11, ...), controller buttons as pad:NAME\n"
                       "# (pad:a, pad:b, pad:x, pad:y, pad:start, pad:leftshoulder, pad:dpup, ...).\n"
                       "# Actions: joystick up|down|left|right, widget NAME, fullscreen, none.\n"
+                      "# widget A|B presses the first of the named widgets that is on screen (Escape: the\n"
+                      "# pause menu's continue button while it is open, else the pause button).\n"
                       "# Menu screens: focus up|down|left|right|press|back (a key may have one of each).\n";
     for (const auto& [input, b] : _bindings)
         out += input + " = " + describe(b) + "\n";
     for (const auto& [input, f] : _focus)
         out += input + " = " + describe(f) + "\n";
+    // A key the player unbound stays unbound when the text is read over the defaults again.
+    const KeyBindings shipped = defaults();
+    for (const auto& [input, b] : shipped._bindings)
+        if (!_bindings.count(input)) out += input + " = none\n";
+    for (const auto& [input, f] : shipped._focus)
+        if (!_focus.count(input)) out += input + " = focus none\n";
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/battle/BattleExits.h"
 #include "game/battle/BattleInfoMgr.h"
@@ -35,6 +36,8 @@ void PauseLayer::addUI() {
         OverlayUI::bind(_layout, name, [this, handler](engine::Ref* s, Phase p) { (this->*handler)(s, p); });
     };
     bindTo("continueBtn", &PauseLayer::continueBattle);
+    // The key that opened the menu (Escape, pad B: "back") closes it as its continue button does.
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "continueBtn"));
     bindTo("back_town", &PauseLayer::selectMenuScene);
     bindTo("bgMusicOn", &PauseLayer::onClickMusic);
     bindTo("soundOn", &PauseLayer::onClickSound);

@@ -71,8 +71,11 @@ void QebSaveData::setStringForKey(const std::string& key, const std::string& val
     store()->setStringForKey(key, value);
 }
 
-void QebSaveData::reportProblem(const std::string& text) {
-    engine::log("panda-hero: save data: %s", text.c_str());
+void QebSaveData::reportProblem(const std::string& text, bool stopsPlay) {
+    if (stopsPlay)
+        engine::logError("panda-hero: save data: %s", text.c_str());
+    else
+        engine::logWarning("panda-hero: save data: %s", text.c_str());
     if (_problemReporter) _problemReporter(text);
 }
 
@@ -83,16 +86,16 @@ bool QebSaveData::checkStoreAtStart() {
         char text[512];
         std::snprintf(text, sizeof text, kRecoveredText, recovery.carried,
                       recovery.asidePath.empty() ? s->getPath().c_str() : recovery.asidePath.c_str());
-        reportProblem(text);
+        reportProblem(text, false);
     }
     switch (s->openProblem()) {
     case engine::UserDefault::OpenProblem::None:
         return s->isPersistent();
     case engine::UserDefault::OpenProblem::FileUnusable:
-        reportProblem(std::string(kStoreUnusableText) + " (" + s->getPath() + ")");
+        reportProblem(std::string(kStoreUnusableText) + " (" + s->getPath() + ")", true);
         return false;
     case engine::UserDefault::OpenProblem::NoPlace:
-        reportProblem(std::string(kStoreNoPlaceText) + " (" + s->getPath() + ")");
+        reportProblem(std::string(kStoreNoPlaceText) + " (" + s->getPath() + ")", true);
         return false;
     }
     return false;
@@ -104,7 +107,7 @@ void QebSaveData::reportWriteFailure() {
         return;
     }
     _writeFailed = true;
-    reportProblem(kWriteFailedText);
+    reportProblem(kWriteFailedText, true);
 }
 
 void QebSaveData::setErrorReporter(ErrorReporter reporter) {

@@ -106,7 +106,7 @@ private:
     QebSaveData();
     void raiseSaveDataError();
 
-    void reportProblem(const std::string& text);
+    void reportProblem(const std::string& text, bool stopsPlay);
 
     bool _saveDataError = false;
     bool _writeFailed = false;

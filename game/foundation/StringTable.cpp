@@ -57,22 +57,24 @@ std::string StringTable::safeFormat(int id, const std::string& text) {
     return out;
 }
 
-std::string StringTable::getString(int id, ...) {
+std::string StringTable::format(int id, std::initializer_list<std::string_view> args) {
     auto& texts = getInstance()->_texts;
     const std::string& format = texts[id];
-    if (format.empty()) return {};
-    va_list args;
-    va_start(args, id);
-    va_list sizing;
-    va_copy(sizing, args);
-    int n = std::vsnprintf(nullptr, 0, format.c_str(), sizing);
-    va_end(sizing);
     std::string result;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format.c_str(), args);
-        result.assign(buffer.data(), static_cast<size_t>(n));
+    result.reserve(format.size());
+    auto next = args.begin();
+    // The stored texts hold only "%s" and "%%" (safeFormat).
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            result += format[i];
+            continue;
+        }
+        const char c = format[++i];
+        if (c == 's') {
+            if (next != args.end()) result.append(*next++);
+        } else {
+            result += c;
+        }
     }
-    va_end(args);
     return result;
 }

@@ -132,6 +132,12 @@ void PlayerInfoMgr::init(int slot) {
         engine::log("PlayerInfoMgr::init: no save slot %d; the profile is left as it was", slot);
         return;
     }
+    if (!engine::UserDefault::getInstance()->isPersistent()) {
+        // A fresh profile must not show over one the store could not open, nor gains it cannot keep.
+        engine::log("PlayerInfoMgr::init: the store cannot keep slot %d; it is not loaded", slot);
+        QebSaveData::getInstance()->checkStoreAtStart(); // tells the player again
+        return;
+    }
     _slot = slot;
     auto* save = QebSaveData::getInstance();
     auto text = [&](const char* name, const char* def) {

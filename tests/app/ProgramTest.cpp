@@ -381,6 +381,42 @@ std::array<double, 3> meanColour(const std::string& png, int x0, int y0, int x1,
     return mean;
 }
 
+TEST_F(Program, ANewSlotPlaysTheTutorialAndFollowsTheHeroHouseGuideToTheFightPointer) {
+    // The tutorial stage played through, the hub's pointer into the hero house, its seven guide
+    // steps by tapping widgets; then the same data directory opened again.
+    const std::string script =
+        (fs::path(PANDA_TEST_FIXTURES) / "house/tutorial-then-house-guide.txt").string();
+    Outcome r = run(game({"--headless", "--seed", "1", "--slot", "1", "--enter-stage", "90000", "--script",
+                          script, "--dump", file("hub.json")}),
+                    300);
+    ASSERT_EQ(r.status, 0) << r.err; // every tapped widget was there
+    rapidjson::Document hub = readDump(file("hub.json"));
+    ASSERT_TRUE(hub.IsObject());
+    auto pointer = namedAt(hub["scene"], "newHand_fightBtnFromHouse");
+    ASSERT_TRUE(pointer) << "no fight pointer on the hub";
+    EXPECT_EQ(*pointer, std::make_pair(664.0, 36.0));
+    EXPECT_FALSE(namedAt(hub["scene"], "close_btn")); // the house is closed
+
+    auto readSlot = [&] {
+        auto store = engine::UserDefault::openAt((dir / "data" / engine::UserDefault::kFileName).string());
+        EXPECT_NE(store, nullptr);
+        if (!store) return std::make_pair(std::string(), -1);
+        return std::make_pair(store->getStringForKey("Save1_equips", ""),
+                              store->getIntegerForKey("Save1_NewHandGuideStep", -1));
+    };
+    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
+
+    // Opened again: the armour is worn at level 12 and the house runs no guide.
+    r = run(game(
+        {"--headless", "--open", "house", "--slot", "1", "--frames", "30", "--dump", file("house.json")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document house = readDump(file("house.json"));
+    ASSERT_TRUE(house.IsObject());
+    EXPECT_TRUE(namedAt(house["scene"], "equipItem_2"));
+    EXPECT_FALSE(namedAt(house["scene"], "newHandGuideBtn"));
+    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
+}
+
 TEST_F(Program, ASecondFieldEnteredDirectlyShowsItsFirstFieldsBackground) {
     // 1-2's second field straight from the command line against its first field: the sky and
     // bamboo band between the panels and the fighters is the same picture, not black.
@@ -420,38 +456,36 @@ TEST_F(Program, ANormalRunPrintsNoTraceLinesAndVerboseDoes) {
     EXPECT_NE(loud.err.find("sned Msg"), std::string::npos) << loud.err;
 }
 
-TEST_F(Program, ANewSlotPlaysTheTutorialAndFollowsTheHeroHouseGuideToTheFightPointer) {
-    // The tutorial stage played through, the hub's pointer into the hero house, its seven guide
-    // steps by tapping widgets; then the same data directory opened again.
-    const std::string script =
-        (fs::path(PANDA_TEST_FIXTURES) / "house/tutorial-then-house-guide.txt").string();
-    Outcome r = run(game({"--headless", "--seed", "1", "--slot", "1", "--enter-stage", "90000", "--script",
-                          script, "--dump", file("hub.json")}),
-                    300);
-    ASSERT_EQ(r.status, 0) << r.err; // every tapped widget was there
-    rapidjson::Document hub = readDump(file("hub.json"));
-    ASSERT_TRUE(hub.IsObject());
-    auto pointer = namedAt(hub["scene"], "newHand_fightBtnFromHouse");
-    ASSERT_TRUE(pointer) << "no fight pointer on the hub";
-    EXPECT_EQ(*pointer, std::make_pair(664.0, 36.0));
-    EXPECT_FALSE(namedAt(hub["scene"], "close_btn")); // the house is closed
+namespace {
+bool hasNodeOfType(const rapidjson::Value& n, const char* type) {
+    if (n.HasMember("type") && std::string(n["type"].GetString()) == type) return true;
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (hasNodeOfType(c, type)) return true;
+    return false;
+}
+} // namespace
 
-    auto readSlot = [&] {
-        auto store = engine::UserDefault::openAt((dir / "data" / engine::UserDefault::kFileName).string());
-        EXPECT_NE(store, nullptr);
-        if (!store) return std::make_pair(std::string(), -1);
-        return std::make_pair(store->getStringForKey("Save1_equips", ""),
-                              store->getIntegerForKey("Save1_NewHandGuideStep", -1));
-    };
-    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
-
-    // Opened again: the armour is worn at level 12 and the house runs no guide.
-    r = run(game(
-        {"--headless", "--open", "house", "--slot", "1", "--frames", "30", "--dump", file("house.json")}));
+TEST_F(Program, ThePauseKeyOpensAndClosesTheMenuAndWaitsOutASkillsAnimation) {
+    {
+        std::ofstream s(file("pause.txt"));
+        s << "wait 200\n";
+        for (int i = 0; i < 12; ++i)
+            s << "tap 600 250\nwait 30\n"; // through the opening lines
+        s << "wait 200\nkey Escape\nwait 5\ndump " << file("open.json") << "\n";
+        s << "key Escape\nwait 5\ndump " << file("closed.json") << "\n";
+        // Skill 1's fire hides the controls; Escape pressed then pauses once they are back.
+        s << "key K\nwait 3\nkey Escape\nwait 3\ndump " << file("during.json") << "\n";
+        s << "wait 200\ndump " << file("after.json") << "\n";
+    }
+    Outcome r =
+        run(game({"--headless", "--slot", "1", "--enter-stage", "10600", "--script", file("pause.txt")}));
     ASSERT_EQ(r.status, 0) << r.err;
-    rapidjson::Document house = readDump(file("house.json"));
-    ASSERT_TRUE(house.IsObject());
-    EXPECT_TRUE(namedAt(house["scene"], "equipItem_2"));
-    EXPECT_FALSE(namedAt(house["scene"], "newHandGuideBtn"));
-    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
+    const char* expect[][2] = {
+        {"open.json", "1"}, {"closed.json", "0"}, {"during.json", "0"}, {"after.json", "1"}};
+    for (const auto& e : expect) {
+        rapidjson::Document d = readDump(file(e[0]));
+        ASSERT_TRUE(d.IsObject()) << e[0];
+        EXPECT_EQ(hasNodeOfType(d["scene"], "PauseLayer"), e[1][0] == '1') << e[0];
+    }
 }

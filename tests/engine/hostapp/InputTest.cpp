@@ -39,11 +39,11 @@ TEST(KeyBindings, DefaultsCoverTheBattleControls) {
         {"K", {InputAction::PressWidget, "skill1"}},
         {"U", {InputAction::PressWidget, "skill4"}},
         {"H", {InputAction::PressWidget, "Button_2"}},
-        {"Escape", {InputAction::PressWidget, "pauseBtn"}},
+        {"Escape", {InputAction::PressWidget, "continueBtn|pauseBtn"}},
         {"F11", {InputAction::Fullscreen, ""}},
         {"pad:a", {InputAction::PressWidget, "attackBtn"}},
         {"pad:dpdown", {InputAction::JoystickDown, ""}},
-        {"PAD:START", {InputAction::PressWidget, "pauseBtn"}},
+        {"PAD:START", {InputAction::PressWidget, "continueBtn|pauseBtn"}},
     };
     for (const auto& c : cases) {
         const InputBinding* b = k.find(c.input);
@@ -84,6 +84,17 @@ TEST(KeyBindings, WrittenDefaultsReadBackTheSame) {
     EXPECT_TRUE(back.apply(k.toText(), "keys.txt", &errors));
     EXPECT_EQ(back.size(), k.size());
     EXPECT_EQ(*back.find("pad:leftshoulder"), *k.find("pad:leftshoulder"));
+}
+
+TEST(KeyBindings, AnUnboundDefaultKeyStaysUnboundWhenWrittenAndReadOverTheDefaults) {
+    KeyBindings k = KeyBindings::defaults();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(k.apply("L = none\nReturn = focus none\n", "keys.txt", &errors));
+    ASSERT_EQ(k.find("L"), nullptr);
+    KeyBindings back = KeyBindings::defaults();
+    EXPECT_TRUE(back.apply(k.toText(), "keys.txt", &errors));
+    EXPECT_EQ(back.find("L"), nullptr);
+    EXPECT_EQ(back.toText(), k.toText());
 }
 
 TEST(KeyBindings, LoadFromTheDataDirectory) {
@@ -273,4 +284,57 @@ TEST(KeyBindings, ABadLineIsOneWarningWithItsBytesEscaped) {
     EXPECT_NE(lines[0].find("\\x1b]0;pwned\\x07 \\xff"), std::string::npos) << lines[0];
     for (char c : lines[0])
         EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) << lines[0];
+}
+
+TEST_F(Router, ThePauseKeyContinuesAnOpenMenuAndWaitsWhileTheControlsAreHidden) {
+    Calls pause, resume;
+    Node* hud = Node::create();
+    scene->addChild(hud);
+    button("pauseBtn", Rect(740, 420, 60, 60), &pause, hud);
+    InputRouter r;
+    // No menu open: Escape is the pause button.
+    r.press("Escape");
+    r.release("Escape");
+    EXPECT_EQ(pause.phases, (std::vector<std::string>{"began", "ended"}));
+    // The menu is open (its continue button on screen): Escape and P continue.
+    Node* menu = button("continueBtn", Rect(330, 260, 140, 60), &resume);
+    r.press("P");
+    r.release("P");
+    EXPECT_EQ(resume.phases, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_EQ(pause.phases.size(), 2u);
+    menu->removeFromParent();
+
+    // The controls are hidden (a skill's animation): the press waits, then acts as a tap.
+    pause = {};
+    hud->setVisible(false);
+    r.press("Escape");
+    r.release("Escape");
+    r.update(1.f);
+    EXPECT_TRUE(pause.phases.empty());
+    EXPECT_TRUE(r.hasKeptPress());
+    hud->setVisible(true);
+    r.update(1.f / 60.f);
+    EXPECT_EQ(pause.phases, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_FALSE(r.hasKeptPress());
+
+    // Held down while it waits: the finger goes down when the button shows and up on release.
+    pause = {};
+    hud->setVisible(false);
+    r.press("Escape");
+    hud->setVisible(true);
+    r.update(1.f / 60.f);
+    EXPECT_EQ(pause.phases, (std::vector<std::string>{"began"}));
+    r.release("Escape");
+    EXPECT_EQ(pause.phases, (std::vector<std::string>{"began", "ended"}));
+
+    // A press that waits longer than kKeepSeconds is dropped.
+    pause = {};
+    hud->setVisible(false);
+    r.press("Escape");
+    r.release("Escape");
+    r.update(InputRouter::kKeepSeconds + 0.1f);
+    EXPECT_FALSE(r.hasKeptPress());
+    hud->setVisible(true);
+    r.update(1.f / 60.f);
+    EXPECT_TRUE(pause.phases.empty());
 }

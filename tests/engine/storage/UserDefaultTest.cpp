@@ -229,8 +229,15 @@ TEST_F(UserDefaultTest, ADatabaseWithDamagedPagesIsMovedAside) {
 
     auto s = UserDefault::openAt(path);
     EXPECT_TRUE(s->isPersistent());
-    EXPECT_FALSE(s->hasKey("key1"));
     EXPECT_TRUE(s->quickCheck());
+    // Every entry outside the scribbled pages was carried into the fresh store, whole.
+    EXPECT_TRUE(s->recovery().damaged);
+    EXPECT_GT(s->recovery().carried, 400);
+    EXPECT_LT(s->recovery().carried, 2000);
+    EXPECT_EQ(static_cast<int>(s->keysWithPrefix("key").size()), s->recovery().carried);
+    for (const auto& k : s->keysWithPrefix("key"))
+        ASSERT_EQ(s->getStringForKey(k), std::string(100, 'v')) << k;
+    EXPECT_EQ(fs::path(s->recovery().asidePath).parent_path(), dir);
     int mainCopies = 0;
     for (const auto& c : damagedCopies()) {
         auto name = c.filename().string();

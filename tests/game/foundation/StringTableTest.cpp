@@ -44,4 +44,13 @@ TEST_F(StringTableTest, RowsFromATableLaterIdsWinAndStrayConversionsAreLiteral) 
     EXPECT_EQ(StringTable::getString(3, "ignored"), "%d%n%x 100%");
 }
 
+TEST_F(StringTableTest, ConversionsBeyondTheArgumentsReadAsEmptyNeverPastThem) {
+    // A table text with more "%s" than its caller passes (the callers pass a fixed count).
+    StringTable::getInstance()->initWithRows({{"7", "[%s|%s|%s]"}});
+    EXPECT_EQ(StringTable::getString(7), "[||]");
+    EXPECT_EQ(StringTable::getString(7, "a"), "[a||]");
+    EXPECT_EQ(StringTable::getString(7, "a", std::string("b"), "c", "d"), "[a|b|c]");
+    EXPECT_EQ(StringTable::getString(7, static_cast<const char*>(nullptr)), "[||]");
+}
+
 } // namespace
