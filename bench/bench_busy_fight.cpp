@@ -4,7 +4,8 @@
 //   SDL's software renderer (the renderer of every machine without an accelerated one). It reports
 //   the draw calls per frame, the mean and 99th-percentile drawn frame time, and as
 //   "engine_over_sdl" the ratio of a drawn frame to the same frame's SDL calls replayed in plain
-//   SDL (what the engine adds on top of SDL itself);
+//   SDL (what the engine adds on top of SDL itself); "cpu_" figures count this thread's processor
+//   time only, for a machine busy with other work;
 // - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
 //   116 fighters on the field, as a share of the 16.67 ms frame budget.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,13 @@ constexpr int kPartners[5] = {11, 12, 21, 22, 31};
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+// This thread's processor time, in ms: on a busy machine the wall clock also counts the time
+// other programs had the processor.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct BusyFight {
@@ -163,13 +172,15 @@ void BM_BusyFightDrawn(benchmark::State& state) {
     Software out;
     engine::Scene* scene = f.director->getRunningScene();
     out.draw(scene); // pictures and texts loaded before timing
-    std::vector<double> drawMs;
+    std::vector<double> drawMs, drawCpuMs;
     double drawCalls = 0, maxDrawCalls = 0, replayMs = 0;
     int frame = 0, replays = 0;
     for (auto _ : state) {
         f.step(b, frame++);
         auto t0 = Clock::now();
+        const double c0 = threadMs();
         out.draw(scene);
+        drawCpuMs.push_back(threadMs() - c0);
         drawMs.push_back(msSince(t0));
         const double calls = out.renderer->stats().drawCalls;
         drawCalls += calls;
@@ -197,6 +208,11 @@ void BM_BusyFightDrawn(benchmark::State& state) {
     state.counters["draw_mean_ms"] = mean;
     state.counters["draw_p99_ms"] = percentile(drawMs, 0.99);
     state.counters["p99_budget_share"] = percentile(drawMs, 0.99) / kBudgetMs;
+    double cpuMean = 0;
+    for (double ms : drawCpuMs)
+        cpuMean += ms;
+    state.counters["cpu_mean_ms"] = n > 0 ? cpuMean / n : 0.0;
+    state.counters["cpu_p99_ms"] = percentile(drawCpuMs, 0.99);
     state.counters["engine_over_sdl"] = replays && replayMs > 0 ? mean / (replayMs / replays) : 0.0;
 }
 BENCHMARK(BM_BusyFightDrawn)->Iterations(600)->Unit(benchmark::kMillisecond);

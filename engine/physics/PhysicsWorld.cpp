@@ -175,12 +175,9 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
     _bodies.erase(it);
     body->_world = nullptr;
     // Its contacts end here, without a report.
-    for (auto p = _touching.begin(); p != _touching.end();) {
-        if (p->first == body || p->second == body)
-            p = _touching.erase(p);
-        else
-            ++p;
-    }
+    _touching.erase(std::remove_if(_touching.begin(), _touching.end(),
+                                   [body](const Pair& p) { return p.first == body || p.second == body; }),
+                    _touching.end());
 }
 
 bool PhysicsWorld::contains(const PhysicsBody* body) const {
@@ -188,44 +185,57 @@ bool PhysicsWorld::contains(const PhysicsBody* body) const {
 }
 
 void PhysicsWorld::step(Scene&, float) {
-    // Boxes of the bodies taking part now, in creation order.
+    // Boxes of the bodies taking part now, swept along x: only boxes whose x ranges meet are
+    // compared (a side-scroller's fighters spread along x, so few are). The buffers are kept from
+    // step to step.
     const size_t n = _bodies.size();
-    std::vector<Rect> boxes(n);
-    std::vector<char> active(n, 0);
+    _boxes.resize(n);
+    _order.clear();
     for (size_t i = 0; i < n; ++i) {
         PhysicsBody* b = _bodies[i];
         if (!b->isEnabled() || !b->getNode()) continue;
-        boxes[i] = b->getWorldBox();
-        active[i] = 1;
+        _boxes[i] = b->getWorldBox();
+        _order.push_back(i);
     }
-    std::set<Pair, PairLess> now;
-    for (size_t i = 0; i < n; ++i) {
-        if (!active[i]) continue;
-        for (size_t j = i + 1; j < n; ++j) {
-            if (!active[j] || !considered(_bodies[i], _bodies[j])) continue;
-            if (overlaps(boxes[i], boxes[j])) now.emplace(_bodies[i], _bodies[j]);
+    std::sort(_order.begin(), _order.end(), [this](size_t a, size_t b) {
+        const float ax = _boxes[a].getMinX(), bx = _boxes[b].getMinX();
+        return ax != bx ? ax < bx : a < b;
+    });
+    _now.clear();
+    _sweep.clear();
+    for (size_t k : _order) {
+        const float minX = _boxes[k].getMinX();
+        _sweep.erase(std::remove_if(_sweep.begin(), _sweep.end(),
+                                    [&](size_t s) { return _boxes[s].getMaxX() < minX; }),
+                     _sweep.end());
+        for (size_t s : _sweep) {
+            const size_t a = std::min(s, k), b = std::max(s, k); // creation order
+            if (considered(_bodies[a], _bodies[b]) && overlaps(_boxes[a], _boxes[b]))
+                _now.emplace_back(_bodies[a], _bodies[b]);
         }
+        _sweep.push_back(k);
     }
+    std::sort(_now.begin(), _now.end(), PairLess{});
+    auto has = [](const std::vector<Pair>& pairs, const Pair& p) {
+        return std::binary_search(pairs.begin(), pairs.end(), p, PairLess{});
+    };
 
     // Every body named in a report is held until the reports are out: a listener may remove any
     // node, and a later report must still be able to ask whether its bodies are in the world.
-    struct Report {
-        RefPtr<PhysicsBody> a;
-        RefPtr<PhysicsBody> b;
-        uint64_t joinsA;
-        uint64_t joinsB;
-        bool begin;
-    };
-    std::vector<Report> reports;
+    _reports.clear();
     for (const Pair& p : _touching) {
-        if (!now.count(p)) reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, false});
+        if (!has(_now, p)) _reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, false});
     }
-    for (const Pair& p : now) {
-        if (!_touching.count(p))
-            reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, true});
+    for (const Pair& p : _now) {
+        if (!has(_touching, p))
+            _reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, true});
     }
-    _touching = std::move(now);
+    std::swap(_touching, _now);
+    if (_reports.empty()) return;
 
+    // (Moved out: a listener's own world calls must not see the list being walked.)
+    std::vector<Report> reports;
+    std::swap(reports, _reports);
     for (const Report& r : reports) {
         // A body that left the world since (even if it came back) has nothing more to hear.
         PhysicsBody* a = r.a.get();
@@ -233,6 +243,8 @@ void PhysicsWorld::step(Scene&, float) {
         if (!contains(a) || !contains(b) || a->_joins != r.joinsA || b->_joins != r.joinsB) continue;
         deliver(a, b, r.begin);
     }
+    reports.clear();
+    if (_reports.empty()) std::swap(reports, _reports); // the buffer back for the next step
 }
 
 void PhysicsWorld::deliver(PhysicsBody* a, PhysicsBody* b, bool begin) {

@@ -4,7 +4,8 @@
 //
 // Once per frame (the scene's system step, after the scheduler), the world takes the box of every
 // enabled body in it, in world space from its node's world transform (scale and flips included)
-// and its offset, and finds the pairs that overlap (boxes that only share an edge do not touch).
+// and its offset, and finds the pairs that overlap (boxes that share an edge touch),
+// sweeping the boxes along x so that only boxes whose x ranges meet are compared.
 //
 // A pair of bodies A and B is considered only when each body's category mask shares a bit with
 // the other's contact-test mask: (A.category & B.contactTest) != 0 && (B.category & A.contactTest)
@@ -20,7 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -79,12 +79,27 @@ private:
         bool operator()(const Pair& a, const Pair& b) const;
     };
 
+    // A report waiting to be delivered; its bodies are held until it is out.
+    struct Report {
+        RefPtr<PhysicsBody> a;
+        RefPtr<PhysicsBody> b;
+        uint64_t joinsA;
+        uint64_t joinsB;
+        bool begin;
+    };
+
     void deliver(PhysicsBody* a, PhysicsBody* b, bool begin);
     [[nodiscard]] bool contains(const PhysicsBody* body) const;
 
     Scene* _scene;                     // the owner, not retained
     std::vector<PhysicsBody*> _bodies; // not retained: a body leaves before it dies
-    std::set<Pair, PairLess> _touching;
+    std::vector<Pair> _touching;       // sorted by PairLess
+    // The step's buffers, kept so that a step in the steady state allocates nothing.
+    std::vector<Rect> _boxes;
+    std::vector<size_t> _order;
+    std::vector<size_t> _sweep;
+    std::vector<Pair> _now;
+    std::vector<Report> _reports;
     std::vector<ListenerEntry> _listeners;
     uint64_t _nextListenerOrder = 0;
     Vec2 _gravity;

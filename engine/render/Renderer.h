@@ -61,6 +61,10 @@ public:
     // Render-to-texture: calls between begin and end draw into target `targetId` of `size`.
     virtual void beginTarget(int targetId, const Size& size) = 0;
     virtual void endTarget() = 0;
+    // True when a target's picture stays as drawn over the frames that follow, so a layer that
+    // does not change can be composed into one once and shown from it. A backend that records
+    // or draws every primitive on its own says no, and such layers draw their parts each frame.
+    [[nodiscard]] virtual bool keepsTargets() const { return false; }
 };
 
 } // namespace engine

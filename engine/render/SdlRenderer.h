@@ -147,6 +147,7 @@ public:
     void popClip() override;
     void beginTarget(int targetId, const Size& size) override;
     void endTarget() override;
+    [[nodiscard]] bool keepsTargets() const override { return !_direct; }
 
 private:
     struct Picture {

@@ -16,7 +16,7 @@ constexpr int kMaxSide = 4096;
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* rt = new RenderTexture();
     rt->init();
-    rt->_targetId = ++g_nextTarget;
+    rt->_targetId = newTargetId();
     rt->_picturePath = "#target/" + std::to_string(rt->_targetId);
     Size size(static_cast<float>(std::clamp(width, 1, kMaxSide)),
               static_cast<float>(std::clamp(height, 1, kMaxSide)));
@@ -24,6 +24,10 @@ RenderTexture* RenderTexture::create(int width, int height) {
     TextureCache::getInstance()->addPictureInfo(rt->_picturePath, size);
     rt->autorelease();
     return rt;
+}
+
+int RenderTexture::newTargetId() {
+    return ++g_nextTarget;
 }
 
 RenderTexture::~RenderTexture() {

@@ -21,6 +21,8 @@ namespace engine::ui {
 class RenderTexture : public Node {
 public:
     [[nodiscard]] static RenderTexture* create(int width, int height);
+    // A render target id no other target uses (for nodes that compose into a target themselves).
+    [[nodiscard]] static int newTargetId();
     ~RenderTexture() override;
 
     [[nodiscard]] int getTargetId() const { return _targetId; }

@@ -66,6 +66,82 @@ void AI_Behavior::doEnemyRunAway(AvatarBase* fighter) {
     fighter->walkTo(goal);
 }
 
+namespace {
+
+// What a fighter in reach strikes with, drawn from these tables: a boss any of its three attacks,
+// a partner its attack, its first skill twice as often, its second skill as often, or nothing.
+enum class Strike { NONE, ATTACK, SKILL1, SKILL2 };
+constexpr Strike kBossStrikes[3] = {Strike::ATTACK, Strike::SKILL1, Strike::SKILL2};
+constexpr Strike kPartnerStrikes[6] = {Strike::ATTACK, Strike::SKILL1, Strike::SKILL1,
+                                       Strike::SKILL2, Strike::SKILL2, Strike::NONE};
+
+void strike(AvatarBase* f, Strike s) {
+    switch (s) {
+    case Strike::ATTACK:
+        f->attack();
+        break;
+    case Strike::SKILL1:
+        f->skill01();
+        break;
+    case Strike::SKILL2:
+        f->skill02();
+        break;
+    case Strike::NONE:
+        break;
+    }
+}
+
+// The sheep (partner 12) heals instead of using its second skill.
+bool isSheep(const AvatarBase* f) {
+    return f->getPlayerName() == "12";
+}
+
+} // namespace
+
+void AI_Behavior::dropTarget(AvatarBase* f) {
+    f->setTarget(nullptr);
+    if (f->getAIAction() == AI_CHASE) f->setAIAction(AI_STAND);
+}
+
+bool AI_Behavior::countdownRanOut(AvatarBase* f) {
+    if (f->getAICountdown() < 1) return true;
+    f->setAICountdown(f->getAICountdown() - 1);
+    return false;
+}
+
+void AI_Behavior::startPlan(AvatarBase* f, float& nearest, int action, int longestChase) {
+    f->setTarget(nullptr);
+    nearest = kNoTarget;
+    f->setAIAction(action);
+    f->setAIAggressive(AIAction_Aggressive[engine::Random::randomInt(0, 9)]);
+    f->setAICountdown(action == AI_CHASE ? engine::Random::randomInt(5, longestChase)
+                                         : engine::Random::randomInt(1, 4));
+}
+
+void AI_Behavior::considerTarget(AvatarBase* f, AvatarBase* candidate, float& nearest) {
+    const double d = distanceBetween(candidate, f);
+    if (d < nearest) {
+        f->setTarget(candidate);
+        nearest = static_cast<float>(d);
+    }
+}
+
+AvatarBase* AI_Behavior::chasedTarget(AvatarBase* f, float nearest) {
+    AvatarBase* target = f->getTarget();
+    if ((target && target->getState() == "dead") || nearest == kNoTarget || !target) {
+        f->setTarget(nullptr);
+        f->setAICountdown(0);
+        f->setAIAction(AI_STAND);
+        return nullptr;
+    }
+    return target;
+}
+
+void AI_Behavior::stepToAttackPlace(AvatarBase* f, AvatarBase* target, float step) {
+    const engine::Vec2 goal = adjustBoarderPosition(target->getBestAttackPosition(f->getPosition()));
+    f->walkTo(stepToward(f->getPosition(), goal, step));
+}
+
 void AI_Behavior::monsterTick(Monster* m, Player* hero, const std::vector<Partner*>& partners,
                               const std::vector<Monster*>& monsters) {
     const std::string state = m->getState();
@@ -82,52 +158,30 @@ void AI_Behavior::monsterTick(Monster* m, Player* hero, const std::vector<Partne
     if (state == "dead") return;
 
     // A target that died or left the battle is dropped.
-    AvatarBase* target = m->getTarget();
-    if (target) {
+    if (AvatarBase* target = m->getTarget()) {
         const bool isPartner = contains(partners, target);
-        if ((isPartner && target->getState() == "dead") || (!isPartner && target != hero)) {
-            m->setTarget(nullptr);
-            if (m->getAIAction() == AI_CHASE) m->setAIAction(AI_STAND);
-        }
+        if ((isPartner && target->getState() == "dead") || (!isPartner && target != hero)) dropTarget(m);
     }
+    if (countdownRanOut(m)) monsterDecide(m, hero, partners);
+    monsterAct(m, hero, partners, monsters);
+}
 
-    if (m->getAICountdown() < 1) {
-        m->setTarget(nullptr);
-        _monsterNearest = kNoTarget;
-        const int action = AIAction_Lazy[engine::Random::randomInt(0, 9)];
-        m->setAIAction(action);
-        m->setAIAggressive(AIAction_Aggressive[engine::Random::randomInt(0, 9)]);
-        m->setAICountdown(action == AI_CHASE ? engine::Random::randomInt(5, 7)
-                                             : engine::Random::randomInt(1, 4));
-        const double toHero = distanceBetween(hero, m);
-        if (toHero < _monsterNearest) {
-            m->setTarget(hero);
-            _monsterNearest = static_cast<float>(toHero);
-        }
-        for (Partner* p : partners) {
-            if (p->getState() == "dead") continue;
-            const double d = distanceBetween(p, m);
-            if (d < _monsterNearest) {
-                m->setTarget(p);
-                _monsterNearest = static_cast<float>(d);
-            }
-        }
-    } else {
-        m->setAICountdown(m->getAICountdown() - 1);
-    }
+void AI_Behavior::monsterDecide(Monster* m, Player* hero, const std::vector<Partner*>& partners) {
+    startPlan(m, _monsterNearest, AIAction_Lazy[engine::Random::randomInt(0, 9)], 7);
+    considerTarget(m, hero, _monsterNearest);
+    for (Partner* p : partners)
+        if (p->getState() != "dead") considerTarget(m, p, _monsterNearest);
+}
 
+void AI_Behavior::monsterAct(Monster* m, Player* hero, const std::vector<Partner*>& partners,
+                             const std::vector<Monster*>& monsters) {
     switch (m->getAIAction()) {
     case AI_STAND:
         m->onIdle();
         break;
     case AI_CHASE: {
-        target = m->getTarget();
-        if ((target && target->getState() == "dead") || _monsterNearest == kNoTarget || !target) {
-            m->setTarget(nullptr);
-            m->setAICountdown(0);
-            m->setAIAction(AI_STAND);
-            break;
-        }
+        AvatarBase* target = chasedTarget(m, _monsterNearest);
+        if (!target) break;
         const float ratio = m->getMaxHealth() > 0 ? float(m->getHealth()) / float(m->getMaxHealth()) : 0.f;
         if (m->getAIAggressive() == 0 && ratio <= 0.2f) {
             doEnemyRunAway(m);
@@ -136,18 +190,9 @@ void AI_Behavior::monsterTick(Monster* m, Player* hero, const std::vector<Partne
         } else if (target->isInRange(m)) {
             if (m->getState() == "attacking") break;
             m->setBattleLists(hero, partners, monsters);
-            if (m->getAvatarType() == AvatarBase::AVATAR_BOSS) {
-                const int pick = engine::Random::randomInt(0, 2);
-                if (pick == 1) {
-                    m->skill01();
-                } else if (pick == 2) {
-                    m->skill02();
-                } else {
-                    m->attack();
-                }
-            } else {
-                m->attack();
-            }
+            strike(m, m->getAvatarType() == AvatarBase::AVATAR_BOSS
+                          ? kBossStrikes[engine::Random::randomInt(0, 2)]
+                          : Strike::ATTACK);
             m->setAIAttackCount(m->getAIAttackCount() + 1);
             if (m->getAIAttackCount() >= 5 && engine::Random::randomInt(0, 4) == 0) {
                 doEnemyRunAway(m);
@@ -157,8 +202,7 @@ void AI_Behavior::monsterTick(Monster* m, Player* hero, const std::vector<Partne
             }
             m->setAICountdown(2);
         } else {
-            const engine::Vec2 p = adjustBoarderPosition(target->getBestAttackPosition(m->getPosition()));
-            m->walkTo(stepToward(m->getPosition(), p, 50.f));
+            stepToAttackPlace(m, target, 50.f);
         }
         break;
     }
@@ -181,54 +225,43 @@ void AI_Behavior::partnerTick(Partner* p, Player* hero, const std::vector<Partne
                               const std::vector<Monster*>& monsters) {
     if (p->getState() == "dead" || !hero || hero->getState() == "dead") return;
 
-    AvatarBase* target = p->getTarget();
-    if (target) {
+    // A target that died or is no monster of the battle is dropped.
+    if (AvatarBase* target = p->getTarget()) {
         const bool isMonster = contains(monsters, target);
-        if ((isMonster && target->getState() == "dead") || !isMonster) {
-            p->setTarget(nullptr);
-            if (p->getAIAction() == AI_CHASE) p->setAIAction(AI_STAND);
+        if ((isMonster && target->getState() == "dead") || !isMonster) dropTarget(p);
+    }
+    if (countdownRanOut(p)) partnerDecide(p, hero, partners, monsters);
+    partnerAct(p, hero, partners, monsters);
+}
+
+void AI_Behavior::partnerDecide(Partner* p, Player* hero, const std::vector<Partner*>& partners,
+                                const std::vector<Monster*>& monsters) {
+    startPlan(p, _partnerNearest,
+              monsters.empty() ? AI_RETURN : AIAction_Lazy[engine::Random::randomInt(0, 9)], 8);
+    for (Monster* m : monsters)
+        if (m->getState() != "dead") considerTarget(p, m, _partnerNearest);
+    if (!isSheep(p)) return;
+    // The sheep heals: anyone of its side below 40 % draws it.
+    auto low = [](const AvatarBase* f) {
+        return f->getMaxHealth() > 0 && float(f->getHealth()) / float(f->getMaxHealth()) < 0.4f;
+    };
+    bool partnerLow = false;
+    for (Partner* other : partners) {
+        if (low(other)) {
+            p->setTarget(other);
+            partnerLow = true;
         }
     }
-
-    if (p->getAICountdown() < 1) {
-        p->setTarget(nullptr);
-        _partnerNearest = kNoTarget;
-        const int action = monsters.empty() ? AI_RETURN : AIAction_Lazy[engine::Random::randomInt(0, 9)];
-        p->setAIAction(action);
-        p->setAIAggressive(AIAction_Aggressive[engine::Random::randomInt(0, 9)]);
-        p->setAICountdown(action == AI_CHASE ? engine::Random::randomInt(5, 8)
-                                             : engine::Random::randomInt(1, 4));
-        for (Monster* m : monsters) {
-            if (m->getState() == "dead") continue;
-            const double d = distanceBetween(m, p);
-            if (d < _partnerNearest) {
-                p->setTarget(m);
-                _partnerNearest = static_cast<float>(d);
-            }
-        }
-        if (p->getPlayerName() == "12") {
-            // The sheep heals: anyone of its side below 40 % draws it.
-            auto low = [](const AvatarBase* f) {
-                return f->getMaxHealth() > 0 && float(f->getHealth()) / float(f->getMaxHealth()) < 0.4f;
-            };
-            bool partnerLow = false;
-            for (Partner* other : partners) {
-                if (low(other)) {
-                    p->setTarget(other);
-                    partnerLow = true;
-                }
-            }
-            if (low(hero)) {
-                p->setTarget(hero);
-                p->setAIAction(AI_HEAL);
-            } else if (partnerLow) {
-                p->setAIAction(AI_HEAL);
-            }
-        }
-    } else {
-        p->setAICountdown(p->getAICountdown() - 1);
+    if (low(hero)) {
+        p->setTarget(hero);
+        p->setAIAction(AI_HEAL);
+    } else if (partnerLow) {
+        p->setAIAction(AI_HEAL);
     }
+}
 
+void AI_Behavior::partnerAct(Partner* p, Player* hero, const std::vector<Partner*>& partners,
+                             const std::vector<Monster*>& monsters) {
     const engine::Vec2 formationPlace = adjustBoarderPosition(hero->getPosition() + p->getFormationOffset());
     const std::string heroState = hero->getState();
     switch (p->getAIAction()) {
@@ -241,40 +274,17 @@ void AI_Behavior::partnerTick(Partner* p, Player* hero, const std::vector<Partne
         }
         break;
     case AI_CHASE: {
-        target = p->getTarget();
-        if ((target && target->getState() == "dead") || _partnerNearest == kNoTarget || !target) {
-            p->setTarget(nullptr);
-            p->setAICountdown(0);
-            p->setAIAction(AI_STAND);
-            break;
-        }
+        AvatarBase* target = chasedTarget(p, _partnerNearest);
+        if (!target) break;
         if (target->isInRange(p)) {
             if (p->getState() == "attacking") break;
             p->setBattleLists(hero, partners, monsters);
-            switch (engine::Random::randomInt(0, 5)) {
-            case 0:
-                p->attack();
-                break;
-            case 1:
-            case 2:
-                p->skill01();
-                break;
-            case 3:
-            case 4:
-                if (p->getPlayerName() == "12") {
-                    p->attack();
-                } else {
-                    p->skill02();
-                }
-                break;
-            default:
-                break;
-            }
+            const Strike s = kPartnerStrikes[engine::Random::randomInt(0, 5)];
+            strike(p, s == Strike::SKILL2 && isSheep(p) ? Strike::ATTACK : s);
             p->setAIAction(AI_WAIT);
             p->setAICountdown(3);
         } else {
-            const engine::Vec2 goal = adjustBoarderPosition(target->getBestAttackPosition(p->getPosition()));
-            p->walkTo(stepToward(p->getPosition(), goal, 120.f));
+            stepToAttackPlace(p, target, 120.f);
         }
         break;
     }

@@ -55,10 +55,35 @@ public:
     [[nodiscard]] float getPartnerNearestDistance() const { return _partnerNearest; }
 
 protected:
+    // A fighter's tick: whether it thinks at all, a lost target dropped, then "decide" when its
+    // countdown has run out (a new action, aggressiveness, countdown and target) and "act" (carry
+    // the action on).
     void monsterTick(Monster* m, Player* hero, const std::vector<Partner*>& partners,
                      const std::vector<Monster*>& monsters);
     void partnerTick(Partner* p, Player* hero, const std::vector<Partner*>& partners,
                      const std::vector<Monster*>& monsters);
+    void monsterDecide(Monster* m, Player* hero, const std::vector<Partner*>& partners);
+    void monsterAct(Monster* m, Player* hero, const std::vector<Partner*>& partners,
+                    const std::vector<Monster*>& monsters);
+    void partnerDecide(Partner* p, Player* hero, const std::vector<Partner*>& partners,
+                       const std::vector<Monster*>& monsters);
+    void partnerAct(Partner* p, Player* hero, const std::vector<Partner*>& partners,
+                    const std::vector<Monster*>& monsters);
+
+    // ---- the parts both sides share ----
+    // The target goes; a chase after it ends.
+    static void dropTarget(AvatarBase* f);
+    // Counts the fighter's countdown down; true (counting nothing) when it has run out.
+    static bool countdownRanOut(AvatarBase* f);
+    // A new plan: no target, the side's nearest distance reset, the action, an aggressiveness
+    // drawn, and a countdown drawn (5 to longestChase ticks for a chase, else 1 to 4).
+    static void startPlan(AvatarBase* f, float& nearest, int action, int longestChase);
+    // The candidate becomes the target when it is nearer than the side's nearest so far.
+    static void considerTarget(AvatarBase* f, AvatarBase* candidate, float& nearest);
+    // The target of a chase; null, with the fighter set to stand, when it is dead or gone.
+    static AvatarBase* chasedTarget(AvatarBase* f, float nearest);
+    // A step of at most `step` toward the best place to attack the target from.
+    static void stepToAttackPlace(AvatarBase* f, AvatarBase* target, float step);
     // A step toward `to` of at most `step` on each axis.
     [[nodiscard]] static engine::Vec2 stepToward(const engine::Vec2& from, const engine::Vec2& to,
                                                  float step);

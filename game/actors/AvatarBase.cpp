@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/armature/Armature.h"
+#include "engine/core/MoveBy.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/UIHelper.h"
+#include "game/actors/AvatarSeparate.h"
+#include "game/foundation/Qeb_Utility.h"
 #include "game/foundation/SoundManager.h"
 
 namespace {
@@ -160,7 +163,7 @@ void AvatarBase::releaseFSM() {
     fsm->release();
 }
 
-void AvatarBase::installStandAndAttackEntries() {
+void AvatarBase::installStandAndAttackEntries(float hitRecovery) {
     _fsm->setOnEnter("idle", [this] {
         if (_playerState != ANIM_STAND) {
             _playerState = ANIM_STAND;
@@ -171,6 +174,111 @@ void AvatarBase::installStandAndAttackEntries() {
         _hitWindow[0] = true;
         _playerState = ANIM_ATTACK;
     });
+    _fsm->setOnEnter("walking", [this] { onWalk(); });
+    _fsm->setOnEnter("beingHit", [this, hitRecovery] {
+        stopAllActions();
+        playAnimation("hit");
+        _playerState = ANIM_HIT;
+        showHitEffect();
+        if (hitRecovery > 0.f) scheduleOnce([this](float) { sendEvent("stop"); }, hitRecovery, "hitEnd");
+    });
+}
+
+void AvatarBase::playAttack(int attackNumber) {
+    sendEvent("attack");
+    if (attackNumber == 2)
+        playAnimation("act02");
+    else if (attackNumber == 3)
+        playAnimation(BossAttackTable::get(3, _bossIndex).kind != 0 ? "act03" : "act01");
+    else
+        playAnimation("act01");
+}
+
+void AvatarBase::resolveAttackFrame(const std::string& eventName) {
+    const AttackStyle style = attackStyle();
+    if (_hero && _target && style.facesTarget) faceToward(_target->getPositionX());
+
+    const std::vector<std::string> parts = Qeb_Utility::split(eventName, "_");
+    const std::string action = parts.empty() ? eventName : parts.front();
+    _attackBox[0] = 80;
+    _attackBox[1] = 80;
+    _attackBox[2] = style.boxFront;
+    _attackBox[3] = 40;
+
+    BossAttack a;
+    int damage = 0;
+    const int d = getDirection();
+    auto useRow = [&](int attackNumber) {
+        a = BossAttackTable::get(attackNumber, _bossIndex);
+        _attackBox[0] = a.up;
+        _attackBox[1] = a.down;
+        _attackBox[2] = a.front;
+        _attackBox[3] = a.back;
+    };
+
+    if (action == "attack2" || action == "act02") {
+        useRow(2);
+        damage = _skill01Damage;
+        if (_partnerID == kPangolin && !style.showMode) {
+            runAction(engine::MoveBy::create(0.1f, engine::Vec2(300.f * float(d), 0.f)));
+            schedule([this](float dt) { pangolinSprint(dt); }, 1.f / 60.f, kSprintKey);
+        }
+    } else if (action == "attack3" || action == "act03") {
+        useRow(3);
+        damage = _skill02Damage;
+    } else if (action == "attack1" || (style.act01IsFirstAttack && action == "act01")) {
+        switch (style.firstAttack) {
+        case AttackStyle::FirstAttack::TRAP_TOUCH:
+            a = BossAttack{99, _attackBox[0], _attackBox[1], _attackBox[2], _attackBox[3], 0.1f, 0.f, 0.f};
+            break;
+        case AttackStyle::FirstAttack::TABLE_LUNGE:
+            useRow(1);
+            a.kind = 1;
+            break;
+        case AttackStyle::FirstAttack::STRIKE_TARGET:
+            // An ordinary monster simply hits what it is after.
+            if (_target && !_target->getDeathFlag()) _target->beHit(_attackDamage);
+            return;
+        }
+        damage = _attackDamage;
+    } else {
+        a.kind = 0;
+    }
+
+    switch (a.kind) {
+    case 3:
+        healSide();
+        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
+        break;
+    case 4:
+        if (_partnerID == kSnake && getParent()) {
+            auto* ball = AvatarSeparate::create();
+            ball->createAvatar(1, style.partnerSide, d, damage, _attackBox[0], _attackBox[1], _attackBox[2],
+                               _attackBox[3], style.showMode);
+            ball->setPosition(getPosition());
+            getParent()->addChild(ball, getLocalZOrder());
+            ball->runAction(engine::MoveBy::create(1.5f, engine::Vec2(800.f * float(d), 0.f)));
+        }
+        break;
+    case 1:
+    case 5:
+        if (style.showMode) break;
+        runAction(engine::MoveTo::create(a.duration, getPosition() + engine::Vec2(a.lunge * float(d), 0.f)));
+        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
+        break;
+    case 2:
+        if (style.stabsItselfAlone && !_hero) beStabEffect();
+        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
+        break;
+    case 99:
+        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
+        break;
+    case 0:
+        if (style.nothingStillTouches) hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
+        break;
+    default:
+        break;
+    }
 }
 
 void AvatarBase::onWalk() {

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Types.h"
+#include "game/actors/BossAttackTable.h"
 #include "game/actors/FSM.h"
 
 namespace engine {
@@ -154,6 +155,24 @@ public:
     [[nodiscard]] int getStabEffectCount() const { return _stabEffects; }
     [[nodiscard]] int getHealEffectCount() const { return _healEffects; }
 
+    // ---- the attack step of partners and monsters ----
+    // The creature row behind the fighter's attacks (BossAttackTable), 0 for the lion and for
+    // ordinary monsters.
+    [[nodiscard]] int getBossIndex() const { return _bossIndex; }
+    // The creature kind (partner id) of a partner or boss: 31 the pangolin sprints, 21 the snake
+    // throws its lightning ball; 0 for the hero and ordinary monsters.
+    virtual int getPartnerID() const { return _partnerID; }
+    virtual void setPartnerID(int id) { _partnerID = id; }
+    static constexpr int kSnake = 21;
+    static constexpr int kPangolin = 31;
+    // The box of the attack being resolved: up, down, front, back.
+    [[nodiscard]] const int* getAttackBox() const { return _attackBox; }
+    // The hero, stored when the fighter starts an attack (null before).
+    [[nodiscard]] AvatarBase* getHero() const { return _hero.get(); }
+    // The pangolin's sprint tick while its attack 2 runs (partners and monsters hit their own
+    // opponents).
+    virtual void pangolinSprint(float /*dt*/) {}
+
     [[nodiscard]] FSM* getFSM() const { return _fsm; }
     // The body armature (a child of the fighter), null before it is built.
     [[nodiscard]] engine::Armature* getBody() const { return _body; }
@@ -172,9 +191,38 @@ protected:
     void sendEvent(const std::string& eventName);
     // Lets the machine go (onExit).
     void releaseFSM();
-    // The entry actions of "idle" (play "stand" unless already standing) and "attacking" (open the
-    // first hit window), the same for partners and monsters.
-    void installStandAndAttackEntries();
+    // The entry actions partners and monsters share: "idle" (play "stand" unless already standing),
+    // "attacking" (open the first hit window), "walking" (onWalk) and "beingHit" (stop, play
+    // "hit" with its effect and, when hitRecovery > 0, stand again that many seconds later).
+    void installStandAndAttackEntries(float hitRecovery = 0.f);
+
+    // What a kind does its own way in the common attack step (resolveFrameEvent below).
+    struct AttackStyle {
+        // How "attack1" strikes: the creature row's lunge (partners, bosses), the trap's touch of
+        // 50 all round, or an ordinary monster's plain hit on its target.
+        enum class FirstAttack { TABLE_LUNGE, TRAP_TOUCH, STRIKE_TARGET };
+        int boxFront = 200;              // the box every event starts from: 80, 80, boxFront, 40
+        bool facesTarget = true;         // turns to its target first (traps do not)
+        bool act01IsFirstAttack = false; // "act01" counts as "attack1" (monsters)
+        FirstAttack firstAttack = FirstAttack::TABLE_LUNGE;
+        bool partnerSide = false;         // its lightning ball hits monsters
+        bool showMode = false;            // on display: no sprint, no lunge, a harmless ball
+        bool stabsItselfAlone = false;    // a stab with no hero stored shows on itself
+        bool nothingStillTouches = false; // a kind-0 attack still hits what it touches (traps)
+    };
+    [[nodiscard]] virtual AttackStyle attackStyle() const { return {}; }
+    // The attack step: the frame event of an attack animation ("attack1", "act02_..." ...)
+    // becomes the creature row's attack, with its box and damage, and its lunge, stab, heal,
+    // lightning ball or sprint. What it hits is the kind's: healSide and hitStep.
+    void resolveAttackFrame(const std::string& eventName);
+    // The heal of attack kind 3.
+    virtual void healSide() {}
+    // One attack of the given kind against the kind's opponents.
+    virtual void hitStep(int /*kind*/, const std::string& /*action*/, int /*damage*/, float /*duration*/,
+                         float /*lunge*/, float /*push*/) {}
+    // Plays attack 1, 2 or 3 (attack 3 falls back to "act01" where the row has none).
+    void playAttack(int attackNumber);
+    static constexpr const char* kSprintKey = "pangolinSprint";
 
     // The entry action of "walking": turn toward the destination, move there at the move speed,
     // play "walk" unless already walking.
@@ -219,6 +267,10 @@ protected:
     // Lets go of the attackers (taking this fighter out of theirs), the target and the machine.
     void releaseReferences();
 
+    engine::RefPtr<AvatarBase> _hero;
+    int _bossIndex = 0;
+    int _partnerID = 0;
+    int _attackBox[4] = {80, 80, 200, 40};
     std::vector<AvatarBase*> _attackers; // retained
     FSM* _fsm = nullptr;                 // retained
     engine::RefPtr<AvatarBase> _target;

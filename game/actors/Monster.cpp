@@ -27,7 +27,6 @@ std::string readText(const Monster::Row& row, const char* key) {
     return it == row.end() ? std::string() : it->second;
 }
 
-constexpr const char* kSprintKey = "pangolinSprint";
 constexpr const char* kDazeKey = "dazeEnd";
 
 } // namespace
@@ -55,6 +54,7 @@ int Monster::bossKindOfPicture(const std::string& picture) {
 
 bool Monster::initWithData(int monsterId, const Row& monsterRow, const Row& strength, const Row& partnerRow) {
     _monsterID = monsterId;
+    _attackBox[2] = 150;
     _deathFlag = false;
     _hero.reset();
 
@@ -128,12 +128,6 @@ bool Monster::isSprinting() const {
 
 void Monster::installEntryActions() {
     installStandAndAttackEntries();
-    _fsm->setOnEnter("beingHit", [this] {
-        stopAllActions();
-        playAnimation("hit");
-        _playerState = ANIM_HIT;
-        showHitEffect();
-    });
     _fsm->setOnEnter("daze", [this] {
         if (_body && _giddyEffect) {
             _giddyEffect->getAnimation()->play("effect_Giddy");
@@ -159,7 +153,6 @@ void Monster::installEntryActions() {
                                            })));
         setHpBarVisible(false);
     });
-    _fsm->setOnEnter("walking", [this] { onWalk(); });
 }
 
 void Monster::onWalk() {
@@ -168,18 +161,15 @@ void Monster::onWalk() {
 }
 
 void Monster::attack() {
-    sendEvent("attack");
-    if (_body) playAnimation("act01");
+    playAttack(1);
 }
 
 void Monster::skill01() {
-    sendEvent("attack");
-    if (_body) playAnimation("act02");
+    playAttack(2);
 }
 
 void Monster::skill02() {
-    sendEvent("attack");
-    playAnimation(BossAttackTable::get(3, _bossIndex).kind != 0 ? "act03" : "act01");
+    playAttack(3);
 }
 
 void Monster::beHit(int damage) {
@@ -233,85 +223,16 @@ void Monster::onAnimationCompleted(const std::string& /*animation*/) {
     if (_partnerID == 31) unschedule(kSprintKey);
 }
 
-void Monster::resolveFrameEvent(const std::string& eventName) {
-    // A trap faces nothing: its box is the same on both sides and its picture stays as drawn.
-    if (_hero && _target && _avatarType != AVATAR_TRAP) faceToward(_target->getPositionX());
-
-    const std::vector<std::string> parts = split(eventName, "_");
-    const std::string action = parts.empty() ? eventName : parts.front();
-    _attackBox[0] = 80;
-    _attackBox[1] = 80;
-    _attackBox[2] = 150;
-    _attackBox[3] = 40;
-
-    BossAttack a;
-    int damage = 0;
-    const int d = getDirection();
-    auto useRow = [&](int attackNumber) {
-        a = BossAttackTable::get(attackNumber, _bossIndex);
-        _attackBox[0] = a.up;
-        _attackBox[1] = a.down;
-        _attackBox[2] = a.front;
-        _attackBox[3] = a.back;
-    };
-
-    if (action == "attack2" || action == "act02") {
-        useRow(2);
-        damage = _skill01Damage;
-        if (_partnerID == 31) {
-            runAction(engine::MoveBy::create(0.1f, engine::Vec2(300.f * float(d), 0.f)));
-            schedule([this](float dt) { pangolinSprint(dt); }, 1.f / 60.f, kSprintKey);
-        }
-    } else if (action == "attack3" || action == "act03") {
-        useRow(3);
-        damage = _skill02Damage;
-    } else if (action == "attack1" || action == "act01") {
-        if (_avatarType == AVATAR_TRAP) {
-            a = BossAttack{99, _attackBox[0], _attackBox[1], _attackBox[2], _attackBox[3], 0.1f, 0.f, 0.f};
-            damage = _attackDamage;
-        } else if (_avatarType == AVATAR_BOSS) {
-            useRow(1);
-            a.kind = 1;
-            damage = _attackDamage;
-        } else {
-            // An ordinary monster simply hits what it is after.
-            if (_target && !_target->getDeathFlag()) _target->beHit(_attackDamage);
-            return;
-        }
-    } else {
-        a.kind = 0;
-    }
-
-    switch (a.kind) {
-    case 3:
-        healSide();
-        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
-        break;
-    case 4:
-        if (_partnerID == 21 && getParent()) {
-            auto* ball = AvatarSeparate::create();
-            ball->createAvatar(1, false, d, damage, _attackBox[0], _attackBox[1], _attackBox[2],
-                               _attackBox[3], false);
-            ball->setPosition(getPosition());
-            getParent()->addChild(ball, getLocalZOrder());
-            ball->runAction(engine::MoveBy::create(1.5f, engine::Vec2(800.f * float(d), 0.f)));
-        }
-        break;
-    case 1:
-    case 5:
-        runAction(engine::MoveTo::create(a.duration, getPosition() + engine::Vec2(a.lunge * float(d), 0.f)));
-        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
-        break;
-    case 2:
-    case 99:
-        hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
-        break;
-    case 0:
-        if (_avatarType == AVATAR_TRAP) hitStep(a.kind, action, damage, a.duration, a.lunge, a.push);
-        break;
-    default:
-        break;
-    }
+AvatarBase::AttackStyle Monster::attackStyle() const {
+    AttackStyle style;
+    style.boxFront = 150;
+    style.act01IsFirstAttack = true;
+    style.facesTarget = _avatarType != AVATAR_TRAP; // its box is the same on both sides
+    style.nothingStillTouches = _avatarType == AVATAR_TRAP;
+    style.firstAttack = _avatarType == AVATAR_TRAP   ? AttackStyle::FirstAttack::TRAP_TOUCH
+                        : _avatarType == AVATAR_BOSS ? AttackStyle::FirstAttack::TABLE_LUNGE
+                                                     : AttackStyle::FirstAttack::STRIKE_TARGET;
+    return style;
 }
 
 void Monster::healSide() {

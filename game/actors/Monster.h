@@ -43,16 +43,13 @@ public:
     // One attack of the given kind against one target (see BossAttackTable for the kinds).
     void attackActionHandler(AvatarBase* target, int kind, const std::string& action, int damage,
                              float duration, float lunge, float push);
-    // The pangolin's sprint tick while its attack 2 runs.
-    void pangolinSprint(float dt);
+    // The pangolin's sprint tick while its attack 2 runs: the partners and the hero in its path.
+    void pangolinSprint(float dt) override;
 
     // The hero and the battle's lists, stored when the monster starts an attack.
     void setBattleLists(AvatarBase* hero, const std::vector<Partner*>& opponents,
                         const std::vector<Monster*>& allies);
-    [[nodiscard]] AvatarBase* getHero() const { return _hero.get(); }
 
-    virtual int getPartnerID() const { return _partnerID; }
-    virtual void setPartnerID(int id) { _partnerID = id; }
     virtual bool getIsAlreadyLoot() const { return _isAlreadyLoot; }
     virtual void setIsAlreadyLoot(bool looted) { _isAlreadyLoot = looted; }
     virtual int getLootMonsterExp() const { return _lootMonsterExp; }
@@ -63,10 +60,7 @@ public:
     virtual void setLootMoney(int money) { _lootMoney = money; }
 
     [[nodiscard]] int getMonsterID() const { return _monsterID; }
-    [[nodiscard]] int getBossIndex() const { return _bossIndex; }
     [[nodiscard]] const std::string& getMonsterPic() const { return _monsterPic; }
-    // The box of the attack being resolved: up, down, front, back.
-    [[nodiscard]] const int* getAttackBox() const { return _attackBox; }
     [[nodiscard]] bool isGiddyVisible() const;
     [[nodiscard]] engine::Armature* getGiddyEffect() const { return _giddyEffect; }
     [[nodiscard]] bool isSprinting() const;
@@ -80,18 +74,17 @@ protected:
     Monster() = default;
     void installEntryActions() override;
     void onWalk() override;
-    void resolveFrameEvent(const std::string& eventName) override;
+    void resolveFrameEvent(const std::string& eventName) override { resolveAttackFrame(eventName); }
+    [[nodiscard]] AttackStyle attackStyle() const override;
     void onAnimationCompleted(const std::string& animation) override;
-    // Turns toward an x (no turn when equal).
     // The heal of attack kind 3: itself when no hero is stored, else every living ally.
-    void healSide();
-    void hitStep(int kind, const std::string& action, int damage, float duration, float lunge, float push);
+    void healSide() override;
+    // The partners, then the hero, through attackActionHandler.
+    void hitStep(int kind, const std::string& action, int damage, float duration, float lunge,
+                 float push) override;
 
-    engine::RefPtr<AvatarBase> _hero;
     std::vector<engine::RefPtr<Partner>> _opponents;
     std::vector<engine::RefPtr<Monster>> _allies;
-    int _partnerID = 0;
-    int _bossIndex = 0;
     int _monsterID = 0;
     std::string _monsterPic;
     static constexpr size_t kNumberSlots = 9;
@@ -101,6 +94,5 @@ protected:
     int _lootMonsterExp = 0;
     std::string _lootTreasureBox;
     int _lootMoney = 0;
-    int _attackBox[4] = {80, 80, 150, 40};
     engine::Armature* _giddyEffect = nullptr; // child: "effect_Giddy"
 };

@@ -22,8 +22,7 @@ int readInt(const Partner::Row& row, const char* key) {
     return it == row.end() ? 0 : std::atoi(it->second.c_str());
 }
 
-constexpr const char* kSprintKey = "pangolinSprint";
-constexpr const char* kHitEndKey = "hitEnd";
+constexpr float kHitRecovery = 0.6f;
 
 } // namespace
 
@@ -81,14 +80,7 @@ bool Partner::isSprinting() const {
 }
 
 void Partner::installEntryActions() {
-    installStandAndAttackEntries();
-    _fsm->setOnEnter("beingHit", [this] {
-        stopAllActions();
-        playAnimation("hit");
-        showHitEffect();
-        _playerState = ANIM_HIT;
-        scheduleOnce([this](float) { sendEvent("stop"); }, 0.6f, kHitEndKey);
-    });
+    installStandAndAttackEntries(kHitRecovery);
     _fsm->setOnEnter("dead", [this] {
         setIsCanAttack(false);
         unschedule(kSprintKey);
@@ -98,22 +90,18 @@ void Partner::installEntryActions() {
         runAction(engine::Sequence::create(engine::Blink::create(3.f, 5), engine::RemoveSelf::create()));
         setHpBarVisible(false);
     });
-    _fsm->setOnEnter("walking", [this] { onWalk(); });
 }
 
 void Partner::attack() {
-    playAnimation("act01");
-    sendEvent("attack");
+    playAttack(1);
 }
 
 void Partner::skill01() {
-    sendEvent("attack");
-    if (_body) playAnimation("act02");
+    playAttack(2);
 }
 
 void Partner::skill02() {
-    sendEvent("attack");
-    playAnimation(BossAttackTable::get(3, _bossIndex).kind != 0 ? "act03" : "act01");
+    playAttack(3);
 }
 
 void Partner::beHit(int damage) {
@@ -146,81 +134,24 @@ void Partner::onAnimationCompleted(const std::string& /*animation*/) {
     if (_partnerID == 31) unschedule(kSprintKey);
 }
 
-void Partner::resolveFrameEvent(const std::string& eventName) {
-    if (_hero && _target) faceToward(_target->getPositionX());
+AvatarBase::AttackStyle Partner::attackStyle() const {
+    AttackStyle style;
+    style.partnerSide = true;
+    style.showMode = _isShowMode;
+    style.stabsItselfAlone = true;
+    return style;
+}
 
-    const std::vector<std::string> parts = split(eventName, "_");
-    const std::string action = parts.empty() ? eventName : parts.front();
-    _attackBox[0] = 80;
-    _attackBox[1] = 80;
-    _attackBox[2] = 200;
-    _attackBox[3] = 40;
-
-    BossAttack a;
-    a.kind = 0;
-    int damage = 0;
-    const int d = getDirection();
-    auto useRow = [&](int attackNumber) {
-        a = BossAttackTable::get(attackNumber, _bossIndex);
-        _attackBox[0] = a.up;
-        _attackBox[1] = a.down;
-        _attackBox[2] = a.front;
-        _attackBox[3] = a.back;
-    };
-
-    if (action == "attack2" || action == "act02") {
-        useRow(2);
-        damage = _skill01Damage;
-        if (_partnerID == 31 && !_isShowMode) {
-            runAction(engine::MoveBy::create(0.1f, engine::Vec2(300.f * float(d), 0.f)));
-            schedule([this](float dt) { pangolinSprint(dt); }, 1.f / 60.f, kSprintKey);
-        }
-    } else if (action == "attack3" || action == "act03") {
-        useRow(3);
-        damage = _skill02Damage;
-    } else if (action == "attack1") {
-        useRow(1);
-        a.kind = 1;
-        damage = _attackDamage;
+void Partner::healSide() {
+    if (!_hero) {
+        useAddHp();
+        return;
     }
-
-    switch (a.kind) {
-    case 3: {
-        if (!_hero) {
-            useAddHp();
-        } else {
-            engine::RefPtr<AvatarBase> hero = _hero;
-            if (!hero->getDeathFlag()) hero->useAddHp();
-            std::vector<engine::RefPtr<Partner>> team = _team;
-            for (auto& p : team) {
-                if (!p->getDeathFlag()) p->useAddHp();
-            }
-        }
-        hitStep(a.kind, action, damage, a.duration, a.push);
-        break;
-    }
-    case 4:
-        if (_partnerID == 21 && getParent()) {
-            auto* ball = AvatarSeparate::create();
-            ball->createAvatar(1, true, d, damage, _attackBox[0], _attackBox[1], _attackBox[2], _attackBox[3],
-                               _isShowMode);
-            ball->setPosition(getPosition());
-            getParent()->addChild(ball, getLocalZOrder());
-            ball->runAction(engine::MoveBy::create(1.5f, engine::Vec2(800.f * float(d), 0.f)));
-        }
-        break;
-    case 1:
-    case 5:
-        if (_isShowMode) break;
-        runAction(engine::MoveTo::create(a.duration, getPosition() + engine::Vec2(a.lunge * float(d), 0.f)));
-        hitStep(a.kind, action, damage, a.duration, a.push);
-        break;
-    case 2:
-        if (!_hero) beStabEffect();
-        hitStep(a.kind, action, damage, a.duration, a.push);
-        break;
-    default:
-        break;
+    engine::RefPtr<AvatarBase> hero = _hero;
+    if (!hero->getDeathFlag()) hero->useAddHp();
+    std::vector<engine::RefPtr<Partner>> team = _team;
+    for (auto& p : team) {
+        if (!p->getDeathFlag()) p->useAddHp();
     }
 }
 
@@ -230,7 +161,8 @@ void Partner::pushMonster(Monster* monster, float push, float duration) const {
     monster->runAction(engine::MoveTo::create(duration, engine::Vec2(x, mp.y)));
 }
 
-void Partner::hitStep(int kind, const std::string& action, int damage, float duration, float push) {
+void Partner::hitStep(int kind, const std::string& action, int damage, float duration, float /*lunge*/,
+                      float push) {
     std::vector<engine::RefPtr<Monster>> enemies = _enemies;
     const int d = getDirection();
     for (auto& m : enemies) {

@@ -40,23 +40,18 @@ public:
     void skill01() override;
     void skill02() override;
     void beHit(int damage) override;
-    // The pangolin partner's sprint tick while its attack 2 runs.
-    void pangolinSprint(float dt);
+    // The pangolin partner's sprint tick while its attack 2 runs: the monsters in its path.
+    void pangolinSprint(float dt) override;
 
     void setBattleLists(AvatarBase* hero, const std::vector<Partner*>& team,
                         const std::vector<Monster*>& enemies);
-    [[nodiscard]] AvatarBase* getHero() const { return _hero.get(); }
 
-    virtual int getPartnerID() const { return _partnerID; }
-    virtual void setPartnerID(int id) { _partnerID = id; }
     virtual bool getIsShowMode() const { return _isShowMode; }
     virtual void setIsShowMode(bool show) { _isShowMode = show; }
     virtual engine::Vec2 getFormationOffset() const { return _formationOffset; }
     virtual void setFormationOffset(const engine::Vec2& offset) { _formationOffset = offset; }
 
-    [[nodiscard]] int getBossIndex() const { return _bossIndex; }
     [[nodiscard]] const std::string& getArmatureName() const { return _armatureName; }
-    [[nodiscard]] const int* getAttackBox() const { return _attackBox; }
     [[nodiscard]] bool isSprinting() const;
 
     void onExit() override;
@@ -64,19 +59,20 @@ public:
 protected:
     Partner() = default;
     void installEntryActions() override;
-    void resolveFrameEvent(const std::string& eventName) override;
+    void resolveFrameEvent(const std::string& eventName) override { resolveAttackFrame(eventName); }
+    [[nodiscard]] AttackStyle attackStyle() const override;
+    // The heal of attack kind 3: itself when no hero is stored, else the living hero and team.
+    void healSide() override;
     void onAnimationCompleted(const std::string& animation) override;
-    void hitStep(int kind, const std::string& action, int damage, float duration, float push);
+    // The monsters in the box (a stab reaches all), with the creature's critical chance.
+    void hitStep(int kind, const std::string& action, int damage, float duration, float lunge,
+                 float push) override;
     // Moves a monster by push x d over the duration, kept between kPushMinX and kPushMaxX.
     void pushMonster(Monster* monster, float push, float duration) const;
 
-    engine::RefPtr<AvatarBase> _hero;
     std::vector<engine::RefPtr<Partner>> _team;
     std::vector<engine::RefPtr<Monster>> _enemies;
-    int _partnerID = 0;
     bool _isShowMode = false;
-    int _bossIndex = 0;
     engine::Vec2 _formationOffset;
     std::string _armatureName;
-    int _attackBox[4] = {80, 80, 200, 40};
 };

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/MoveBy.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/RenderTexture.h"
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
@@ -55,4 +58,36 @@ void Background::move(const char* direction, Player* hero, int levelIndex,
         _farLayer->setPositionX(static_cast<float>(static_cast<int>(_farLayer->getPositionX()) - 1));
     if (getPositionX() <= -static_cast<float>(levelIndex + 1) * kLevelWidth)
         engine::NotificationCenter::getInstance()->postNotification("backgroundMoveEnd");
+}
+
+void Background::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
+                       bool parentDirty) {
+    bool composable = isVisible() && _view && _view->isVisible() && renderer.keepsTargets();
+    for (engine::Node* child : getChildren())
+        composable = composable && child->getLocalZOrder() >= _view->getLocalZOrder();
+    if (!composable) {
+        Layer::visit(renderer, parentToWorld, parentDirty);
+        return;
+    }
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size size(screen.width + 2.f * kComposeMargin, screen.height);
+    const float from = -getPositionX() - kComposeMargin; // the left edge composed, in local points
+    const float farX = _farLayer ? _farLayer->getPositionX() : 0.f;
+    if (!_composed || from != _composedFrom || farX != _composedFarX) {
+        if (_composeTarget == 0) _composeTarget = engine::ui::RenderTexture::newTargetId();
+        renderer.beginTarget(_composeTarget, size);
+        _view->visit(renderer, engine::AffineTransform::translation(-from, 0.f), true);
+        renderer.endTarget();
+        _composed = true;
+        _composedFrom = from;
+        _composedFarX = farX;
+    }
+    const engine::AffineTransform world = parentToWorld * getNodeToParentTransform();
+    renderer.drawImage("#target/" + std::to_string(_composeTarget), engine::Rect::ZERO, size,
+                       world * engine::AffineTransform::translation(from, 0.f), getDisplayedColor4B(), false,
+                       false);
+    // The rest (traps and the fighters standing on the field) as usual, over it.
+    _view->setVisible(false);
+    Layer::visit(renderer, parentToWorld, parentDirty);
+    _view->setVisible(true);
 }

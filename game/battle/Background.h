@@ -3,6 +3,11 @@
 // (children tagged 1 to n, 800 points each) and a far layer "back" that scrolls one extra point
 // a step. Between two levels the hero's walk scrolls it one level width, 550 points, in steps of
 // 6.1875 points; traps stand on it and move with it.
+//
+// Between scroll steps its layers do not move against each other, so on a renderer that keeps
+// its targets the part of the picture on screen (with a margin for the screen's shakes) is
+// composed into one picture whenever it has moved, and drawn from it: one copy a frame instead of
+// the far layer and the segments blended over it.
 
 #include <vector>
 
@@ -31,6 +36,9 @@ public:
     [[nodiscard]] engine::Node* getView() const { return _view; }
     [[nodiscard]] const std::vector<engine::Node*>& getSegments() const { return _segments; }
 
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
+               bool parentDirty) override;
+
 protected:
     Background() = default;
 
@@ -38,4 +46,11 @@ protected:
     int _segmentCount = 0;
     engine::Node* _farLayer = nullptr; // child of the view, may be null
     engine::Node* _view = nullptr;     // the loaded layout, child
+
+    // The composed picture: its target, and where it was composed from (none yet: NaN).
+    static constexpr float kComposeMargin = 32.f;
+    int _composeTarget = 0;
+    float _composedFrom = -1.f;
+    float _composedFarX = 0.f;
+    bool _composed = false;
 };

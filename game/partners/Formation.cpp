@@ -1,5 +1,6 @@
 #include "game/partners/Formation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,9 +17,11 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Touch.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
 #include "game/battle/BattleEntry.h"
@@ -173,7 +176,66 @@ bool Formation::init() {
         setPartnerUIInfo(first, PartnerInfoManager::getInstance()->getPartnerLv(first));
         _shownId = std::to_string(first);
     }
+    initFocus();
     return true;
+}
+
+void Formation::initFocus() {
+    // Arrows and the pad move between the list entries, the places and the buttons; Escape closes.
+    using engine::FocusNavigator;
+    FocusNavigator::markScreen(this);
+    engine::Node* close = OverlayUI::node(_root, "Close_btn");
+    FocusNavigator::setBackWidget(this, close);
+    FocusNavigator::setDefaultWidget(this, _unlocked.empty() ? close : getListEntry(_unlocked.front()));
+    // The list shows four entries at a time and the focus reaches only what is shown: while an
+    // entry is focused its neighbours are scrolled into view, so the arrows walk the whole list.
+    if (auto* list = dynamic_cast<engine::ui::ScrollView*>(OverlayUI::node(_root, "ScrollView_2"))) {
+        FocusNavigator::setEdgeHandler(list, [this, list](engine::Node* from, FocusNavigator::Direction d) {
+            return scrollListTo(list, from,
+                                d == FocusNavigator::Direction::Down ? 1
+                                : d == FocusNavigator::Direction::Up ? -1
+                                                                     : 0);
+        });
+        schedule([this, list](float) { followFocus(list); }, 0.f, "followFocus");
+    }
+}
+
+void Formation::followFocus(engine::ui::ScrollView* list) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* frame = scene ? scene->getChildByName(engine::FocusNavigator::kFrameName) : nullptr;
+    if (!frame || !frame->isVisible()) return;
+    // The frame's corner sits a few points outside the focused widget's lower-left corner.
+    const Vec2 corner = scene->convertToWorldSpace(frame->getPosition());
+    for (int id : _unlocked) {
+        engine::ui::Button* entry = getListEntry(id);
+        if (!entry) continue;
+        const Vec2 a = entry->convertToWorldSpace(Vec2(0, 0));
+        if (std::abs(a.x - corner.x) > 6.f || std::abs(a.y - corner.y) > 6.f) continue;
+        scrollListTo(list, entry, 1);
+        scrollListTo(list, entry, -1);
+        return;
+    }
+}
+
+engine::Node* Formation::scrollListTo(engine::ui::ScrollView* list, engine::Node* from, int step) {
+    if (step == 0) return nullptr;
+    auto it =
+        std::find_if(_unlocked.begin(), _unlocked.end(), [&](int id) { return getListEntry(id) == from; });
+    if (it == _unlocked.end()) return nullptr;
+    const long next = (it - _unlocked.begin()) + step;
+    if (next < 0 || next >= static_cast<long>(_unlocked.size())) return nullptr;
+    engine::ui::Button* entry = getListEntry(_unlocked[static_cast<size_t>(next)]);
+    if (!entry) return nullptr;
+    const float half = entry->getContentSize().height * entry->getScaleY() / 2 + 4;
+    const float view = list->getContentSize().height;
+    const float lowest = view - list->getInnerContainerSize().height;
+    // The entry's centre in the inner container (the list panel sits at its origin).
+    const float y = entry->getPositionY() + (_listPanel ? _listPanel->getPositionY() : 0.f);
+    float pos = list->getInnerContainerPosition().y;
+    if (y - half + pos < 0) pos = half - y;
+    if (y + half + pos > view) pos = view - half - y;
+    list->setInnerContainerPosition(Vec2(list->getInnerContainerPosition().x, std::clamp(pos, lowest, 0.f)));
+    return entry;
 }
 
 void Formation::onExit() {

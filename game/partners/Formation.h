@@ -28,7 +28,8 @@ namespace engine {
 class Sprite;
 namespace ui {
 class Button;
-}
+class ScrollView;
+} // namespace ui
 } // namespace engine
 class Partner;
 
@@ -97,6 +98,12 @@ private:
     void showPlacePicture(int index);
     void writePlaces(const std::vector<int>& indexes);
     void setNewHandGuide(int step);
+    void initFocus();
+    // Keeps the neighbours of a focused list entry in view.
+    void followFocus(engine::ui::ScrollView* list);
+    // The list entry `step` entries on from `from` (a list entry), scrolled into view; null at
+    // either end of the list.
+    engine::Node* scrollListTo(engine::ui::ScrollView* list, engine::Node* from, int step);
     void closeScreen();
 
     // Drag of a list entry onto a place.

@@ -7,6 +7,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/actors/Partner.h"
@@ -108,6 +109,12 @@ bool OldHouse_Partner::init() {
     initAllPetData();
     setPetAvatar(_selectedId);
     intiEvent();
+
+    // Arrows and the pad move between the partners and the buttons; Escape closes.
+    engine::FocusNavigator::markScreen(this);
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_root, "Close_btn"));
+    engine::FocusNavigator::setDefaultWidget(
+        this, OverlayUI::node(_root, "Button" + std::to_string(kFirstPartner)));
 
     engine::NotificationCenter::getInstance()->addObserver(this, "updateMoney",
                                                            [this](engine::Ref*) { updateMoney(); });

@@ -62,7 +62,8 @@ void PartnerInfoManager::init() {
     for (const auto& piece : Qeb_Utility::split(QebSaveData::getInstance()->getStringForKey(key), ";")) {
         auto pair = Qeb_Utility::split_i(piece, "|");
         if (pair.size() < 2) {
-            engine::logWarning("PartnerInfoManager: saved partner \"%s\" has no level; skipped", piece.c_str());
+            engine::logWarning("PartnerInfoManager: saved partner \"%s\" has no level; skipped",
+                               piece.c_str());
             continue;
         }
         if (pair[1] < 0 || pair[1] > PlayerInfoMgr::kMaxStoredLevel) {

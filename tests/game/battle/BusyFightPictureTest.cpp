@@ -2,7 +2,7 @@
 // looks as it does drawn one primitive at a time: the hero, five partners and the ten-monster
 // wave with the game's pictures and armatures, damage numbers flying, compared pixel by pixel at
 // several moments. Only where a label sits between pixels may its edge differ, on a handful of
-// pixels.
+// pixels, and the composed background may round its blending a step or three (of 255) otherwise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ protected:
     int shots = 0;
     struct Difference {
         int worst = 0;     // the largest difference of one channel
-        int different = 0; // pixels differing by more than 2 in a channel
+        int different = 0; // pixels differing by more than 4 in a channel
     };
     Difference compare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) const {
         Difference d;
@@ -62,7 +62,7 @@ protected:
                 worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
                                                  static_cast<int>((b[i] >> shift) & 0xff)));
             d.worst = std::max(d.worst, worst);
-            if (worst > 2) ++d.different;
+            if (worst > 4) ++d.different;
         }
         return d;
     }
@@ -99,7 +99,7 @@ TEST_F(BusyFightPictureTest, TheFastWayDrawsTheSamePicture) {
         const Difference d = compare(direct, fast);
         // At most a thousandth of the screen, at the edges of labels placed between pixels.
         EXPECT_LE(d.different, 384) << "moment " << moment << ": worst channel difference " << d.worst;
-        std::printf("moment %d: %d pixels differ by more than 2 (worst %d)\n", moment, d.different, d.worst);
+        std::printf("moment %d: %d pixels differ by more than 4 (worst %d)\n", moment, d.different, d.worst);
     }
     std::printf("draw calls: direct %d, fast %d\n", directCalls, fastCalls);
     EXPECT_LT(fastCalls * 3, directCalls);

@@ -7,7 +7,9 @@
 
 #include "PartnerScreensFixture.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/host/InputRouter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "game/actors/Partner.h"
 #include "game/frontend/HubScreens.h"
 #include "game/partners/FormationRules.h"
@@ -278,6 +280,47 @@ TEST_F(FormationTest, TheFirstVisitPointsThroughPickingPlacingAndClosing) {
     tap(find(next->getRoot(), "embattle_btn_battle_1"));
     EXPECT_TRUE(stagesOpened);
     HubScreens::reset();
+}
+
+TEST_F(FormationTest, WithoutAMouseTheArrowsReachEveryListEntryAndThePlaces) {
+    unlock({11, 12, 21, 22, 31, 32, 41});
+    Formation* f = open();
+    engine::InputRouter input;
+    auto key = [&](const std::string& k) {
+        input.press(k);
+        frames(1);
+        input.release(k);
+        frames(1);
+    };
+    auto focused = [&]() { return input.focus().getFocused(); };
+    key("Down"); // the first press focuses the first entry
+    EXPECT_EQ(focused(), f->getListEntry(11));
+    // Down through the list: the entries past the fourth scroll in.
+    auto* list = dynamic_cast<engine::ui::ScrollView*>(find(f->getRoot(), "ScrollView_2"));
+    ASSERT_NE(list, nullptr);
+    const float top = list->getInnerContainerPosition().y;
+    for (int id : {12, 21, 22, 31, 32, 41}) {
+        key("Down");
+        EXPECT_EQ(focused(), f->getListEntry(id)) << id;
+    }
+    EXPECT_GT(list->getInnerContainerPosition().y, top);
+
+    // Enter picks the focused partner; right to a place, Enter puts it there.
+    key("Return");
+    EXPECT_EQ(f->getSelectedId(), "41");
+    auto isPlace = [](engine::Node* n) { return n && n->getName().rfind("hand_icon", 0) == 0; };
+    for (int i = 0; i < 6 && !isPlace(focused()); ++i)
+        key("Right"); // past the shown partner's buttons
+    engine::Node* place = focused();
+    ASSERT_TRUE(isPlace(place));
+    key("Return");
+    EXPECT_EQ(FormationRules::placeOf(stored(), 41), std::atoi(place->getName().c_str() + 9) - 1);
+
+    // Back to the top of the list, then Escape closes the screen.
+    for (int i = 0; i < 8; ++i)
+        key("Up");
+    key("Escape");
+    EXPECT_EQ(f->getParent(), nullptr);
 }
 
 } // namespace

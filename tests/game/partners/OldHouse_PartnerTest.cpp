@@ -7,6 +7,7 @@
 
 #include "PartnerScreensFixture.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/host/InputRouter.h"
 #include "engine/ui/Button.h"
 #include "game/actors/Partner.h"
 #include "game/partners/PartnerScreenGuide.h"
@@ -168,6 +169,25 @@ TEST_F(OldHouse_PartnerTest, TheSecondTutorialVisitRaisesTheFirstPartnerAndAsksF
     EXPECT_EQ(step(), 4);
     EXPECT_EQ(again->getParent(), nullptr);
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+TEST_F(OldHouse_PartnerTest, WithoutAMouseTheArrowsPickAPartnerAndEscapeCloses) {
+    OldHouse_Partner* h = open();
+    engine::InputRouter input;
+    auto key = [&](const std::string& k) {
+        input.press(k);
+        frames(1);
+        input.release(k);
+        frames(1);
+    };
+    key("Down"); // the first press focuses the screen's first partner
+    EXPECT_EQ(input.focus().getFocused(), find(h->getRoot(), "Button11"));
+    key("Down");
+    EXPECT_EQ(input.focus().getFocused(), find(h->getRoot(), "Button21"));
+    key("Return");
+    EXPECT_EQ(h->getSelectedId(), 21);
+    key("Escape");
+    EXPECT_EQ(h->getParent(), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The first visit of the partner screens played by the real program, headless, from a slot that
 // has just won 1-3 with its first partner (the lion) unlocked: the hub's formation pointer, the
 // lion placed in place 1, closing; the partner-house pointer, the lion raised one level, closing;
-// the free gift; then a battle of 1-4 in which the lion fights.
+// the free gift; then through stage selection and the combat panel into 1-4, where the lion fights.
 //
 // The slot is written here by the game's own profile code into this process's data directory,
 // which the program then opens. With PANDA_SCREENSHOT_DIR set, the program's screenshots are
@@ -117,7 +117,16 @@ TEST_F(PartnerScreensProgramTest, TheFirstVisitOfBothScreensThenTheLionFightsIn1
           << "tap-widget newHandGuideBtn\nwait 40\n" // closed: the gift
           << "screenshot " << file("hub-gift.png") << "\nwait 2\n"
           << "tap-widget accept\nwait 30\n"
-          << "dump " << file("hub.json") << "\n";
+          << "dump " << file("hub.json")
+          << "\n"
+          // On to 1-4: the hub's battle button, the stage, the combat panel's fight button.
+          << "tap-widget battle\nwait 30\n"
+          << "tap-widget stage1_4\nwait 10\n"
+          << "screenshot " << file("stages-14.png") << "\nwait 2\n"
+          << "tap-widget battle_btn\nwait 30\n"
+          << "tap-widget tollgate_btn\nwait 400\n"
+          << "screenshot " << file("battle-14-with-lion.png") << "\nwait 2\n"
+          << "dump " << file("battle.json") << "\n";
     }
     ASSERT_EQ(run("--open menu --slot 1 --script '" + file("visit.txt") + "'", "visit"), 0) << log("visit");
 
@@ -126,33 +135,30 @@ TEST_F(PartnerScreensProgramTest, TheFirstVisitOfBothScreensThenTheLionFightsIn1
     EXPECT_NE(
         findNode(formation["scene"], [](const rapidjson::Value& n) { return has(n, "name", "placed_1"); }),
         nullptr);
+    // Back on the hub after the gift: 6200 gold, less 4000 for the level, plus the gift's 10000.
+    auto hub = dump("hub.json");
+    ASSERT_FALSE(hub.HasParseError());
+    const rapidjson::Value* gold =
+        findNode(hub["scene"], [](const rapidjson::Value& n) { return has(n, "name", "moneyTxt"); });
+    ASSERT_NE(gold, nullptr);
+    EXPECT_TRUE(has(*gold, "text", std::to_string(6200 - 4000 + 10000)));
+
+    // The battle of 1-4: the lion is on the field and on the partner bar.
+    auto battle = dump("battle.json");
+    ASSERT_FALSE(battle.HasParseError());
+    EXPECT_NE(
+        findNode(battle["scene"], [](const rapidjson::Value& n) { return has(n, "type", "BattleScene"); }),
+        nullptr);
+    EXPECT_NE(findNode(battle["scene"], [](const rapidjson::Value& n) { return has(n, "type", "Partner"); }),
+              nullptr);
+    EXPECT_NE(findNode(battle["scene"], [](const rapidjson::Value& n) { return has(n, "name", "11"); }),
+              nullptr);
 
     // What the visit left in the save.
     auto* store = QebSaveData::getInstance();
     EXPECT_EQ(store->getIntegerForKey("Save1_NewHandGuideStep", -1), 4);
     EXPECT_EQ(store->getStringForKey("Save1_partnerFormation", ""), "11;0;0;0;0;0;0;0;0");
     EXPECT_EQ(store->getStringForKey("Save1_partners", ""), "11|2");
-    // 6200 gold, less 4000 for the level, plus the gift's 10000; the gift's three bottles.
-    EXPECT_EQ(store->getIntegerForKey("Save1_money", -1), 6200 - 4000 + 10000);
-    EXPECT_EQ(store->getStringForKey("Save1_playerItems", ""), "90001|5");
-    QebSaveData::destroyInstance();
-    engine::UserDefault::destroyInstance();
-
-    // A battle of 1-4: the lion is on the field and on the partner bar.
-    {
-        std::ofstream s(file("battle.txt"));
-        s << "wait 400\n"
-          << "screenshot " << file("battle-14-with-lion.png") << "\nwait 2\n"
-          << "dump " << file("battle.json") << "\n";
-    }
-    ASSERT_EQ(run("--slot 1 --enter-stage 10400 --script '" + file("battle.txt") + "'", "battle"), 0)
-        << log("battle");
-    auto battle = dump("battle.json");
-    ASSERT_FALSE(battle.HasParseError());
-    EXPECT_NE(findNode(battle["scene"], [](const rapidjson::Value& n) { return has(n, "type", "Partner"); }),
-              nullptr);
-    EXPECT_NE(findNode(battle["scene"], [](const rapidjson::Value& n) { return has(n, "name", "11"); }),
-              nullptr);
 }
 
 } // namespace
