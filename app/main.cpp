@@ -243,7 +243,7 @@ void runFrames(Host& host, AppDelegate& app) {
             if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
         }
         // The focus frame follows its widget into this frame.
-        host.input.focus().update();
+        host.input.updateFocus();
         host.input.update(dt); // presses kept for a widget that was not on screen
         director->mainLoop(dt);
         if (host.renderer && host.renderer->takeFailedScreenshot()) host.outputFailed = true;
@@ -389,7 +389,8 @@ int main(int argc, char** argv) {
                          host.opt.openScreen.c_str(), ShellOpen::knownNames().c_str());
             return 2;
         }
-        if (playable && !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
+        if (playable &&
+            !ShellOpen::openFromCommandLine(host.opt.openScreen, host.opt.slot >= 0 ? host.opt.slot : 1)) {
             std::fprintf(stderr, "panda-hero: the screen '%s' cannot be opened\n",
                          host.opt.openScreen.c_str());
             return 2;

@@ -119,8 +119,8 @@ void drawOrder(Node* node, std::vector<Node*>& out) {
 } // namespace
 
 const std::vector<std::string>& FocusNavigator::kBackNames() {
-    static const std::vector<std::string> names = {"Close_btn", "close_btn", "closeBtn",  "back_btn",
-                                                   "back",      "Button_2",  "replayeBtn"};
+    static const std::vector<std::string> names = {"Close_btn", "close_btn", "closeBtn",   "back_btn",
+                                                   "back",      "Button_2",  "replayeBtn", "continueBtn"};
     return names;
 }
 
@@ -176,7 +176,12 @@ bool FocusNavigator::isPlayedDirectly(const KeyBindings& bindings) const {
     std::set<std::string> seen;
     for (Node* n : aboveTopBlocker(_frame.get()))
         if (dynamic_cast<ui::Widget*>(n) && played.count(n->getName())) seen.insert(n->getName());
-    return seen.size() >= 2;
+    if (seen.size() >= 2) return true;
+    // A mask that leaves only play controls reachable (a pointer raising one battle button
+    // above it) is still the battle.
+    const std::vector<Node*> list = candidates();
+    return !list.empty() &&
+           std::all_of(list.begin(), list.end(), [&](Node* n) { return played.count(n->getName()) > 0; });
 }
 
 Node* FocusNavigator::nearest(const std::vector<Node*>& candidates, Node* from, Direction direction) {
@@ -375,12 +380,18 @@ void FocusNavigator::hover(const Vec2& p) {
     }
 }
 
-void FocusNavigator::update() {
+void FocusNavigator::update(const KeyBindings& bindings) {
     if (!_focused) {
         dropFrame();
         return;
     }
     if (!shownInScene(_focused.get())) {
+        _focused = nullptr;
+        dropFrame();
+        return;
+    }
+    if (isPlayedDirectly(bindings)) {
+        // A fight under way: no menu focus to show.
         _focused = nullptr;
         dropFrame();
         return;

@@ -12,7 +12,8 @@
 //
 // Played directly or navigated. A screen that shows at least two distinct widgets that play
 // bindings press (the battle's attack and skill buttons, touchable or not at the moment, drawn
-// after the top-most blocker) is played directly: keys keep their play
+// after the top-most blocker), or whose candidates are all such widgets (a pointer raising one
+// battle button above a mask), is played directly: keys keep their play
 // bindings there. On any other screen a key with a focus binding ("focus up|down|left|right|
 // press|back", KeyBindings) acts on the focus instead:
 //   - a direction moves the focus to the nearest candidate that way (distance along the way
@@ -80,8 +81,9 @@ public:
     bool release(const std::string& input);
     // The mouse pointer at a design point (not pressed).
     void hover(const Vec2& designPoint);
-    // Every frame: the frame follows the focused widget.
-    void update();
+    // Every frame: the frame follows the focused widget (and is not shown on a screen played
+    // directly).
+    void update(const KeyBindings& bindings);
     // Lifts any finger a focus press holds.
     void releaseAll();
 

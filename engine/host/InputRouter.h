@@ -66,6 +66,8 @@ public:
     [[nodiscard]] FocusNavigator& focus() { return _focus; }
     // The mouse pointer over a design point, no button held: the hover highlight.
     void hover(const Vec2& designPoint) { _focus.hover(designPoint); }
+    // Every frame: the focus frame follows its widget.
+    void updateFocus() { _focus.update(_bindings); }
 
     // Called for the fullscreen binding.
     std::function<void()> onFullscreen;

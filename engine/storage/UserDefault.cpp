@@ -15,6 +15,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/storage/StorePageScan.h"
 
 namespace fs = std::filesystem;
 
@@ -153,12 +154,13 @@ bool UserDefault::open() {
 }
 
 void UserDefault::salvageEntries() {
-    if (!_db) return;
-    std::map<std::string, SalvagedEntry> found;
+    // What SQLite still reaches first (it reads through the -wal), then whatever the file's pages
+    // still hold below the damage.
+    std::map<std::string, StorePageScan::Entry> found;
     for (const char* sql : {"SELECT key, type, value FROM entries ORDER BY key",
                             "SELECT key, type, value FROM entries ORDER BY key DESC"}) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(_db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        if (_db && sqlite3_prepare_v2(_db, sql, -1, &st, nullptr) == SQLITE_OK) {
             int rows = 0;
             while (rows++ < kMaxSalvagedRows && sqlite3_step(st) == SQLITE_ROW) {
                 if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
@@ -168,15 +170,31 @@ void UserDefault::salvageEntries() {
                 const int type = sqlite3_column_int(st, 1);
                 if (type < static_cast<int>(Type::Bool) || type > static_cast<int>(Type::Data)) continue;
                 if (found.count(key)) continue;
-                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(st, 2));
-                if (value) found[key] = SalvagedEntry{type, value};
+                StorePageScan::Entry e;
+                e.key = key;
+                e.type = type;
+                e.storage = sqlite3_column_type(st, 2);
+                e.integer = sqlite3_column_int64(st, 2);
+                e.real = sqlite3_column_double(st, 2);
+                if (e.storage == SQLITE_TEXT || e.storage == SQLITE_BLOB) {
+                    const void* v = e.storage == SQLITE_TEXT
+                                        ? static_cast<const void*>(sqlite3_column_text(st, 2))
+                                        : sqlite3_column_blob(st, 2);
+                    const int n = sqlite3_column_bytes(st, 2);
+                    if (v && n > 0) e.bytes.assign(static_cast<const char*>(v), static_cast<size_t>(n));
+                }
+                found[key] = std::move(e);
             }
         }
         sqlite3_finalize(st);
     }
+    const size_t bySql = found.size();
+    for (auto& e : StorePageScan::scan(_path))
+        if (!found.count(e.key)) found[e.key] = std::move(e);
     for (auto& [key, entry] : found)
-        _salvaged.emplace_back(key, entry);
-    logWarning("UserDefault: %zu entries of the damaged %s still read", _salvaged.size(), _path.c_str());
+        _salvaged.push_back(std::move(entry));
+    logWarning("UserDefault: %zu entries of the damaged %s still read (%zu of them from its pages)",
+               _salvaged.size(), _path.c_str(), _salvaged.size() - bySql);
 }
 
 bool UserDefault::restoreSalvaged() {
@@ -184,18 +202,38 @@ bool UserDefault::restoreSalvaged() {
     if (_db && _put && _persistent && !_salvaged.empty()) {
         Transaction tx(*this);
         int carried = 0;
-        for (const auto& [key, entry] : _salvaged) {
+        for (const auto& e : _salvaged) {
             StatementScope scope(_put);
-            if (bindKey(_put, key) && sqlite3_bind_int(_put, 2, entry.type) == SQLITE_OK &&
-                sqlite3_bind_value(_put, 3, entry.value) == SQLITE_OK && sqlite3_step(_put) == SQLITE_DONE)
+            int bound = SQLITE_OK;
+            switch (e.storage) {
+            case SQLITE_INTEGER:
+                bound = sqlite3_bind_int64(_put, 3, e.integer);
+                break;
+            case SQLITE_FLOAT:
+                bound = sqlite3_bind_double(_put, 3, e.real);
+                break;
+            case SQLITE_TEXT:
+                bound = sqlite3_bind_text(_put, 3, e.bytes.data(), static_cast<int>(e.bytes.size()),
+                                          SQLITE_TRANSIENT);
+                break;
+            case SQLITE_BLOB:
+                bound = e.bytes.empty()
+                            ? sqlite3_bind_zeroblob(_put, 3, 0)
+                            : sqlite3_bind_blob(_put, 3, e.bytes.data(), static_cast<int>(e.bytes.size()),
+                                                SQLITE_TRANSIENT);
+                break;
+            default:
+                bound = sqlite3_bind_null(_put, 3);
+                break;
+            }
+            if (bindKey(_put, e.key) && sqlite3_bind_int(_put, 2, e.type) == SQLITE_OK &&
+                bound == SQLITE_OK && sqlite3_step(_put) == SQLITE_DONE)
                 ++carried;
         }
         ok = tx.commit();
         _recovery.carried = ok ? carried : 0;
         log("UserDefault: %d entries carried into the fresh %s", _recovery.carried, _path.c_str());
     }
-    for (auto& [key, entry] : _salvaged)
-        sqlite3_value_free(entry.value);
     _salvaged.clear();
     return ok;
 }
@@ -210,7 +248,8 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
     int rc = sqlite3_open_v2(path.c_str(), &_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        logWarning("UserDefault: cannot open %s: %s", path.c_str(), _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        logWarning("UserDefault: cannot open %s: %s", path.c_str(),
+                   _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         closeDb();
         return false;
     }
@@ -234,7 +273,7 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
     if (rc != SQLITE_OK || verdict != "ok") {
         damaged = isDamageCode(rc) || (rc == SQLITE_OK && verdict != "ok");
         logWarning("UserDefault: %s failed its check: %s", path.c_str(),
-            rc != SQLITE_OK ? sqlite3_errmsg(_db) : verdict.c_str());
+                   rc != SQLITE_OK ? sqlite3_errmsg(_db) : verdict.c_str());
         return false;
     }
 
@@ -250,7 +289,8 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
         sqlite3_finalize(mode);
         if (journal != "wal") {
             damaged = isDamageCode(rc);
-            logWarning("UserDefault: %s: cannot switch to the WAL journal (%s)", path.c_str(), sqlite3_errmsg(_db));
+            logWarning("UserDefault: %s: cannot switch to the WAL journal (%s)", path.c_str(),
+                       sqlite3_errmsg(_db));
             return false;
         }
     }
@@ -501,7 +541,8 @@ std::vector<std::string> UserDefault::keysWithPrefix(const std::string& prefix) 
         keys.push_back(std::move(key));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        logWarning("UserDefault: listing keys with prefix \"%s\" failed: %s", prefix.c_str(), sqlite3_errmsg(_db));
+        logWarning("UserDefault: listing keys with prefix \"%s\" failed: %s", prefix.c_str(),
+                   sqlite3_errmsg(_db));
     }
     return keys;
 }

@@ -30,9 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/StorePageScan.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
-struct sqlite3_value;
 
 namespace engine {
 
@@ -143,7 +144,7 @@ private:
     // Moves the file and its -wal and -shm aside; false when any of them stayed in place.
     bool moveAside();
     // Every entry that still reads from a damaged file: a forward and a backward scan, each up to
-    // the first unreadable page.
+    // the first unreadable page, then the file's own pages (StorePageScan) for what they missed.
     void salvageEntries();
     bool restoreSalvaged();
     // A write failed: the open transaction (if any) can no longer commit.
@@ -174,11 +175,7 @@ private:
     bool _persistent = true;
     OpenProblem _problem = OpenProblem::None;
     Recovery _recovery;
-    struct SalvagedEntry {
-        int type = 0;
-        ::sqlite3_value* value = nullptr; // owned (sqlite3_value_dup)
-    };
-    std::vector<std::pair<std::string, SalvagedEntry>> _salvaged;
+    std::vector<StorePageScan::Entry> _salvaged;
 };
 
 } // namespace engine

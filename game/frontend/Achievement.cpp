@@ -1,13 +1,17 @@
 #include "game/frontend/Achievement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 #include "game/foundation/StringTable.h"
@@ -106,7 +110,52 @@ bool Achievement::init() {
     setTouchEnabled(true);
     intiEvent();
     initAchievementData();
+    initFocus();
     return true;
+}
+
+void Achievement::initFocus() {
+    engine::FocusNavigator::markScreen(this);
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "close_btn"));
+    // Up and down past the rows in view scroll the list to the next claim button that way.
+    engine::FocusNavigator::setEdgeHandler(this, [this](engine::Node* from,
+                                                        engine::FocusNavigator::Direction way) {
+        using Way = engine::FocusNavigator::Direction;
+        if (way != Way::Up && way != Way::Down) return static_cast<engine::Node*>(nullptr);
+        const std::string prefix = kButtonPrefix;
+        const std::string name = from ? from->getName() : std::string();
+        const int current = name.rfind(prefix, 0) == 0 ? std::atoi(name.c_str() + prefix.size()) : 0;
+        auto groups = AchievementData::getInstance()->getAchievementSortData();
+        std::vector<int> order;
+        for (const auto& entry : groups)
+            order.push_back(entry.first);
+        if (way == Way::Up) std::reverse(order.begin(), order.end());
+        bool past = current == 0;
+        for (int group : order) {
+            if (!past) {
+                past = group == current;
+                continue;
+            }
+            engine::ui::Widget* button =
+                engine::ui::UIHelper::seekWidgetByNameOrNull(getRow(group), prefix + std::to_string(group));
+            if (button && button->isVisible() && button->isEnabled()) {
+                scrollToRow(group);
+                return static_cast<engine::Node*>(button);
+            }
+        }
+        return static_cast<engine::Node*>(nullptr);
+    });
+}
+
+void Achievement::scrollToRow(int group) {
+    auto* list = dynamic_cast<engine::ui::ScrollView*>(OverlayUI::node(_layout, "ScrollView_1"));
+    engine::Node* row = getRow(group);
+    if (!list || !row) return;
+    const float view = list->getContentSize().height;
+    const float inner = list->getInnerContainerSize().height;
+    const float centre = row->getPositionY() + row->getContentSize().height / 2;
+    const float y = std::clamp(view / 2 - centre, view - inner, 0.f);
+    list->setInnerContainerPosition({list->getInnerContainer()->getPositionX(), y});
 }
 
 void Achievement::intiEvent() {

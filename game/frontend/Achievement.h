@@ -46,6 +46,9 @@ private:
     Achievement() = default;
     void fillRow(engine::Node* row, int group);
     void playRewardEffect();
+    void initFocus();
+    // Scrolls the list so the group's row is in view.
+    void scrollToRow(int group);
 
     engine::Node* _layout = nullptr; // child
 };

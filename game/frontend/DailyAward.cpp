@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
@@ -78,6 +79,10 @@ bool DailyAward::init() {
         OverlayUI::greyOut(OverlayUI::widget(_layout, "chkBtn"));
         OverlayUI::setVisible(_layout, "claimGlow", false);
     }
+    engine::FocusNavigator::markScreen(this);
+    engine::FocusNavigator::setDefaultWidget(this,
+                                             OverlayUI::node(_layout, claimable ? "chkBtn" : "Close_btn"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "Close_btn"));
     return true;
 }
 

@@ -97,6 +97,12 @@ int LoginGift::onClickLoginGift(engine::Node* menu) {
     {
         engine::UserDefault::Transaction tx(*engine::UserDefault::getInstance());
         setTaken(true);
+        // A gift left untaken on an earlier day keeps that day in "login_time": taking it today
+        // makes today the day last seen, or the same evening would count as a new day again.
+        auto* store = engine::UserDefault::getInstance();
+        const std::string key = slotKey(kTimeEntry);
+        const std::time_t seen = store->getIntegerForKey(key, 0);
+        store->setIntegerForKey(key, static_cast<int>(DailyRules::laterOf(seen, engine::Clock::now())));
         ItemMgr::getInstance()->gainItem(std::atoi(field("itemID").c_str()), 1, DailyRules::kGiftSource);
         tx.commit();
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Sprite.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/PageView.h"
@@ -60,6 +61,12 @@ bool Store::init() {
     for (int t = 0; t < StoreData::kTabCount; ++t)
         _selectedLook[t] = OverlayUI::widget(_layout, std::string(kTabButtons[t]) + "1");
     showItemList();
+    // Keys: the store is the screen over the menu; the first good's buy button first.
+    engine::FocusNavigator::markScreen(this);
+    if (engine::Node* first = getItemSlot(0, 0))
+        engine::FocusNavigator::setDefaultWidget(
+            this, engine::ui::UIHelper::seekNodeByNameOrNull(first, "btn_buy"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "close_btn"));
     engine::NotificationCenter::getInstance()->addObserver(this, "updateMoney",
                                                            [this](engine::Ref*) { updateMoney(); });
     return true;

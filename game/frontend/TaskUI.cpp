@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Sequence.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
@@ -85,6 +86,10 @@ bool TaskUI::init() {
     addChild(_layout);
     setTouchEnabled(true);
     fill();
+    // Keys: the panel is the screen; Enter claims (or closes), Escape closes.
+    engine::FocusNavigator::markScreen(this);
+    engine::FocusNavigator::setDefaultWidget(this, OverlayUI::node(_layout, "chkBtn"));
+    engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "closeBtn"));
     return true;
 }
 

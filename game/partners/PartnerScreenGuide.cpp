@@ -71,6 +71,9 @@ engine::Node* PartnerScreenGuide::show(engine::Node* screen, const Spec& spec, H
     if (!spec.textPicture.empty()) {
         engine::Sprite* hint = engine::Sprite::create(spec.textPicture);
         hint->setName("hint");
+        // The hint starts at its point and reads rightwards (its tail points back at the frame),
+        // so a pointer near the left edge keeps its words on the screen.
+        hint->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         hint->setPosition(spec.textPosition);
         guide->addChild(hint);
     }

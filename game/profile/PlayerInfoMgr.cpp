@@ -345,8 +345,13 @@ int PlayerInfoMgr::getLvExp(int level) {
 }
 
 void PlayerInfoMgr::gainExp(int amount) {
+    if (amount < 0) {
+        // Experience is only ever gained: a store that reads it back would not take a negative one.
+        engine::log("PlayerInfoMgr::gainExp: refused a negative amount %d", amount);
+        return;
+    }
     _exp = addClamped(_exp, amount);
-    if (_exp >= _levelExp) {
+    if (_exp >= _levelExp && _playerLV < kMaxStoredLevel) {
         _exp -= _levelExp;
         _playerLV = addClamped(_playerLV, 1);
         processPlayerInfo();
@@ -460,6 +465,10 @@ void PlayerInfoMgr::setPlayerTitleID(const std::string& titleId) {
 // --- Gold ----------------------------------------------------------------------------------------
 
 int PlayerInfoMgr::gainMoney(int amount, int source) {
+    if (amount < 0) {
+        engine::log("PlayerInfoMgr::gainMoney: refused a negative amount %d", amount);
+        return _money;
+    }
     _money = addClamped(_money, amount);
     post("updateMoney");
     if (getIsSlotLoaded() && !_reloading) {
@@ -506,6 +515,10 @@ int PlayerInfoMgr::getItemNum(int id) const {
 }
 
 void PlayerInfoMgr::gainItem(int id, int count, int source) {
+    if (count < 0) {
+        engine::log("PlayerInfoMgr::gainItem %d: refused a negative count %d", id, count);
+        return;
+    }
     int& owned = _playerItems[id];
     owned = addClamped(owned, count);
     if (id == kHealingBottle) post("updateAddHpItem");

@@ -443,6 +443,134 @@ TEST_F(Program, ASecondFieldEnteredDirectlyShowsItsFirstFieldsBackground) {
     }
 }
 
+// ---- the front end, played through the program ----
+
+namespace {
+
+// The text of the first node of that name in a dump, or "" when none.
+std::string dumpText(const rapidjson::Value& n, const char* name) {
+    if (n.HasMember("name") && std::string(n["name"].GetString()) == name && n.HasMember("text"))
+        return n["text"].GetString();
+    if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray())
+            if (std::string t = dumpText(c, name); !t.empty()) return t;
+    return "";
+}
+
+// The fight of the tutorial stage: walk right and strike, turn back now and then.
+void tutorialFight(std::ostream& s) {
+    for (int i = 0; i < 110; ++i)
+        s << "key Right 12\nkey J 4\nwait 10\nkey Left 3\nkey J 4\nwait 10\nkey J 4\nwait 8\n";
+}
+
+// Standing in 1-1 until the monsters win: the healing pointer is answered with `heal`.
+void standAndFall(std::ostream& s, const char* heal) {
+    for (int i = 0; i < 6; ++i)
+        s << "key J\nwait 20\n";
+    for (int i = 0; i < 18; ++i)
+        s << "wait 300\n" << heal << "\nwait 2\n";
+}
+
+} // namespace
+
+TEST_F(Program, ANewGameByTapsReachesTheHubFightsAndComesBackThenContinues) {
+    // A fresh data directory, taps on widgets (and keys for the stick and the blows): slot 1,
+    // the tutorial stage won, the hub at step 0, stage selection, 1-1 through the combat panel,
+    // the fight lost and its result, back to the hub.
+    {
+        std::ofstream s(file("taps.txt"));
+        s << "wait 10\ntap-widget startBtn\nwait 5\ntap-widget savebtn01\nwait 200\n";
+        for (int i = 0; i < 8; ++i)
+            s << "tap-widget Tap\nwait 20\n";
+        s << "wait 200\nkey Right 30\nwait 40\ntap-widget attackBtn\nwait 40\ntap-widget skill1\nwait 40\n";
+        tutorialFight(s);
+        s << "tap-widget homeBtn\nwait 60\ntap-widget poker_back1\nwait 30\ntap-widget Close_btn\nwait 300\n";
+        s << "dump " << file("hub1.json") << "\n";
+        // The first day's award, then the hero house's pointer (no house yet: "not yet").
+        s << "tap-widget chkBtn\nwait 30\n";
+        s << "tap-widget newHand_heroHouseBtn\nwait 10\ntap-widget battle\nwait 10\n";
+        s << "dump " << file("stages.json") << "\n";
+        s << "tap-widget battle_btn\nwait 20\ndump " << file("combat.json")
+          << "\ntap-widget tollgate_btn\nwait 150\n";
+        standAndFall(s, "tap-widget Button_2");
+        s << "tap-widget Close_btn\nwait 60\ndump " << file("lost.json") << "\ntap-widget homeBtn\nwait 30\n";
+        s << "dump " << file("hub2.json") << "\n";
+    }
+    Outcome r = run(game({"--headless", "--seed", "7", "--script", file("taps.txt")}), 300);
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document hub1 = readDump(file("hub1.json"));
+    ASSERT_TRUE(hub1.IsObject());
+    EXPECT_TRUE(namedAt(hub1["scene"], "MenuScene"));
+    EXPECT_TRUE(namedAt(hub1["scene"], "newHand_heroHouseBtn")); // step 0
+    rapidjson::Document stages = readDump(file("stages.json"));
+    EXPECT_TRUE(namedAt(stages["scene"], "SelectStageScene"));
+    EXPECT_EQ(dumpText(stages["scene"], "col_1") + "-" + dumpText(stages["scene"], "col_2"), "1-1");
+    rapidjson::Document combat = readDump(file("combat.json"));
+    EXPECT_TRUE(namedAt(combat["scene"], "CombatUI"));
+    EXPECT_EQ(dumpText(combat["scene"], "enemy_combatTxt"), dumpText(stages["scene"], "enemy_combatTxt"));
+    EXPECT_TRUE(namedAt(readDump(file("lost.json"))["scene"], "Lose_UI"));
+    EXPECT_TRUE(namedAt(readDump(file("hub2.json"))["scene"], "MenuScene"));
+
+    // The second run on the same data: slot 1 shows its level and highest stage, and continues.
+    {
+        std::ofstream s(file("again.txt"));
+        s << "wait 10\ntap-widget startBtn\nwait 5\ndump " << file("slots.json") << "\n";
+        s << "tap-widget savespe01\nwait 30\ndump " << file("hub3.json") << "\n";
+    }
+    r = run(game({"--headless", "--script", file("again.txt")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document slots = readDump(file("slots.json"));
+    EXPECT_EQ(dumpText(slots["scene"], "saveLV"), "3");
+    EXPECT_EQ(dumpText(slots["scene"], "saveFB") + "-" + dumpText(slots["scene"], "saveStage"), "1-0");
+    EXPECT_TRUE(namedAt(readDump(file("hub3.json"))["scene"], "MenuScene"));
+}
+
+TEST_F(Program, TheSameGameByKeysOnlyWithTheFocus) {
+    // Return focuses and presses, the arrows move the focus, Escape closes; in the fights the
+    // keys play as before.
+    {
+        std::ofstream s(file("keys.txt"));
+        s << "wait 10\nkey Return\nwait 3\nkey Return\nwait 5\nkey Return\nwait 3\nkey Return\nwait 200\n";
+        for (int i = 0; i < 8; ++i)
+            s << "key J\nwait 20\n";
+        s << "wait 200\nkey Right 30\nwait 40\nkey J\nwait 40\nkey K\nwait 40\n";
+        tutorialFight(s);
+        // The result, the cards (the pointed one is below and right of the first), closing them.
+        s << "key Return\nwait 30\nkey Return\nwait 60\nkey Down\nwait 2\nkey Right\nwait 2\nkey "
+             "Return\nwait 30\n";
+        s << "key Escape\nwait 300\ndump " << file("hub1.json") << "\n";
+        // The day's award closed, the hub's pointer, then the battle button, stage selection, the
+        // combat panel.
+        s << "key Escape\nwait 10\n";
+        s << "key Return\nwait 3\nkey Return\nwait 10\nkey Right\nwait 3\nkey Return\nwait 10\n";
+        s << "dump " << file("stages.json") << "\n";
+        s << "key Return\nwait 3\nkey Return\nwait 20\nkey Return\nwait 3\nkey Return\nwait 150\n";
+        standAndFall(s, "key H");
+        // Declining the revive, then the lost result's way home.
+        s << "key Escape\nwait 60\nkey Return\nwait 3\nkey Down\nwait 3\nkey Return\nwait 30\n";
+        s << "dump " << file("hub2.json") << "\n";
+    }
+    Outcome r = run(game({"--headless", "--seed", "7", "--script", file("keys.txt")}), 300);
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document hub1 = readDump(file("hub1.json"));
+    ASSERT_TRUE(hub1.IsObject());
+    EXPECT_TRUE(namedAt(hub1["scene"], "newHand_heroHouseBtn"));
+    EXPECT_TRUE(namedAt(readDump(file("stages.json"))["scene"], "SelectStageScene"));
+    rapidjson::Document hub2 = readDump(file("hub2.json"));
+    EXPECT_TRUE(namedAt(hub2["scene"], "MenuScene"));
+}
+
+TEST_F(Program, OpenNamesAScreenOrListsThem) {
+    Outcome r = run(game({"--headless", "--open", "nowhere"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("start"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("stages"), std::string::npos) << r.err;
+    r = run(game(
+        {"--headless", "--open", "raids", "--slot", "2", "--frames", "5", "--dump", file("raids.json")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(namedAt(readDump(file("raids.json"))["scene"], "SelectRaidScene"));
+}
+
 TEST_F(Program, ANormalRunPrintsNoTraceLinesAndVerboseDoes) {
     // Entering a stage sends the host its messages and the dialogue steps log their trace.
     Outcome quiet = run(game({"--headless", "--slot", "1", "--enter-stage", "90000", "--frames", "150"}));

@@ -143,7 +143,7 @@ def task_ui():
     return layout(screen("Task_UI", [dim(), board]))
 
 
-DAILY = ["500金币", "1000金币 1个血瓶", "伙伴小鹰", "2000金币 2个血瓶", "10000金币 5个血瓶"]
+DAILY = ["500金币", "1000金币\n1个血瓶", "伙伴小鹰", "2000金币\n2个血瓶", "10000金币\n5个血瓶"]
 
 
 def register():
@@ -202,14 +202,15 @@ def achievement_scene():
 def store_item(i):
     x = 90 + 180 * i
     return panel("item_%d" % i, (x, 210), (0, 0), [
-        image("slotBg", (0, -20), "ui/slot_item.png", size=(168, 290), scale9=True),
-        text("amount_Txt", (56, -48), "", size=18, color=INK, z=10),
-        text("descTxt", (0, -74), "", size=14, color=INK, area=(150, 60)),
+        image("slotBg", (0, -25), "ui/slot_item.png", size=(168, 300), scale9=True),
+        # The count sits on the picture's lower right corner (the picture goes at the slot's origin).
+        text("amount_Txt", (52, -44), "", size=20, color=RED, z=10),
+        text("descTxt", (0, -88), "", size=14, color=INK, area=(150, 56)),
         # Hidden until the store puts an item here: an empty place offers nothing to buy.
-        image("gold_img", (-40, -118), "ui/icon_gold.png", scale=0.6, visible=False),
-        text("buy_Txt", (-20, -118), "", size=20, color=GOLD, anchor=(0, 0.5)),
-        ui_button("btn_buy", (0, -148), "green", "buy", scale=0.6, visible=False),
-        image("img_buy", (0, -148), "store/bought.png", visible=False),
+        image("gold_img", (-40, -130), "ui/icon_gold.png", scale=0.6, visible=False),
+        text("buy_Txt", (-20, -130), "", size=20, color=GOLD, anchor=(0, 0.5)),
+        ui_button("btn_buy", (0, -160), "green", "buy", scale=0.6, visible=False),
+        image("img_buy", (0, -150), "store/bought.png", visible=False),
     ])
 
 

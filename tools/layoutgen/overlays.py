@@ -190,7 +190,8 @@ def message_box():
         panel("Panel_3", (0, 0), (800, 480), bg=(0, 0, 0), bg_opacity=140, touchEnabled=True),
         image("Sprite_1", (400, 240), "ui/panel_small.png", size=(420, 240), scale9=True),
         image("text_frame", (400, 256), "ui/panel_tooltip.png", size=(360, 110), scale9=True),
-        text("msgText", (400, 256), "", size=20, color=INK, area=(330, 96)),
+        # Light words on the dark frame, in the middle of it.
+        text("msgText", (400, 256), "", size=22, color=WHITE, area=(330, 96), align="center", vAlign="center"),
         ui_button("chkBtn", (400, 160), "green", "confirm"),
         button("closeBtn", (592, 342), "ui/btn_close.png"),
     ])

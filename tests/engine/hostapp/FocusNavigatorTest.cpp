@@ -102,7 +102,7 @@ TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestReachableButtonAndEnterPressesI
 
     // The focused button goes: the frame goes with it.
     scene->getChildByName("a")->setVisible(false);
-    input.focus().update();
+    input.updateFocus();
     EXPECT_EQ(focused(), "");
     EXPECT_EQ(scene->getChildByName(FocusNavigator::kFrameName), nullptr);
 }
@@ -130,7 +130,7 @@ TEST_F(FocusNavigatorTest, ABlockerKeepsTheFocusOnTheTopScreenAndEscapeClosesIt)
     key("Escape");
     EXPECT_EQ(events, (std::vector<std::string>{"ok down", "ok up"}));
     dim->removeFromParent();
-    input.focus().update();
+    input.updateFocus();
     FocusNavigator::setDefaultWidget(scene, scene->getChildByName("menuBtn"));
     key("Left");
     EXPECT_EQ(focused(), "menuBtn");

@@ -216,7 +216,11 @@ TEST_F(UserDefaultTest, ADatabaseWithDamagedPagesIsMovedAside) {
         UserDefault::Transaction tx(*s);
         for (int i = 0; i < 2000; ++i)
             s->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 3000; ++i)
+            s->setStringForKey("gone" + std::to_string(i), std::string(100, 'g'));
         tx.commit();
+        // Deleted before the damage: they must not come back from freed pages.
+        s->removeKeysWithPrefix("gone");
         s->flush();
     }
     ASSERT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0);
@@ -232,8 +236,11 @@ TEST_F(UserDefaultTest, ADatabaseWithDamagedPagesIsMovedAside) {
     EXPECT_TRUE(s->quickCheck());
     // Every entry outside the scribbled pages was carried into the fresh store, whole.
     EXPECT_TRUE(s->recovery().damaged);
-    EXPECT_GT(s->recovery().carried, 400);
+    // The six scribbled pages held about 200 entries; a damaged interior page must not hide the
+    // intact leaves below it.
+    EXPECT_GT(s->recovery().carried, 1750);
     EXPECT_LT(s->recovery().carried, 2000);
+    EXPECT_TRUE(s->keysWithPrefix("gone").empty());
     EXPECT_EQ(static_cast<int>(s->keysWithPrefix("key").size()), s->recovery().carried);
     for (const auto& k : s->keysWithPrefix("key"))
         ASSERT_EQ(s->getStringForKey(k), std::string(100, 'v')) << k;

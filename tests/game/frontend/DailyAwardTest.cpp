@@ -6,8 +6,8 @@
 #include "engine/storage/UserDefault.h"
 #include "game/frontend/DailyRules.h"
 #include "game/frontend/LoginGift.h"
-#include "game/ui/MessageBox.h"
 #include "game/partners/PartnerInfoManager.h"
+#include "game/ui/MessageBox.h"
 
 using namespace hub_test;
 
@@ -185,6 +185,21 @@ TEST_F(LoginGiftTest, TakenOnceADayFromNoonAndNotAgainWithTheClockSetBack) {
     LoginGift::chkOpenLoginGift(menu);
     EXPECT_TRUE(shown(menu, "login_gift"));
     EXPECT_FALSE(taken());
+}
+
+TEST_F(LoginGiftTest, AGiftLeftUntakenYesterdayAndTakenTodayIsTheOnlyOneToday) {
+    engine::Clock::setNow(at(2027, 1, 2, 13));
+    LoginGift::chkOpenLoginGift(menu); // the gift of the 2nd is open, and left there
+    engine::Clock::setNow(at(2027, 1, 3, 13));
+    LoginGift::chkOpenLoginGift(menu);
+    EXPECT_GT(LoginGift::onClickLoginGift(menu), 0);
+    engine::Clock::setNow(at(2027, 1, 3, 20));
+    LoginGift::chkOpenLoginGift(menu);
+    EXPECT_FALSE(shown(menu, "login_gift"));
+    EXPECT_EQ(LoginGift::onClickLoginGift(menu), 0);
+    engine::Clock::setNow(at(2027, 1, 4, 12));
+    LoginGift::chkOpenLoginGift(menu);
+    EXPECT_TRUE(shown(menu, "login_gift"));
 }
 
 TEST_F(LoginGiftTest, TheSameDayOfALaterMonthIsNoNewDay) {

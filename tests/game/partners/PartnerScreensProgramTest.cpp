@@ -103,6 +103,7 @@ TEST_F(PartnerScreensProgramTest, TheFirstVisitOfBothScreensThenTheLionFightsIn1
         s << "wait 30\n"
           << "screenshot " << file("hub-formation-pointer.png") << "\nwait 2\n"
           << "tap-widget newHand_formationBtn\nwait 30\n"
+          << "screenshot " << file("formation-first-pointer.png") << "\nwait 2\n"
           << "tap-widget newHandGuideBtn\nwait 40\n" // the first partner of the list
           << "screenshot " << file("formation-picked.png") << "\nwait 2\n"
           << "tap-widget newHandGuideBtn\nwait 40\n" // into place 1

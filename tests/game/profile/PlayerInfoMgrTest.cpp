@@ -472,4 +472,19 @@ TEST_F(PlayerInfoMgrTest, AnEntryOfTheWrongTypeReadsAsItsDefaultAndStaysUntilIts
     EXPECT_EQ(slotInt("money"), 10);
 }
 
+TEST_F(PlayerInfoMgrTest, NegativeGainsAreRefusedSoTheProfileStaysWhatItsStoreReadsBack) {
+    auto* p = newProfile();
+    p->gainMoney(100, 2);
+    p->gainMoney(-500, 2);
+    p->gainExp(-1593835521);
+    p->gainItem(PlayerInfoMgr::kHealingBottle, -7, 2);
+    EXPECT_EQ(p->getMoney(), 100);
+    EXPECT_EQ(p->getExp(), 0);
+    EXPECT_EQ(p->getItemNum(PlayerInfoMgr::kHealingBottle), 2);
+    p->init(1);
+    EXPECT_EQ(p->getMoney(), 100);
+    EXPECT_EQ(p->getExp(), 0);
+    EXPECT_EQ(p->getItemNum(PlayerInfoMgr::kHealingBottle), 2);
+}
+
 } // namespace
