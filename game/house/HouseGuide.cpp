@@ -16,6 +16,7 @@
 #include "engine/core/RepeatForever.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Sprite.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
@@ -95,6 +96,9 @@ void House::setGuide(int step, const std::string& picture, float x, float y, con
         guide->addChild(tip, 2);
     }
     guide->addChild(finger(engine::Vec2(x, y)), 1);
+    // Without a mouse too, only the guide's button leads on: it is the screen, and its focus.
+    engine::FocusNavigator::markScreen(guide);
+    engine::FocusNavigator::setDefaultWidget(guide, button);
     addChild(guide, kGuideZ, kGuideNodeTag);
 }
 
@@ -107,9 +111,7 @@ void House::onClickGuide() {
     switch (_guideStep) {
     case 1:
         onClickBackpack(0);
-        _guideStep = 2; // the same button wears it
-        if (engine::Node* guide = getChildByTag(kGuideNodeTag))
-            if (engine::Node* hint = guide->getChildByName("hint")) hint->removeFromParent();
+        setGuide(2, "newHandGuide_frame5.png", 484.f, 346.f); // the same place again wears it
         break;
     case 2:
         onClickBackpack(0);
