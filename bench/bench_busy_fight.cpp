@@ -221,13 +221,16 @@ BENCHMARK(BM_BusyFightDrawn)->Iterations(600)->Unit(benchmark::kMillisecond);
 void BM_BusyFightUpdate(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(static_cast<int>(state.range(0)));
-    double totalMs = 0;
+    double totalMs = 0, cpuMs = 0;
     int frame = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        const double c0 = threadMs();
         f.step(b, frame++);
+        cpuMs += threadMs() - c0;
         totalMs += msSince(t0);
     }
+    state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
     state.counters["fighters"] = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
     state.counters["budget_share"] = frame ? totalMs / frame / kBudgetMs : 0.0;
 }

@@ -26,6 +26,7 @@ void Scheduler::addUpdate(const SchedulerFunc& fn, const void* target, Ref* ref,
             return a->priority < b->priority || (a->priority == b->priority && a->order < b->order);
         });
     _updates.insert(pos, std::move(e));
+    ++_entriesOf[target];
 }
 
 void Scheduler::scheduleUpdate(const SchedulerFunc& fn, void* target, int priority, bool paused) {
@@ -68,6 +69,7 @@ void Scheduler::addTimer(const SchedulerFunc& fn, const void* target, Ref* ref, 
     e->fresh = _ticking;
     if (paused) _pausedTargets.insert(target);
     _timers.push_back(std::move(e));
+    ++_entriesOf[target];
 }
 
 void Scheduler::schedule(const SchedulerFunc& fn, void* target, float interval, unsigned int repeat,
@@ -109,6 +111,11 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+    // Every node that leaves the scene asks; most never scheduled anything.
+    if (_entriesOf.find(target) == _entriesOf.end()) {
+        _pausedTargets.erase(target);
+        return;
+    }
     for (auto& e : _timers) {
         if (e->alive && e->target == target) {
             e->alive = false;
@@ -169,7 +176,12 @@ size_t Scheduler::getTimerCount() const {
 
 void Scheduler::compact() {
     if (!_needsCompact) return;
-    auto dead = [](const EntryPtr& e) { return !e->alive; };
+    auto dead = [this](const EntryPtr& e) {
+        if (e->alive) return false;
+        auto it = _entriesOf.find(e->target);
+        if (it != _entriesOf.end() && --it->second <= 0) _entriesOf.erase(it);
+        return true;
+    };
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(), dead), _updates.end());
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), dead), _timers.end());
     _needsCompact = false;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -115,6 +116,8 @@ private:
     std::vector<EntryPtr> _updates; // sorted by (priority, order)
     std::vector<EntryPtr> _timers;  // in scheduling order
     std::unordered_set<const void*> _pausedTargets;
+    // How many entries (live or waiting to be compacted away) each target has in the lists.
+    std::unordered_map<const void*, int> _entriesOf;
     std::vector<std::function<void()>> _nextTick;
     float _timeScale = 1.f;
     uint64_t _order = 0;

@@ -76,14 +76,6 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.getMinY() <= a.getMaxY();
 }
 
-bool considered(const PhysicsBody* a, const PhysicsBody* b) {
-    auto ca = static_cast<uint32_t>(a->getCategoryBitmask()),
-         ta = static_cast<uint32_t>(a->getContactTestBitmask());
-    auto cb = static_cast<uint32_t>(b->getCategoryBitmask()),
-         tb = static_cast<uint32_t>(b->getContactTestBitmask());
-    return (ca & tb) != 0 && (cb & ta) != 0;
-}
-
 } // namespace
 
 // ---- the world ----
@@ -201,19 +193,34 @@ void PhysicsWorld::step(Scene&, float) {
         const float ax = _boxes[a].getMinX(), bx = _boxes[b].getMinX();
         return ax != bx ? ax < bx : a < b;
     });
+    // The sweep keeps one list of open boxes per kind of body (category and contact-test masks),
+    // and a box is compared only with the open boxes of the kinds it can touch: monsters are
+    // never compared with monsters.
     _now.clear();
-    _sweep.clear();
+    for (SweepGroup& g : _groups)
+        g.open.clear();
     for (size_t k : _order) {
+        const PhysicsBody* body = _bodies[k];
+        const auto category = static_cast<uint32_t>(body->getCategoryBitmask());
+        const auto test = static_cast<uint32_t>(body->getContactTestBitmask());
         const float minX = _boxes[k].getMinX();
-        _sweep.erase(std::remove_if(_sweep.begin(), _sweep.end(),
-                                    [&](size_t s) { return _boxes[s].getMaxX() < minX; }),
-                     _sweep.end());
-        for (size_t s : _sweep) {
-            const size_t a = std::min(s, k), b = std::max(s, k); // creation order
-            if (considered(_bodies[a], _bodies[b]) && overlaps(_boxes[a], _boxes[b]))
-                _now.emplace_back(_bodies[a], _bodies[b]);
+        SweepGroup* own = nullptr;
+        for (SweepGroup& g : _groups) {
+            if (g.category == category && g.test == test) own = &g;
+            if ((g.category & test) == 0 || (category & g.test) == 0) continue;
+            g.open.erase(std::remove_if(g.open.begin(), g.open.end(),
+                                        [&](size_t s) { return _boxes[s].getMaxX() < minX; }),
+                         g.open.end());
+            for (size_t s : g.open) {
+                const size_t a = std::min(s, k), b = std::max(s, k); // creation order
+                if (overlaps(_boxes[a], _boxes[b])) _now.emplace_back(_bodies[a], _bodies[b]);
+            }
         }
-        _sweep.push_back(k);
+        if (!own) {
+            _groups.push_back(SweepGroup{category, test, {}});
+            own = &_groups.back();
+        }
+        own->open.push_back(k);
     }
     std::sort(_now.begin(), _now.end(), PairLess{});
     auto has = [](const std::vector<Pair>& pairs, const Pair& p) {

@@ -97,7 +97,12 @@ private:
     // The step's buffers, kept so that a step in the steady state allocates nothing.
     std::vector<Rect> _boxes;
     std::vector<size_t> _order;
-    std::vector<size_t> _sweep;
+    struct SweepGroup {
+        uint32_t category;
+        uint32_t test;
+        std::vector<size_t> open; // boxes whose x range may still meet the next one's
+    };
+    std::vector<SweepGroup> _groups; // one per kind of body seen (few)
     std::vector<Pair> _now;
     std::vector<Report> _reports;
     std::vector<ListenerEntry> _listeners;
