@@ -37,6 +37,7 @@
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/AppDelegate.h"
@@ -121,12 +122,31 @@ bool showLayout(const std::string& layout) {
     return true;
 }
 
+// The autoplayer's fingers and keys: the same touch dispatch and key router as the script's.
+class HostAutoplayInput : public AutoplayInput {
+public:
+    explicit HostAutoplayInput(engine::InputRouter& keys) : _keys(keys) {}
+    void touchBegan(int id, const engine::Vec2& p) override { touches()->dispatchTouchBegan(id, p); }
+    void touchMoved(int id, const engine::Vec2& p) override { touches()->dispatchTouchMoved(id, p); }
+    void touchEnded(int id, const engine::Vec2& p) override { touches()->dispatchTouchEnded(id, p); }
+    bool keyDown(const std::string& key) override { return _keys.press(key); }
+    void keyUp(const std::string& key) override { _keys.release(key); }
+
+private:
+    static engine::EventDispatcher* touches() {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
+    engine::InputRouter& _keys;
+};
+
 struct Host {
     engine::HostOptions opt;
     engine::SdlWindow* window = nullptr; // retained by the Director
     std::unique_ptr<engine::SdlRenderer> renderer;
     engine::InputRouter input;
     std::optional<engine::HostScript> script;
+    std::unique_ptr<HostAutoplayInput> autoplayInput;
+    std::unique_ptr<Autoplayer> autoplayer;
     bool sdlVideo = false;
     engine::WindowMemory window0; // the size and fullscreen state the window started with
     bool scriptFailed = false;
@@ -209,7 +229,7 @@ void runFrames(Host& host, AppDelegate& app) {
     engine::ScriptHooks hooks = host.hooks();
     const bool windowed = !host.opt.headless;
     long long limit = host.opt.frames;
-    if (limit < 0 && !windowed && !host.script) limit = kDefaultHeadlessFrames;
+    if (limit < 0 && !windowed && !host.script && !host.autoplayer) limit = kDefaultHeadlessFrames;
     if (host.window) {
         host.window->setInputRouter(&host.input);
         host.window->setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
@@ -225,6 +245,10 @@ void runFrames(Host& host, AppDelegate& app) {
         }
         if (director->isEnding()) break;
         if (scriptRunning) scriptRunning = host.script->step(hooks);
+        if (host.autoplayer) {
+            host.autoplayer->step();
+            if (host.autoplayer->finished()) break;
+        }
         bool last_frame = (limit >= 0 && frame + 1 == limit) || (!scriptRunning && host.script && limit < 0);
         if (last_frame && host.renderer && !host.opt.screenshotFile.empty()) {
             host.renderer->requestScreenshot(host.opt.screenshotFile);
@@ -395,6 +419,13 @@ int main(int argc, char** argv) {
                          host.opt.openScreen.c_str());
             return 2;
         }
+    } else if (host.opt.autoplay) {
+        // The autoplayer starts where a player does: on the start screen.
+        Autoplayer::Options ao;
+        ao.slot = host.opt.slot >= 0 ? host.opt.slot : 1;
+        ao.untilStage = host.opt.autoplayUntil;
+        host.autoplayInput = std::make_unique<HostAutoplayInput>(host.input);
+        host.autoplayer = std::make_unique<Autoplayer>(*host.autoplayInput, AutoplayPolicy::standard(), ao);
     } else if (host.opt.slot >= 0) {
         std::fprintf(stderr, "panda-hero: --slot goes with --enter-stage or --open\n");
         return 2;
@@ -403,6 +434,14 @@ int main(int argc, char** argv) {
     runFrames(host, app);
 
     auto* director = engine::Director::getInstance();
+    if (host.autoplayer) {
+        const AutoplayReport report = host.autoplayer->report();
+        engine::logInfo("autoplay: %d stages won in %d attempts, %.0f s of play (%s)",
+                        report.summary.stagesWon, report.summary.attempts, report.summary.playSeconds,
+                        report.summary.endReason.c_str());
+        if (!host.opt.autoplayReport.empty() && !report.write(host.opt.autoplayReport))
+            host.outputFailed = true;
+    }
     if (!host.opt.dumpFile.empty() && !engine::SceneDump::writeRunningScene(host.opt.dumpFile))
         host.outputFailed = true;
     if (!host.opt.screenshotFile.empty() && host.renderer) {

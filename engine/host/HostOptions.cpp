@@ -37,7 +37,8 @@ std::string HostOptions::usage(const std::string& program) {
            "  --data-dir DIR       where saves, settings and keys.txt live\n"
            "  --assets DIR         where the game's assets are read from\n"
            "  --no-audio           no sound output\n"
-           "  --verbose            also print the trace lines (the host bridge's messages, the battle's steps)\n"
+           "  --verbose            also print the trace lines (the host bridge's messages, the battle's "
+           "steps)\n"
            "  --script FILE        feed touches, keys and waits from a file\n"
            "  --dump FILE          write the running scene's node tree as JSON at the end\n"
            "  --screenshot FILE    write a PNG of the last frame (headless too)\n"
@@ -47,6 +48,11 @@ std::string HostOptions::usage(const std::string& program) {
            "  --slot N --enter-stage ID   start save slot N (1 or 2, new if empty) and enter stage ID\n"
            "  --open SCREEN [--slot N]    open a screen of the hub (start, menu, stages, raids, ...) on slot "
            "N\n"
+           "  --autoplay           play the slot (--slot N, 1 by default) on its own through the player's "
+           "controls\n"
+           "  --autoplay-report FILE  one row per stage attempt and a summary (.csv or .json)\n"
+           "  --autoplay-until KEY  stop the autoplay once stage KEY (e.g. 10100) is won\n"
+           "  --record FILE        write the player's touches and keys as a script (fixed 1/60 s steps)\n"
            "  --check-assets       load every layout, armature, picture and sound the game uses, list what\n"
            "                       is missing or broken\n"
            "  --list-widgets LAYOUT  print the name path of every node of a layout\n"
@@ -115,6 +121,17 @@ HostOptions::Result HostOptions::parse(int argc, const char* const* argv) {
         } else if (a == "--slot") {
             if (!value(&v)) return r;
             if (!toNumber(v, &o.slot, 1, 2)) return bad(v, "a save slot (1 or 2)");
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-report") {
+            if (!value(&o.autoplayReport)) return r;
+            o.autoplay = true;
+        } else if (a == "--autoplay-until") {
+            if (!value(&v)) return r;
+            if (!toNumber(v, &o.autoplayUntil, 0, 999999)) return bad(v, "a stage key");
+            o.autoplay = true;
+        } else if (a == "--record") {
+            if (!value(&o.recordFile)) return r;
         } else if (a == "--enter-stage") {
             if (!value(&v)) return r;
             if (!toNumber(v, &o.enterStage, 0, 999999)) return bad(v, "a stage id");

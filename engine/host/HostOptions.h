@@ -36,6 +36,13 @@ struct HostOptions {
     // The game's calendar clock stands at this local time for the whole run (tests of the daily
     // rewards); else $PANDA_HERO_CLOCK; else the system's time.
     std::optional<long long> clock;
+    // The program plays on its own (through the player's inputs); its report of every stage
+    // attempt, CSV or JSON by the file's extension; the stage key after whose win it stops.
+    bool autoplay = false;
+    std::string autoplayReport;
+    int autoplayUntil = -1;
+    // What the player does in the window, written as a script (the game steps at 1/60 s).
+    std::string recordFile;
 
     struct Result;
     // argv[0] is the program name. Flags and their values may also be written --flag=value.

@@ -35,12 +35,14 @@
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/Background.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/LootDraw.h"
+#include "game/battle/LootField.h"
 #include "game/battle/LootItem.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/battle/PauseLayer.h"
@@ -66,34 +68,47 @@ engine::Director* director() {
     return engine::Director::getInstance();
 }
 
-// Sets a number or text label whichever kind of label the layout gives.
-void setLabel(engine::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<engine::ui::Text*>(node))
-        t->setString(text);
-    else if (auto* b = dynamic_cast<engine::ui::TextBMFont*>(node))
-        b->setString(text);
-}
-
-float percentOf(int value, int max) {
-    return max > 0 ? static_cast<float>(value) / static_cast<float>(max) * 100.f : 0.f;
-}
-
 const Vec2 kPlaceOffsets[9] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
-template <class T> void releaseAll(std::vector<T*>& list) {
-    for (auto* p : list)
-        p->release();
-    list.clear();
-}
-
-template <class T> bool eraseAndRelease(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return false;
-    list.erase(it);
-    item->release();
-    return true;
+template <class T> std::vector<T*> rawList(const std::vector<engine::RefPtr<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& p : list)
+        out.push_back(p.get());
+    return out;
 }
 } // namespace
+
+std::vector<Partner*> BattleScene::getpartners() const {
+    return rawList(_partners);
+}
+std::vector<Monster*> BattleScene::getEnemys() const {
+    return rawList(_enemies);
+}
+std::vector<Monster*> BattleScene::getTraps() const {
+    return rawList(_traps);
+}
+std::vector<LootItem*> BattleScene::getLootList() const {
+    return _loot ? _loot->items() : std::vector<LootItem*>{};
+}
+int BattleScene::getItemDropCount() const {
+    return _loot ? _loot->getItemDropCount() : 0;
+}
+int BattleScene::getShownGold() const {
+    return _hud ? _hud->getShownGold() : 0;
+}
+bool BattleScene::isDialEnabled(int dial) const {
+    return _hud && _hud->isDialEnabled(dial);
+}
+float BattleScene::getDialPercent(int dial) const {
+    return _hud ? _hud->getDialPercent(dial) : 0.f;
+}
+float BattleScene::getDialRate(int dial) const {
+    return _hud ? _hud->getDialRate(dial) : 0.f;
+}
+int BattleScene::getPartnerPortraitCount() const {
+    return _hud ? _hud->getPortraitCount() : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Overlays
@@ -131,11 +146,11 @@ BattleScene::~BattleScene() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     if (_background) _background->removeFromParent();
     director()->resume();
-    releaseAll(_partners);
-    releaseAll(_enemies);
-    releaseAll(_traps);
-    releaseAll(_lootList);
-    if (_contactListener) _contactListener->release();
+    _partners.clear();
+    _enemies.clear();
+    _traps.clear();
+    _loot.reset();
+    _contactListener.reset();
 }
 
 engine::ui::Widget* BattleScene::widget(const std::string& name) const {
@@ -153,11 +168,11 @@ bool BattleScene::init() {
     battle->setFbID(_stageId);
     battle->setIsInBattle(true);
 
-    _waveNumber = 1;
     _shakeSound = 0;
+    _loot = std::make_unique<LootField>(this);
     _uiRoot = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
     addChild(_uiRoot, 1000);
-    _shownGold = profile->getMoney();
+    _hud = std::make_unique<BattleHud>(this, _uiRoot);
 
     initLevel();
     addRoles();
@@ -169,17 +184,7 @@ bool BattleScene::init() {
     _guideActive = false;
     _shopOpen = 0;
 
-    // The combo counter on the right, replayed on every scoring hit.
-    const engine::Rect visible = director()->getVisibleRect();
-    _comboDisplay = engine::ui::LayoutReader::createNode("effect/ComboNum");
-    _comboDisplay->setScale(1.5f);
-    _comboDisplay->setPosition(Vec2(visible.getMaxX() - 70.f, visible.getMaxY() * 0.5f - 20.f));
-    _comboDisplay->setVisible(false);
-    addChild(_comboDisplay, 15000);
-    _comboTimeline = engine::ui::LayoutReader::createTimeline("effect/ComboNum");
-    _comboDisplay->runAction(_comboTimeline);
-    _comboTimeline->gotoFrameAndPause(0);
-    _comboDisplay->setVisible(false); // shown by the first scoring hit
+    _hud->buildCombo();
 
     showStoryDialog();
 
@@ -201,11 +206,10 @@ bool BattleScene::init() {
     }
 
     if (_hero) {
-        _dialRate[DIAL_SKILL1] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD1()));
-        _dialRate[DIAL_SKILL2] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD2()));
-        _dialRate[DIAL_SKILL3] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD3()));
-        _dialRate[DIAL_SKILL4] = BattleRules::coolDownRate(static_cast<float>(_hero->getSkillCD4()));
-        _dialRate[DIAL_HEAL] = BattleRules::coolDownRate(static_cast<float>(_hero->getAddHPCD()));
+        const int cooldowns[DIAL_COUNT] = {_hero->getSkillCD1(), _hero->getSkillCD2(), _hero->getSkillCD3(),
+                                           _hero->getSkillCD4(), _hero->getAddHPCD()};
+        for (int d = 0; d < DIAL_COUNT; ++d)
+            _hud->setDialRate(d, BattleRules::coolDownRate(static_cast<float>(cooldowns[d])));
     }
 
     scheduleUpdate();
@@ -227,63 +231,8 @@ bool BattleScene::init() {
 }
 
 void BattleScene::initLevel() {
-    auto* map = MapInfoMgr::getInstance();
-    auto row = map->getFBData(_stageId);
-    auto trapRow = map->getFBTrapData(_stageId);
-    _curLevelIndex = 0;
-    const int levels = map->getFubenMaxStage();
-    _lastLevelIndex = levels - 1;
+    _waves.load(_stageId);
     _goShown = false;
-    _levelKinds.clear();
-    _levelPositions.clear();
-    _levelMonsters.clear();
-
-    auto appendWave = [map](int waveId, std::vector<int>& kinds, std::vector<Vec2>& points,
-                            std::vector<int>& ids) {
-        auto wave = map->getMonsterGroup(waveId);
-        auto members = split_i(wave["monsterID"], "|");
-        auto places = split(wave["pos"], "|");
-        for (size_t i = 0; i < members.size(); ++i) {
-            auto xy = i < places.size() ? split_i(places[i], ";") : std::vector<int>{};
-            points.emplace_back(xy.size() > 0 ? static_cast<float>(xy[0]) : 800.f,
-                                xy.size() > 1 ? static_cast<float>(xy[1]) : 150.f);
-            ids.push_back(members[i]);
-            const std::string type = map->getMonsterData(members[i])["type"];
-            kinds.push_back(type == "1"   ? AvatarBase::AVATAR_MONSTER
-                            : type == "2" ? AvatarBase::AVATAR_BOSS
-                            : type == "3" ? AvatarBase::AVATAR_TRAP
-                                          : -1);
-        }
-    };
-
-    for (int k = 1; k <= levels; ++k) {
-        const std::string column = "stage" + std::to_string(k);
-        std::vector<std::vector<int>> kinds;
-        std::vector<std::vector<Vec2>> points;
-        std::vector<std::vector<int>> ids;
-        auto waves = split_i(row[column], ";");
-        for (size_t w = 0; w < waves.size(); ++w) {
-            if (waves[w] == 0) continue;
-            std::vector<int> wk, wi;
-            std::vector<Vec2> wp;
-            appendWave(waves[w], wk, wp, wi);
-            if (kinds.empty()) {
-                auto trapWaves = split_i(trapRow[column], ";");
-                if (!trapWaves.empty()) appendWave(trapWaves[0], wk, wp, wi);
-            }
-            kinds.push_back(std::move(wk));
-            points.push_back(std::move(wp));
-            ids.push_back(std::move(wi));
-        }
-        _levelKinds.push_back(std::move(kinds));
-        _levelPositions.push_back(std::move(points));
-        _levelMonsters.push_back(std::move(ids));
-    }
-}
-
-int BattleScene::getWaveCount(int levelIndex) const {
-    if (levelIndex < 0 || levelIndex >= static_cast<int>(_levelMonsters.size())) return 0;
-    return static_cast<int>(_levelMonsters[levelIndex].size());
 }
 
 void BattleScene::addRoles() {
@@ -360,48 +309,13 @@ void BattleScene::addPartners() {
         if (!firstField) partner->setHealth(partnerInfo->getPartnerHp(id));
         if (partner->getHealth() > 0) {
             addChild(partner, 10);
-            partner->retain();
-            _partners.push_back(partner);
+            _partners.emplace_back(partner);
         }
-        if (n < 5) {
-            ++n;
-            const std::string ns = std::to_string(n), ids = std::to_string(id);
-            if (partnerUI) {
-                auto info = PartnerData::getInstance()->getPartnerInfo(id);
-                auto* portrait = engine::ui::Button::create("partnerIcon/" + info["PartnerPic"] + ".png");
-                portrait->setName(ids);
-                portrait->setAnchorPoint(Vec2(0, 0));
-                if (auto* frame = UIHelper::seekNodeByName(partnerUI, "partner0" + ns + "_frame")) {
-                    portrait->setPosition(frame->getPosition() + Vec2(5, 5));
-                    frame->setName("partner0" + ids + "_frame");
-                }
-                partnerUI->addChild(portrait);
-                portrait->setTouchEnabled(true);
-                portrait->addTouchEventListener([this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
-                if (auto* bar =
-                        UIHelper::seekByName<engine::ui::LoadingBar>(partnerUI, "partner_hp_bar0" + ns)) {
-                    bar->setName("partner_hp_bar0" + ids);
-                    bar->setPercent(percentOf(partner->getHealth(), partner->getMaxHealth()));
-                }
-                if (auto* caption = UIHelper::seekNodeByName(partnerUI, "partner_re_0" + ns + "_txt")) {
-                    caption->setLocalZOrder(1002);
-                    caption->setTag(1000 + id);
-                    caption->setVisible(partner->getHealth() < 1);
-                }
-                if (partner->getHealth() < 1) portrait->setColor(engine::Color3B(100, 100, 100));
-            }
-            if (partner->getHealth() < 1) _greyedPortraits.push_back(id);
-        }
+        if (n < 5)
+            _hud->addPortrait(partnerUI, ++n, *partner,
+                              [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
     }
-    _portraitCount = n;
-    if (partnerUI) {
-        for (int k = n + 1; k <= 5; ++k) {
-            const std::string ks = std::to_string(k);
-            for (const std::string& name : {"partner0" + ks + "_frame", "partner_hp_bar0" + ks,
-                                            "partner_hp_frame0" + ks, "partner_re_0" + ks + "_txt"})
-                if (auto* node = UIHelper::seekNodeByName(partnerUI, name)) node->setVisible(false);
-        }
-    }
+    _hud->hidePortraitsAfter(partnerUI, n);
 
     // The most partners ever taken into a battle.
     auto* store = engine::UserDefault::getInstance();
@@ -410,12 +324,12 @@ void BattleScene::addPartners() {
     if (best >= 0 && best < n) store->setIntegerForKey(key.c_str(), n);
 
     // Partner 51's passive: everyone's defence grows by its strength.
-    bool has51 =
-        std::any_of(_partners.begin(), _partners.end(), [](Partner* p) { return p->getPartnerID() == 51; });
+    bool has51 = std::any_of(_partners.begin(), _partners.end(),
+                             [](const auto& p) { return p->getPartnerID() == 51; });
     if (has51) {
         int bonus = std::atoi(PartnerData::getInstance()->getPartnerInfo(51)["Strength2"].c_str());
         if (_hero) _hero->setDefenceValue(_hero->getDefenceValue() + bonus);
-        for (auto* p : _partners)
+        for (auto& p : _partners)
             p->setDefenceValue(p->getDefenceValue() + bonus);
     }
 }
@@ -434,16 +348,11 @@ bool BattleScene::closeAidBtn() {
 void BattleScene::addUI() {
     auto* profile = PlayerInfoMgr::getInstance();
     auto* map = MapInfoMgr::getInstance();
-    _background = Background::create(map->getBackgroundFBID(), std::max(1, _lastLevelIndex + 1));
+    _background = Background::create(map->getBackgroundFBID(), std::max(1, _waves.getLastLevelIndex() + 1));
     _background->setPosition(Vec2(0, 0));
     addChild(_background, -100);
 
-    if (_uiRoot) {
-        _hpBar = UIHelper::seekByName<engine::ui::LoadingBar>(_uiRoot, "hpProgress");
-        if (auto* boss = UIHelper::seekNodeByName(_uiRoot, "Boss"))
-            _bossHpBar = UIHelper::seekByName<engine::ui::LoadingBar>(boss, "boss_hp_bar");
-        _expBar = UIHelper::seekByName<engine::ui::LoadingBar>(_uiRoot, "expProgress");
-    }
+    _hud->build(profile->getMoney());
 
     if (!closeAidBtn()) {
         if (auto* aid = widget("aid_Btn")) {
@@ -500,42 +409,19 @@ void BattleScene::addUI() {
     else if (auto* goNode = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr)
         goNode->setVisible(false);
 
-    for (int i = 0; i < DIAL_COUNT; ++i) {
-        Vec2 at = _dialButtons[i] ? _dialButtons[i]->getPosition() : Vec2();
-        _dials[i] = initSkillCoolDownProgress(at);
-    }
-
-    if (_uiRoot && _hero) {
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
-        if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
-        setLabel(UIHelper::seekNodeByName(_uiRoot, "hero_lv_num"), std::to_string(profile->getPlayerLV()));
-    }
-}
-
-engine::ui::ProgressTimer* BattleScene::initSkillCoolDownProgress(const Vec2& position) {
-    auto* dial = engine::ui::ProgressTimer::create(engine::Sprite::create("battle_skill_mark.png"));
-    dial->setType(engine::ui::ProgressTimer::Type::RADIAL);
-    dial->setReverseDirection(true);
-    dial->setScale(0.65f);
-    dial->setOpacity(185);
-    dial->setPercentage(0.f);
-    dial->setPosition(position);
-    engine::Node* skillUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "skillUI") : nullptr;
-    (skillUI ? skillUI : static_cast<engine::Node*>(this))->addChild(dial, 1001);
-    return dial;
+    _hud->buildDials(_dialButtons);
+    _hud->showStart(_hero);
 }
 
 void BattleScene::addEnemyByLevel(int levelIndex) {
-    if (levelIndex > _lastLevelIndex || levelIndex < 0) return;
+    if (levelIndex > _waves.getLastLevelIndex() || levelIndex < 0) return;
     MapInfoMgr::getInstance()->setCurStage(levelIndex + 1);
-    if (levelIndex > 0 && _waveNumber == 1) showStoryDialog();
-    const int wave = _waveNumber - 1;
-    if (wave < 0 || wave >= getWaveCount(levelIndex)) return;
-    const auto& ids = _levelMonsters[levelIndex][wave];
-    const auto& points = _levelPositions[levelIndex][wave];
-    const auto& kinds = _levelKinds[levelIndex][wave];
+    if (levelIndex > 0 && _waves.getWaveNumber() == 1) showStoryDialog();
+    const WaveDirector::Wave* wave = _waves.wave(levelIndex);
+    if (!wave) return;
+    const auto& ids = wave->monsters;
+    const auto& points = wave->positions;
+    const auto& kinds = wave->kinds;
     for (size_t i = 0; i < ids.size(); ++i) {
         addOneEnemy(ids[i], points[i], levelIndex);
         if (kinds[i] != AvatarBase::AVATAR_BOSS) continue;
@@ -562,8 +448,7 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         monster->setPosition(at);
         monster->setPos(at);
         if (_background) _background->addChild(monster, 90000);
-        monster->retain();
-        _traps.push_back(monster);
+        _traps.emplace_back(monster);
         monster->onIdle();
         return;
     }
@@ -572,14 +457,12 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
         return; // a member without a monster row is not placed
     monster->setPosition(position);
     addChild(monster, 10);
-    monster->retain();
-    _enemies.push_back(monster);
+    _enemies.emplace_back(monster);
 }
 
 void BattleScene::addListener() {
     if (_contactListener) return;
-    _contactListener = engine::PhysicsContactListener::create();
-    _contactListener->retain();
+    _contactListener.reset(engine::PhysicsContactListener::create());
     _contactListener->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
     _contactListener->onContactSeparate = [this](engine::PhysicsContact& c) { onContactSeperate(c); };
 }
@@ -603,21 +486,21 @@ void BattleScene::onEnter() {
     if (!_world && getScene()) _world = getScene()->getPhysicsWorld();
     if (_world) {
         _world->setGravity(Vec2(0, 0));
-        if (_contactListener) _world->addContactListener(_contactListener, 10, this);
+        if (_contactListener) _world->addContactListener(_contactListener.get(), 10, this);
     }
     int music = BattleRules::stageMusic(_stageId);
     if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
 }
 
 void BattleScene::onExit() {
-    if (_world && _contactListener) _world->removeContactListener(_contactListener);
+    if (_world && _contactListener) _world->removeContactListener(_contactListener.get());
     if (_joystick) _joystick->onDisable();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     Layer::onExit();
 }
 
 void BattleScene::beforeFight() {
-    if (_curLevelIndex != 0) return;
+    if (_waves.getCurLevelIndex() != 0) return;
     _introStartFrame = StageId(_stageId).isFirstField() ? 0 : 115;
     if (_uiRoot) {
         if (!_uiTimeline) {
@@ -626,7 +509,7 @@ void BattleScene::beforeFight() {
         }
         _uiTimeline->setLastFrameCallFunc([this] {
             _uiTimeline->clearLastFrameCallFunc();
-            for (auto* p : _partners)
+            for (auto& p : _partners)
                 p->onIdle();
             if (_uiRoot) _uiRoot->removeChildByTag(99);
             startDoNewHandGuide();
@@ -636,7 +519,7 @@ void BattleScene::beforeFight() {
                                       false);
     }
     if (_hero)
-        for (auto* p : _partners)
+        for (auto& p : _partners)
             p->walkTo(_hero->getPosition() + p->getFormationOffset());
     if (_dialButtons[DIAL_SKILL4]) {
         _dialButtons[DIAL_SKILL4]->setVisible(true);
@@ -671,7 +554,7 @@ void BattleScene::update(float /*dt*/) {
     if (_hero && !_hero->getDeathFlag()) {
         if (!_battleFrozen)
             for (int d = 0; d < DIAL_COUNT; ++d)
-                updateSkillCoolDown(d);
+                _hud->stepCoolDown(d);
         if (_attackQueued) waitAct();
         if (_sprinting) sprintAttackCheckHit();
         if (_screenAttack) shackScreen(_shakeMode, _shakeSound);
@@ -702,11 +585,11 @@ void BattleScene::update(float /*dt*/) {
         }
         _hero->setLocalZOrder(static_cast<int>(top - _hero->getPositionY()));
     }
-    for (auto* e : _enemies)
+    for (auto& e : _enemies)
         e->setLocalZOrder(static_cast<int>(top - e->getPositionY()));
-    for (auto* t : _traps)
+    for (auto& t : _traps)
         t->setPosition(t->getPos());
-    for (auto* p : _partners)
+    for (auto& p : _partners)
         p->setLocalZOrder(static_cast<int>(top - p->getPositionY()));
     clearButtonsOverFighters();
 }
@@ -733,10 +616,10 @@ void BattleScene::clearButtonsOverFighters() {
         return n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition());
     };
     bool covered = under(_hero);
-    for (auto* e : _enemies)
-        covered = covered || under(e);
-    for (auto* p : _partners)
-        covered = covered || under(p);
+    for (auto& e : _enemies)
+        covered = covered || under(e.get());
+    for (auto& p : _partners)
+        covered = covered || under(p.get());
     const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
     if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
 }
@@ -748,21 +631,21 @@ void BattleScene::onDirection(JoystickEnum direction) {
 void BattleScene::enemyAIMove(float /*dt*/) {
     if (!_hero) return;
     if (_skillPlaying || _hero->getDeathFlag() || _guideActive || _shopOpen != 0 || _revivePartnerOpen) {
-        for (auto* e : _enemies)
+        for (auto& e : _enemies)
             if (e->getState() != "daze") e->onIdle();
         _battleFrozen = true;
         return;
     }
-    AIMove(_hero, _partners, _enemies);
+    AIMove(_hero, getpartners(), getEnemys());
     _battleFrozen = false;
 }
 
 void BattleScene::trapAttack(float /*dt*/) {
-    std::vector<engine::RefPtr<Monster>> traps(_traps.begin(), _traps.end());
+    std::vector<engine::RefPtr<Monster>> traps = _traps;
     for (auto& trap : traps) {
         trap->setTarget(_hero);
-        trap->setBattleLists(_hero, _partners, _enemies);
-        trap->setWave(_curLevelIndex);
+        trap->setBattleLists(_hero, getpartners(), getEnemys());
+        trap->setWave(_waves.getCurLevelIndex());
         trap->attack();
     }
 }
@@ -845,19 +728,12 @@ void BattleScene::enemyBeHit() {
     if (!_hero || _hero->getState() == "dead") return;
     engine::RefPtr<BattleScene> keep(this);
     const int repel = _hero->getProfile().stat("repel");
-    auto result = HeroStrike::resolve(_hero, _enemies, _hitDamage, _facing, _screenAttack, repel);
+    auto result = HeroStrike::resolve(_hero, getEnemys(), _hitDamage, _facing, _screenAttack, repel);
     if (result.critical) {
         shackScreen(1, _shakeSound);
         if (_criEffect) _criEffect->getAnimation()->play("cri");
     }
-    if (result.scoring) {
-        ++_comboCount;
-        if (_comboDisplay) {
-            _comboDisplay->setVisible(true);
-            setLabel(UIHelper::seekNodeByName(_comboDisplay, "combo_num"), std::to_string(_comboCount));
-            if (_comboTimeline) _comboTimeline->gotoFrameAndPlay(0, false);
-        }
-    }
+    if (result.scoring) _hud->showCombo(++_comboCount);
 }
 
 void BattleScene::sprintAttackCheckHit() {
@@ -941,7 +817,7 @@ void BattleScene::enemyDead(engine::Ref* sender) {
         auto it = std::find(_partners.begin(), _partners.end(), partner);
         if (it == _partners.end()) return;
         engine::log("onPartnerDead:%zd", static_cast<ptrdiff_t>(it - _partners.begin()));
-        eraseAndRelease(_partners, partner);
+        _partners.erase(it);
         return;
     }
     auto* monster = dynamic_cast<Monster*>(sender);
@@ -954,11 +830,12 @@ void BattleScene::enemyDead(engine::Ref* sender) {
     if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) {
         int music = BattleRules::stageMusic(_stageId);
         if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
-        for (auto* e : _enemies)
+        for (auto& e : _enemies)
             if (e->getAvatarType() == AvatarBase::AVATAR_BOSS) profile->setBossDeadTimes(e->getMonsterID());
     }
     const ptrdiff_t index = it - _enemies.begin();
-    eraseAndRelease(_enemies, monster);
+    engine::RefPtr<Monster> gone = *it; // until the wave's bookkeeping is done
+    _enemies.erase(it);
     engine::log("onEnemyDead:%zd", index);
     if (_enemies.empty()) waveCleared();
 }
@@ -980,53 +857,30 @@ void BattleScene::playerDead(engine::Ref* /*sender*/) {
 
 void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     if (!_hero) return;
-    if (_hpBar) _hpBar->setPercent(percentOf(_hero->getHealth(), _hero->getMaxHealth()));
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_num"), std::to_string(_hero->getHealth()));
+    _hud->showHeroHealth(*_hero);
     checkHeroHealPointer();
     autoAddHp();
 }
 
 void BattleScene::setPartnerPortraitGrey(Partner* partner, bool grey) {
-    const int id = partner->getPartnerID();
-    auto it = std::find(_greyedPortraits.begin(), _greyedPortraits.end(), id);
-    if (grey && it == _greyedPortraits.end()) _greyedPortraits.push_back(id);
-    if (!grey && it != _greyedPortraits.end()) _greyedPortraits.erase(it);
-    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
-    if (!partnerUI) return;
-    if (auto* portrait = partnerUI->getChildByName(partner->getPlayerName()))
-        portrait->setColor(grey ? engine::Color3B(100, 100, 100) : engine::Color3B(255, 255, 255));
-    if (auto* caption = UIHelper::seekNodeByTagOrNull(partnerUI, 1000 + id)) caption->setVisible(grey);
+    _hud->setPortraitGrey(*partner, grey);
 }
 
 bool BattleScene::isPortraitGreyed(int partnerId) const {
-    return std::find(_greyedPortraits.begin(), _greyedPortraits.end(), partnerId) != _greyedPortraits.end();
+    return _hud->isPortraitGreyed(partnerId);
 }
 
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
-    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
-    for (size_t i = 0; i < _partners.size() && i < 5; ++i) {
-        Partner* p = _partners[i];
-        if (partnerUI)
-            if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
-                    UIHelper::seekNodeByNameOrNull(partnerUI, "partner_hp_bar0" + p->getPlayerName())))
-                bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
-        if (p->getHealth() <= 0) setPartnerPortraitGrey(p, true);
-    }
+    _hud->showPartnerHealth(getpartners());
     checkPartnerHealPointer();
 }
 
 void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
-    for (auto* e : _enemies)
-        if (e->getAvatarType() == AvatarBase::AVATAR_BOSS && _bossHpBar)
-            _bossHpBar->setPercent(percentOf(e->getHealth(), e->getMaxHealth()));
+    _hud->showBossHealth(getEnemys());
 }
 
 void BattleScene::updateExp() {
-    auto* profile = PlayerInfoMgr::getInstance();
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "exp_num"), std::to_string(profile->getExp()));
-    if (_expBar) _expBar->setPercent(percentOf(profile->getExp(), profile->getLevelExp()));
+    _hud->showExp();
 }
 
 void BattleScene::updateLevel(engine::Ref* /*sender*/) {
@@ -1036,25 +890,18 @@ void BattleScene::updateLevel(engine::Ref* /*sender*/) {
     }
     updatePlayerHp();
     updateExp();
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "hero_lv_num"),
-                 std::to_string(PlayerInfoMgr::getInstance()->getPlayerLV()));
+    _hud->showLevel();
 }
 
 void BattleScene::updateMoney(engine::Ref* /*sender*/) {
-    bool counting = false;
-    _shownGold = BattleRules::stepShownGold(_shownGold, PlayerInfoMgr::getInstance()->getMoney(), counting);
-    _moneyCounting = counting;
-    if (_uiRoot)
-        setLabel(UIHelper::seekNodeByNameOrNull(_uiRoot, "money_all"), BattleRules::goldText(_shownGold));
+    _moneyCounting = _hud->stepGold();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Skills and healing
 
 void BattleScene::setSkillEnabled(int dial, bool enabled) {
-    _dialEnabled[dial] = enabled;
-    if (_dialButtons[dial]) _dialButtons[dial]->setEnabled(enabled);
+    _hud->setDialEnabled(dial, enabled);
 }
 
 bool BattleScene::checkPlayerCanPlaySkill() {
@@ -1067,8 +914,7 @@ bool BattleScene::checkPlayerCanPlaySkill() {
     }
     const std::string state = _hero->getState();
     if (state == "dead" || state == "attacking") return false;
-    for (auto* dial : _dials)
-        if (dial) dial->setVisible(false);
+    _hud->setDialsVisible(false);
     return true;
 }
 
@@ -1088,28 +934,27 @@ void BattleScene::startSkill(int dial, const std::string& fire, int shakeMode, c
     _attackStep = firstStep;
     if (!_hero->isPlayerNoSkillCD()) {
         setSkillEnabled(dial, false);
-        _dialPercent[dial] = 100.f;
-        if (_dials[dial]) _dials[dial]->setPercentage(100.f);
+        _hud->startCoolDown(dial);
     }
 }
 
 void BattleScene::onClickSkill1(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL1] || !checkPlayerCanPlaySkill()) return;
+    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL1) || !checkPlayerCanPlaySkill()) return;
     startSkill(DIAL_SKILL1, "fire", 1, "attack4_1", _hero->getSkill01Damage());
 }
 
 void BattleScene::onClickSkill2(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL2] || !checkPlayerCanPlaySkill()) return;
+    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL2) || !checkPlayerCanPlaySkill()) return;
     startSkill(DIAL_SKILL2, "fire", 3, "attack5_1", _hero->getSkill02Damage());
 }
 
 void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_dialEnabled[DIAL_SKILL3] || !checkPlayerCanPlaySkill()) return;
+    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL3) || !checkPlayerCanPlaySkill()) return;
     startSkill(DIAL_SKILL3, "fire3", 2, "attack6_1", _hero->getSkill03Damage());
 }
 
 void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hero || !_dialEnabled[DIAL_SKILL4]) return;
+    if (type != TouchType::BEGAN || !_hero || !_hud->isDialEnabled(DIAL_SKILL4)) return;
     const int damage =
         (StageId(_stageId).isTutorial() || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
     if (damage <= 0) return;
@@ -1131,15 +976,12 @@ void BattleScene::useXPAttack() {
     _attackStep = "attack7_1";
     if (!_hero->isPlayerNoSkillCD()) {
         setSkillEnabled(DIAL_SKILL4, false);
-        _dialPercent[DIAL_SKILL4] = 100.f;
-        if (_dials[DIAL_SKILL4]) _dials[DIAL_SKILL4]->setPercentage(100.f);
+        _hud->startCoolDown(DIAL_SKILL4);
     }
 }
 
 void BattleScene::updateSkillCoolDown(int dial) {
-    if (_dialEnabled[dial]) return;
-    if (BattleRules::stepCoolDown(_dialPercent[dial], _dialRate[dial])) setSkillEnabled(dial, true);
-    if (_dials[dial]) _dials[dial]->setPercentage(_dialPercent[dial]);
+    _hud->stepCoolDown(dial);
 }
 
 void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementType,
@@ -1164,8 +1006,7 @@ void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementT
             if (_fireOverlay) _fireOverlay->setVisible(false);
             _screenAttack = false;
             if (_uiRoot) _uiRoot->setVisible(true);
-            for (auto* dial : _dials)
-                if (dial) dial->setVisible(true);
+            _hud->setDialsVisible(true);
             _skillPlaying = false;
         } else if (animation == "pandarun") {
             if (_pandasRunner) _pandasRunner->setVisible(false);
@@ -1182,12 +1023,11 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
     const bool fromPortrait =
         node && node != _dialButtons[DIAL_HEAL] && !node->getName().empty() && node->getName() != "Button_2";
     if (!fromPortrait) {
-        if (!_dialEnabled[DIAL_HEAL]) return;
+        if (!_hud->isDialEnabled(DIAL_HEAL)) return;
         if (profile->getItemNum(kBottle) <= 0) return;
         if (_hero->getHealth() < _hero->getMaxHealth() && profile->useItem(kBottle)) {
             _hero->useAddHp();
-            _dialPercent[DIAL_HEAL] = 100.f;
-            if (_dials[DIAL_HEAL]) _dials[DIAL_HEAL]->setPercentage(100.f);
+            _hud->startCoolDown(DIAL_HEAL);
             auto* battle = BattleInfoMgr::getInstance();
             battle->setAddHpTimes(battle->getAddHpTimes() + 1);
         }
@@ -1197,7 +1037,7 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
     }
     const std::string name = node->getName();
     auto it = std::find_if(_partners.begin(), _partners.end(),
-                           [&name](Partner* p) { return p->getPlayerName() == name; });
+                           [&name](const auto& p) { return p->getPlayerName() == name; });
     const int partnerId = std::atoi(name.c_str());
     auto openRevive = [this, partnerId] {
         auto& o = overlays();
@@ -1213,7 +1053,7 @@ void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
         openRevive();
         return;
     }
-    Partner* partner = *it;
+    Partner* partner = it->get();
     if (partner->getState() == "dead") return;
     if (profile->getItemNum(kBottle) <= 0) return;
     if (partner->getHealth() < partner->getMaxHealth()) {
@@ -1245,12 +1085,7 @@ void BattleScene::autoAddHp() {
 }
 
 void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
-    if (!_uiRoot) return;
-    auto* label = UIHelper::seekNodeByNameOrNull(_uiRoot, "hp_bottle");
-    if (!label) return;
-    const int bottles = PlayerInfoMgr::getInstance()->getItemNum(kBottle);
-    label->setVisible(bottles > 0 && !StageId(_stageId).isTutorial());
-    setLabel(label, std::to_string(bottles));
+    _hud->showBottles(PlayerInfoMgr::getInstance()->getItemNum(kBottle), StageId(_stageId).isTutorial());
 }
 
 void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
@@ -1279,40 +1114,13 @@ void BattleScene::lootItemEvent(Monster* monster) {
     monster->setIsAlreadyLoot(true);
     if (_hero) _hero->setGainEXP(monster->getLootMonsterExp());
     updateExp();
-    const Vec2 at = monster->getPosition();
-    if (monster->getLootMoney() > 0) {
-        auto* gold = LootItem::create();
-        gold->setMoney(monster->getLootMoney());
-        gold->setPosition(at);
-        addChild(gold, 10);
-        gold->retain();
-        _lootList.push_back(gold);
-    }
-    if (_stageId == 10201 && _curLevelIndex == 1) return; // the ten-monster level drops no boxes
-    auto* box = LootItem::create();
-    box->retain(); // setItem may take it off the field at once
-    box->setPosition(Vec2(LootDraw::boxX(at.x), at.y));
-    addChild(box, 10);
-    if (box->setItem(LootDraw::boxSideRight(at.x))) {
-        _lootList.push_back(box);
-        ++_itemDrops;
-    } else
-        box->release();
+    // The ten-monster level of 2-1's second field drops no boxes.
+    if (_loot) _loot->drop(*monster, !(_stageId == 10201 && _waves.getCurLevelIndex() == 1));
 }
 
 void BattleScene::getAllLoot(float /*dt*/) {
     engine::RefPtr<BattleScene> keep(this);
-    auto list = std::move(_lootList);
-    _lootList.clear();
-    for (auto* loot : list) {
-        if (!loot->getIsAlreadyPick() && loot->getParent()) {
-            if (loot->getTag() == LootItem::kGoldTag)
-                loot->getMoney();
-            else if (loot->getTag() == LootItem::kItemTag)
-                loot->getItem();
-        }
-        loot->release();
-    }
+    if (_loot) _loot->gatherAll();
 }
 
 void BattleScene::showCenterMsg(int stringId) {
@@ -1335,19 +1143,13 @@ void BattleScene::waveCleared() {
     }
     battle->setComboNum(_comboCount);
 
-    const int waves = getWaveCount(_curLevelIndex);
-    if (_waveNumber < waves) {
-        ++_waveNumber;
-        addEnemyByLevel(_curLevelIndex);
+    WaveDirector::Next next = _waves.afterWaveCleared();
+    while (next == WaveDirector::Next::NEXT_WAVE) {
+        addEnemyByLevel(_waves.getCurLevelIndex());
         if (!_enemies.empty()) return;
-        // A wave of traps only does not hold the battle up.
-        while (_waveNumber < waves) {
-            ++_waveNumber;
-            addEnemyByLevel(_curLevelIndex);
-            if (!_enemies.empty()) return;
-        }
+        next = _waves.afterWaveCleared(); // a wave of traps only does not hold the battle up
     }
-    if (_curLevelIndex >= _lastLevelIndex) {
+    if (next == WaveDirector::Next::FIELD_END) {
         _battleRunning = false;
         getAllLoot(0);
         auto* map = MapInfoMgr::getInstance();
@@ -1373,31 +1175,24 @@ void BattleScene::waveCleared() {
 
 void BattleScene::showNextLevelItem() {
     _scrolling = false;
-    if (auto* go = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "goItem") : nullptr) {
-        go->setVisible(true);
-        go->stopAllActions();
-        go->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 1)));
-    }
+    _hud->showGo();
     _goShown = true;
 }
 
 void BattleScene::gotoNextLevel() {
     _scrolling = true;
-    if (_background) _background->move("left", _hero, _curLevelIndex, _partners, _traps);
-    for (auto* p : _partners)
+    if (_background)
+        _background->move("left", _hero, _waves.getCurLevelIndex(), getpartners(), rawList(_traps));
+    for (auto& p : _partners)
         p->setAIAction(AI_Behavior::AI_RETURN);
-    if (!_lootList.empty()) getAllLoot(0);
+    if (_loot && !_loot->empty()) getAllLoot(0);
 }
 
 void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
-    _waveNumber = 1;
-    ++_curLevelIndex;
-    addEnemyByLevel(_curLevelIndex);
+    _waves.enterNextLevel();
+    addEnemyByLevel(_waves.getCurLevelIndex());
     _goShown = false;
-    if (auto* go = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr) {
-        go->stopAllActions();
-        go->setVisible(false);
-    }
+    _hud->hideGo();
     engine::log("adding enemy...");
 }
 
@@ -1426,8 +1221,7 @@ void BattleScene::createTransPoint(const Vec2& point) {
     timeline->gotoFrameAndPlay(0, true);
     if (auto* buttons = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "btnUI") : nullptr)
         buttons->setVisible(false);
-    for (int d = DIAL_SKILL1; d <= DIAL_SKILL4; ++d)
-        if (_dials[d]) _dials[d]->setVisible(false);
+    _hud->hideSkillDials();
 }
 
 void BattleScene::enterTransPoint() {
@@ -1435,7 +1229,7 @@ void BattleScene::enterTransPoint() {
     _leaving = true;
     auto* partnerInfo = PartnerInfoManager::getInstance();
     partnerInfo->clearPartnerHp();
-    for (auto* p : _partners)
+    for (auto& p : _partners)
         partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
     MapInfoMgr::getInstance()->enterTransFB();
 }
@@ -1495,8 +1289,7 @@ void BattleScene::addOnePartner(int partnerId) {
     const auto formation = PlayerInfoMgr::getInstance()->getPartnerFormation();
     for (size_t i = 0; i < formation.size() && i < 9; ++i)
         if (formation[i] == partnerId) partner->setFormationOffset(kPlaceOffsets[i] * 70.f);
-    partner->retain();
-    _partners.push_back(partner);
+    _partners.emplace_back(partner);
     setPartnerPortraitGrey(partner, false);
 }
 
@@ -1528,17 +1321,16 @@ void BattleScene::clearForResult() {
         if (panda) panda->getAnimation()->stop();
     if (_pandasRunner) _pandasRunner->setVisible(false);
     if (_criEffect) _criEffect->setVisible(false);
-    if (_comboDisplay) _comboDisplay->setVisible(false);
+    _hud->hideCombo();
     for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
         if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show
     if (_uiRoot) _uiRoot->setVisible(false);
-    for (auto* dial : _dials)
-        if (dial) dial->setVisible(false);
+    _hud->setDialsVisible(false);
     if (_joystick) {
         _joystick->setCanTouch(false);
         _joystick->setVisibleJoystick(false);
     }
-    for (auto* e : _enemies) {
+    for (auto& e : _enemies) {
         e->stopAllActions();
         e->setVisible(false);
     }

@@ -14,10 +14,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Types.h"
 #include "engine/ui/Widget.h"
@@ -25,6 +27,7 @@
 #include "game/actors/BattleField.h"
 #include "game/battle/BattleOverlayHost.h"
 #include "game/battle/Joystick.h"
+#include "game/battle/WaveDirector.h"
 
 namespace engine {
 class Armature;
@@ -44,6 +47,8 @@ class Slider;
 
 class AvatarBase;
 class Background;
+class BattleHud;
+class LootField;
 class LootItem;
 class Monster;
 class Partner;
@@ -93,8 +98,8 @@ public:
 
     // ---- BattleField ----
     [[nodiscard]] Player* getPlayer() const override { return _hero; }
-    [[nodiscard]] std::vector<Partner*> getpartners() const override { return _partners; }
-    [[nodiscard]] std::vector<Monster*> getEnemys() const override { return _enemies; }
+    [[nodiscard]] std::vector<Partner*> getpartners() const override;
+    [[nodiscard]] std::vector<Monster*> getEnemys() const override;
     void lootItemEvent(Monster* monster) override;
 
     // ---- set-up ----
@@ -102,7 +107,6 @@ public:
     void addRoles();
     void addPartners();
     void addUI();
-    engine::ui::ProgressTimer* initSkillCoolDownProgress(const engine::Vec2& position);
     void addEnemyByLevel(int levelIndex);
     void addOneEnemy(int monsterId, const engine::Vec2& position, int levelIndex);
     void addListener();
@@ -190,19 +194,19 @@ public:
 
     // ---- state, for the overlays and for tests ----
     [[nodiscard]] int getStageId() const { return _stageId; }
-    [[nodiscard]] int getCurLevelIndex() const { return _curLevelIndex; }
-    [[nodiscard]] int getLastLevelIndex() const { return _lastLevelIndex; }
-    [[nodiscard]] int getWaveNumber() const { return _waveNumber; }
+    [[nodiscard]] int getCurLevelIndex() const { return _waves.getCurLevelIndex(); }
+    [[nodiscard]] int getLastLevelIndex() const { return _waves.getLastLevelIndex(); }
+    [[nodiscard]] int getWaveNumber() const { return _waves.getWaveNumber(); }
     // Waves of a level (traps of the first wave included).
-    [[nodiscard]] int getWaveCount(int levelIndex) const;
+    [[nodiscard]] int getWaveCount(int levelIndex) const { return _waves.getWaveCount(levelIndex); }
     [[nodiscard]] const std::vector<std::vector<std::vector<int>>>& getLevelMonsters() const {
-        return _levelMonsters;
+        return _waves.getLevelMonsters();
     }
     [[nodiscard]] const std::vector<std::vector<std::vector<engine::Vec2>>>& getLevelPositions() const {
-        return _levelPositions;
+        return _waves.getLevelPositions();
     }
-    [[nodiscard]] std::vector<Monster*> getTraps() const { return _traps; }
-    [[nodiscard]] const std::vector<LootItem*>& getLootList() const { return _lootList; }
+    [[nodiscard]] std::vector<Monster*> getTraps() const;
+    [[nodiscard]] std::vector<LootItem*> getLootList() const;
     [[nodiscard]] int getComboCount() const { return _comboCount; }
     [[nodiscard]] int getBattleFrames() const { return _battleFrames; }
     [[nodiscard]] bool getBattleRunning() const { return _battleRunning; }
@@ -212,20 +216,18 @@ public:
     [[nodiscard]] bool getSkillPlaying() const { return _skillPlaying; }
     [[nodiscard]] bool getAttacking() const { return _attacking; }
     [[nodiscard]] bool getAttackQueued() const { return _attackQueued; }
-    [[nodiscard]] bool getScreenAttack() const { return _screenAttack; }
     [[nodiscard]] const std::string& getAttackStep() const { return _attackStep; }
     [[nodiscard]] int getHitDamage() const { return _hitDamage; }
     [[nodiscard]] int getShakeMode() const { return _shakeMode; }
-    [[nodiscard]] int getFacing() const { return _facing; }
-    [[nodiscard]] int getShownGold() const { return _shownGold; }
+    [[nodiscard]] int getShownGold() const;
     [[nodiscard]] int getStickX() const { return _stickX; }
     [[nodiscard]] int getStickY() const { return _stickY; }
     [[nodiscard]] bool getGuideActive() const { return _guideActive; }
     void setGuideActive(bool active) { _guideActive = active; }
     [[nodiscard]] int getAutoHealPercent() const { return _autoHealPercent; }
-    [[nodiscard]] bool isDialEnabled(int dial) const { return _dialEnabled.at(dial); }
-    [[nodiscard]] float getDialPercent(int dial) const { return _dialPercent.at(dial); }
-    [[nodiscard]] float getDialRate(int dial) const { return _dialRate.at(dial); }
+    [[nodiscard]] bool isDialEnabled(int dial) const;
+    [[nodiscard]] float getDialPercent(int dial) const;
+    [[nodiscard]] float getDialRate(int dial) const;
     [[nodiscard]] bool isPortraitGreyed(int partnerId) const;
     [[nodiscard]] bool getGameOverShown() const { return _gameOverShown; }
     [[nodiscard]] bool getTransPointShown() const { return _transPoint != nullptr; }
@@ -235,12 +237,10 @@ public:
     [[nodiscard]] Joystick* getJoystick() const { return _joystick; }
     [[nodiscard]] engine::Node* getUIRoot() const { return _uiRoot; }
     [[nodiscard]] engine::Sprite* getFireOverlay() const { return _fireOverlay; }
-    [[nodiscard]] engine::Armature* getFireArmature() const { return _fireArmature; }
-    [[nodiscard]] engine::Armature* getCriticalEffect() const { return _criEffect; }
     [[nodiscard]] int getKills() const { return _kills; }
     // Item boxes that fell in this field.
-    [[nodiscard]] int getItemDropCount() const { return _itemDrops; }
-    [[nodiscard]] int getPartnerPortraitCount() const { return _portraitCount; }
+    [[nodiscard]] int getItemDropCount() const;
+    [[nodiscard]] int getPartnerPortraitCount() const;
     [[nodiscard]] const engine::Rect& getButtonsArea() const { return _buttonsArea; }
 
 protected:
@@ -259,11 +259,14 @@ protected:
     void setPartnerPortraitGrey(Partner* partner, bool grey);
     void clearHeroLists();
 
-    // Lists (retained entries).
-    std::vector<Partner*> _partners;
-    std::vector<Monster*> _enemies;
-    std::vector<Monster*> _traps;
-    std::vector<LootItem*> _lootList;
+    // The fighters of the field (children of the scene, retained here while they fight).
+    std::vector<engine::RefPtr<Partner>> _partners;
+    std::vector<engine::RefPtr<Monster>> _enemies;
+    std::vector<engine::RefPtr<Monster>> _traps;
+    // The collaborators: the levels and waves, the drops.
+    WaveDirector _waves;
+    std::unique_ptr<LootField> _loot;
+    std::unique_ptr<BattleHud> _hud;
 
     Player* _hero = nullptr; // child
     engine::Sprite* _fireOverlay = nullptr;
@@ -271,20 +274,10 @@ protected:
     engine::Armature* _criEffect = nullptr;
     engine::Armature* _fireArmature = nullptr;
     std::array<engine::Armature*, 2> _smallPandas{};
-    engine::Node* _comboDisplay = nullptr;
-    engine::ui::ActionTimeline* _comboTimeline = nullptr;
-    int _lastLevelIndex = 0;
-    int _curLevelIndex = 0;
     int _hitDamage = 0;
     int _shakeMode = 0;
     bool _shaking = false;
-    std::array<float, DIAL_COUNT> _dialRate{};
-    std::array<float, DIAL_COUNT> _dialPercent{};
-    std::array<bool, DIAL_COUNT> _dialEnabled{true, true, true, true, true};
     int _stageId = 0;
-    std::vector<std::vector<std::vector<int>>> _levelKinds;
-    std::vector<std::vector<std::vector<engine::Vec2>>> _levelPositions;
-    std::vector<std::vector<std::vector<int>>> _levelMonsters;
     bool _attackQueued = false;
     bool _attacking = false;
     bool _sprinting = false;
@@ -299,12 +292,8 @@ protected:
     int _stickY = 0;
     int _facing = 0;
     int _comboCount = 0;
-    int _shownGold = 0;
     engine::PhysicsWorld* _world = nullptr;
     Joystick* _joystick = nullptr;
-    engine::ui::LoadingBar* _hpBar = nullptr;
-    engine::ui::LoadingBar* _bossHpBar = nullptr;
-    engine::ui::LoadingBar* _expBar = nullptr;
     Background* _background = nullptr;
     engine::Node* _uiRoot = nullptr;
     engine::ui::ActionTimeline* _uiTimeline = nullptr;
@@ -312,8 +301,6 @@ protected:
     bool _goShown = false;
     std::array<engine::ui::Widget*, DIAL_COUNT> _dialButtons{}; // skill1..4, Button_2
     engine::ui::Widget* _attackButton = nullptr;
-    std::array<engine::ui::ProgressTimer*, DIAL_COUNT> _dials{};
-    int _waveNumber = 1;
     bool _battleRunning = false;
     int _battleFrames = 0;
     int _guideStep = 0;
@@ -327,10 +314,7 @@ protected:
     bool _leaving = false;
     int _introStartFrame = 0;
     int _kills = 0;
-    int _itemDrops = 0;
-    int _portraitCount = 0;
-    std::vector<int> _greyedPortraits;
     engine::Node* _transPoint = nullptr;
     engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
-    engine::PhysicsContactListener* _contactListener = nullptr; // retained
+    engine::RefPtr<engine::PhysicsContactListener> _contactListener;
 };

@@ -234,7 +234,7 @@ void BattleScene::checkPartnerHealPointer() {
         _uiRoot ? engine::ui::UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
     const int bottles = PlayerInfoMgr::getInstance()->getItemNum(PlayerInfoMgr::kHealingBottle);
     for (size_t i = 0; i < _partners.size() && i < 5; ++i) {
-        Partner* partner = _partners[i];
+        Partner* partner = _partners[i].get();
         if (!GuideRules::wantsPartnerHealPointer(getChildByTag(GameOverLayer::kTag) != nullptr, _stageId,
                                                  partner->getHealth(), partner->getMaxHealth(),
                                                  slotFlag("partnerFirstBlood"), bottles))

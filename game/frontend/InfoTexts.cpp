@@ -1,5 +1,6 @@
 #include "game/frontend/InfoTexts.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,16 @@ std::string lineFor(const std::string& label, const Line& l) {
     return out + "\n";
 }
 
+// Arrows first (left, right, up, down), then the rest in the bindings' order.
+int rankOf(const std::string& input) {
+    static const std::vector<std::string> first = {"left",       "right",       "up",       "down",
+                                                   "w",          "a",           "s",        "d",
+                                                   "pad:dpleft", "pad:dpright", "pad:dpup", "pad:dpdown"};
+    for (size_t i = 0; i < first.size(); ++i)
+        if (first[i] == input) return static_cast<int>(i);
+    return 100;
+}
+
 void add(Line& line, const std::string& input) {
     const std::string pad = engine::KeyBindings::kPadPrefix;
     if (input.rfind(pad, 0) == 0)
@@ -92,7 +103,11 @@ std::string InfoTexts::help(const engine::KeyBindings& bindings) {
     };
     Line move, fullscreen;
     std::map<std::string, Line> widgets;
-    for (const auto& [input, b] : bindings.all()) {
+    std::vector<std::pair<std::string, engine::InputBinding>> inputs(bindings.all().begin(),
+                                                                     bindings.all().end());
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const auto& x, const auto& y) { return rankOf(x.first) < rankOf(y.first); });
+    for (const auto& [input, b] : inputs) {
         switch (b.action) {
         case InputAction::JoystickUp:
         case InputAction::JoystickDown:
@@ -113,20 +128,42 @@ std::string InfoTexts::help(const engine::KeyBindings& bindings) {
     move.pad.push_back("左摇杆");
     std::string out = "【战斗】\n";
     out += lineFor("移动", move);
-    for (const auto& [name, label] : kWidgets) {
-        auto it = widgets.find(name);
-        if (it != widgets.end()) out += lineFor(label, it->second);
+    // A binding may name alternatives ("continueBtn|pauseBtn"): it is listed under the first of
+    // them the help knows.
+    auto labelOf = [](const std::string& names) -> std::string {
+        size_t from = 0;
+        while (from <= names.size()) {
+            size_t bar = names.find('|', from);
+            const std::string one =
+                names.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+            for (const auto& [name, label] : kWidgets)
+                if (name == one) return label;
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        return "";
+    };
+    std::map<std::string, Line> byLabel;
+    std::vector<std::string> unknown;
+    for (const auto& [names, line] : widgets) {
+        const std::string label = labelOf(names);
+        Line& into = byLabel[label.empty() ? "按 " + names : label];
+        into.keys.insert(into.keys.end(), line.keys.begin(), line.keys.end());
+        into.pad.insert(into.pad.end(), line.pad.begin(), line.pad.end());
+        if (label.empty()) unknown.push_back("按 " + names);
     }
-    for (const auto& [name, line] : widgets) {
-        bool known = false;
-        for (const auto& w : kWidgets)
-            known |= w.first == name;
-        if (!known) out += lineFor("按 " + name, line);
-    }
+    for (const auto& [name, label] : kWidgets)
+        if (auto it = byLabel.find(label); it != byLabel.end()) out += lineFor(label, it->second);
+    for (const auto& label : unknown)
+        out += lineFor(label, byLabel[label]);
     out += lineFor("全屏", fullscreen);
 
     Line focusMove, focusPress, focusBack;
-    for (const auto& [input, f] : bindings.allFocus()) {
+    std::vector<std::pair<std::string, engine::FocusAction>> focusInputs(bindings.allFocus().begin(),
+                                                                         bindings.allFocus().end());
+    std::stable_sort(focusInputs.begin(), focusInputs.end(),
+                     [](const auto& x, const auto& y) { return rankOf(x.first) < rankOf(y.first); });
+    for (const auto& [input, f] : focusInputs) {
         switch (f) {
         case engine::FocusAction::Up:
         case engine::FocusAction::Down:

@@ -67,9 +67,11 @@ HELP = ("左下方摇杆移动熊猫人，右下方按钮攻击与施放技能�
 ABOUT = "熊猫人\n一只熊猫与伙伴们的冒险。\n感谢游玩！"
 
 
-def info_panel(name, title, body):
-    board = dialog("board", (560, 340), title, [
-        text("body", (280, 160), body, size=20, color=INK, area=(480, 220), align="left"),
+def info_panel(name, title, body, size=(560, 340), font=20):
+    """A panel of text the game fills in (help from the key bindings, about with the version)."""
+    w, h = size
+    board = dialog("board", size, title, [
+        text("body", (w / 2, h / 2 - 14), body, size=font, color=INK, area=(w - 60, h - 90), align="left"),
     ], close_name="Close_btn")
     return layout(screen(name, [dim(), board]))
 
@@ -138,7 +140,8 @@ def task_ui():
         text("rewardCaption", (250, 200 - 20), "奖励", size=18, color=INK),
         reward_box("reward1", 80),
         reward_box("reward2", 270),
-        ui_button("chkBtn", (250, 46), "green", "claim"),
+        # "OK" until the goal is reached; the panel puts the claim picture on it then.
+        ui_button("chkBtn", (250, 46), "green", "confirm"),
     ], close_name="closeBtn")
     return layout(screen("Task_UI", [dim(), board]))
 
@@ -154,7 +157,8 @@ def register():
             image("day%d" % i, (x, 200), "ui/slot_item.png", size=(90, 120), scale9=True),
             text("dayName%d" % i, (x, 244), "第%d天" % (i + 1), size=18, color=INK),
             text("dayGift%d" % i, (x, 186), DAILY[i], size=15, color=INK, area=(84, 60), align="center"),
-            image("hasAlready_%d" % i, (x, 200), "ui/icon_check.png", visible=False),
+            # The claimed mark sits below the gift text.
+            image("hasAlready_%d" % i, (x, 158), "ui/icon_check.png", scale=0.8, visible=False),
         ]
     board = dialog("board", (540, 340), "每日登录奖励", days + [
         text("dayCaption", (230, 110), "今天是第", size=20, color=INK, anchor=(1, 0.5)),
@@ -634,8 +638,8 @@ def queue_scene():
 def layouts():
     return {
         "SceneUI/StartScene": start_scene(),
-        "UI/help_UI": info_panel("help_UI", "帮助", HELP),
-        "UI/about_UI": info_panel("about_UI", "关于", ABOUT),
+        "UI/help_UI": info_panel("help_UI", "帮助", HELP, size=(740, 450), font=17),
+        "UI/about_UI": info_panel("about_UI", "关于", ABOUT, size=(640, 320), font=17),
         "SceneUI/MenuScene": menu_scene(),
         "UI/New_hand_Gift": new_hand_gift(),
         "UI/Task_UI": task_ui(),

@@ -102,6 +102,9 @@ protected:
                   data.string(),
                   "--seed",
                   "3",
+                  // One calendar time for every run: the menu's day entries then match across runs.
+                  "--clock",
+                  "2027-01-02 13:00",
                   "--slot",
                   "1",
                   "--enter-stage",

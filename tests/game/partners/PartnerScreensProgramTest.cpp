@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,6 +161,39 @@ TEST_F(PartnerScreensProgramTest, TheFirstVisitOfBothScreensThenTheLionFightsIn1
     EXPECT_EQ(store->getIntegerForKey("Save1_NewHandGuideStep", -1), 4);
     EXPECT_EQ(store->getStringForKey("Save1_partnerFormation", ""), "11;0;0;0;0;0;0;0;0");
     EXPECT_EQ(store->getStringForKey("Save1_partners", ""), "11|2");
+}
+
+TEST_F(PartnerScreensProgramTest, AMouseDragPutsAPartnerOnAPlace) {
+    auto* p = newProfile(1);
+    PartnerInfoManager::getInstance()->partnerLvUp(11);
+    PartnerInfoManager::getInstance()->partnerLvUp(12);
+    // Logged in today already: the hub shows no daily award over the formation.
+    QebSaveData::getInstance()->setIntegerForKey(p->getSaveFileStr("last_login_time"),
+                                                 static_cast<int>(std::time(nullptr)));
+    p->saveToFile();
+    PlayerInfoMgr::destroyInstance();
+    PartnerInfoManager::destroyInstance();
+    QebSaveData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    {
+        // The second list entry (the sheep, at 80, 276) dragged with the button held onto place 5
+        // (the middle of the grid, at 619, 278), as the mouse does in the window.
+        std::ofstream s(file("drag.txt"));
+        s << "wait 20\ndown 80 276\nwait 1\n";
+        for (int x = 100; x <= 600; x += 50)
+            s << "move " << x << " 277\nwait 1\n";
+        s << "move 619 278\nwait 1\nscreenshot " << file("formation-drag.png") << "\nwait 2\n"
+          << "up 619 278\nwait 5\ndump " << file("drag.json") << "\n";
+    }
+    ASSERT_EQ(run("--open formation --slot 1 --script '" + file("drag.txt") + "'", "drag"), 0) << log("drag");
+    auto tree = dump("drag.json");
+    ASSERT_FALSE(tree.HasParseError());
+    const rapidjson::Value* placed =
+        findNode(tree["scene"], [](const rapidjson::Value& n) { return has(n, "name", "placed_5"); });
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->HasMember("tag") ? (*placed)["tag"].GetInt() : 0, 12);
+    EXPECT_EQ(QebSaveData::getInstance()->getStringForKey("Save1_partnerFormation", ""),
+              "0;0;0;0;12;0;0;0;0");
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#include "game/autoplay/AutoplayPolicy.h"
+
+AutoplayPolicy AutoplayPolicy::standard() {
+    AutoplayPolicy p;
+    // Battle: walk up to the nearest enemy until it is within a short sword's reach, then
+    // attack at a steady beat (fast enough to chain the three-step combo).
+    p.engageReachX = 140.f;
+    p.engageReachY = 30.f;
+    p.attackEvery = 6;
+    // A skill whenever its dial has run down, one at a time, every half second at most.
+    p.skillEvery = 30;
+    p.skills = {"skill4", "skill1", "skill2", "skill3"};
+    // Drink below 35 % health, at most once a second.
+    p.drinkBelow = 35.f;
+    p.drinkEvery = 60;
+    p.stickReach = 80.f;
+    p.collectLoot = true;
+    // Menus and overlays: one tap every 12 frames (a fifth of a second), as a quick player.
+    p.tapEvery = 12;
+    p.alwaysTap = {"Tap",       "touchBtn", "skillBtn", "enter_btn", "box_enter", "poker_back1",
+                   "Close_btn", "homeBtn",  "accept",   "chkBtn",    "okBtn",     "tollgate_btn"};
+    p.pointerPrefixes = {"newHand"};
+    p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
+    // Campaign: retry a lost stage up to five times (it keeps the experience of the kills).
+    p.attemptsPerStage = 5;
+    p.playRaids = true;
+    p.stuckFrames = 60 * 90;
+    return p;
+}

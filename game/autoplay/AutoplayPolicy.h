@@ -1,0 +1,36 @@
+#pragma once
+// How the autoplayer plays: the thresholds and the lists of buttons it presses. A designer
+// changes the game's automatic player here (AutoplayPolicy.cpp holds the values, with a line
+// on each); the rest of the autoplayer only carries these choices out.
+
+#include <string>
+#include <vector>
+
+struct AutoplayPolicy {
+    // --- battle ---
+    float engageReachX = 0; // design units left or right of the hero at which it stops walking and attacks
+    float engageReachY = 0; // ... and up or down
+    int attackEvery = 0;    // frames between presses of the attack button
+    int skillEvery = 0;     // frames between two skill presses (a ready dial only)
+    std::vector<std::string> skills; // the skill buttons, in the order they are tried
+    float drinkBelow = 0;            // health bar percentage under which a healing bottle is drunk
+    int drinkEvery = 0;              // frames between two drinks
+    float stickReach = 0;            // how far the finger drags the joystick from its origin
+    bool collectLoot = true;         // walk over what is left on the ground before walking on
+    // --- every screen ---
+    int tapEvery = 0; // frames between two taps on a menu or an overlay
+    // Pressed whenever shown, first match first: dialogues, pointers, the revive offer, a joining
+    // partner, the reward cards, the result's way home.
+    std::vector<std::string> alwaysTap;
+    // Tutorial pointers: a shown widget whose name begins with one of these is pressed.
+    std::vector<std::string> pointerPrefixes;
+    // A layer of the hub with nothing left to do is closed with the first of these shown.
+    std::vector<std::string> closeButtons;
+    // --- campaign ---
+    int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign
+    bool playRaids = true;     // enter the raids once they are open, after the story
+    long long stuckFrames = 0; // frames on one screen without any change that count as stuck
+
+    // The default policy (the one `make balance` runs).
+    [[nodiscard]] static AutoplayPolicy standard();
+};

@@ -1,0 +1,429 @@
+#include "game/autoplay/Autoplayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.f / 60.f;
+// Where a thumb puts the joystick down: low on the left, clear of the portraits and panels.
+const engine::Vec2 kStickOrigin{110.f, 170.f};
+// A battle this long (ten minutes of game time) is taken as stuck.
+constexpr long long kLongestBattleFrames = 60LL * 600;
+constexpr int kTutorial = 90000;
+constexpr int kChapters = 5;
+constexpr int kStages = 6;
+constexpr int kRaids = 3;
+
+int storyKey(int chapter, int stage) {
+    return chapter * 10000 + stage * 100;
+}
+
+bool won(const std::map<int, int>& stars, int key) {
+    auto it = stars.find(key);
+    return it != stars.end() && it->second > 0;
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(AutoplayInput& input, AutoplayPolicy policy, Options options)
+    : _input(input), _policy(std::move(policy)), _options(options) {}
+
+int Autoplayer::nextStage(const ProfileSnapshot& s, bool playRaids) {
+    for (int c = 1; c <= kChapters; ++c)
+        for (int st = 1; st <= kStages; ++st)
+            if (!won(s.stars, storyKey(c, st))) return storyKey(c, st);
+    if (!playRaids) return 0;
+    for (int r = 1; r <= kRaids && r <= s.raidsOpen; ++r) {
+        auto it = s.raids.find(r);
+        for (int st = 1; st <= kStages; ++st) {
+            const int key = storyKey(r + 5, st);
+            if (it == s.raids.end() || !won(it->second, key)) return key;
+        }
+    }
+    return 0;
+}
+
+AutoplayReport Autoplayer::report() const {
+    AutoplayReport r = _report;
+    r.summary.playSeconds = static_cast<double>(_frame) * kFrameSeconds;
+    r.summary.attempts = static_cast<int>(r.rows().size());
+    if (r.summary.endReason.empty()) r.summary.endReason = "frames";
+    return r;
+}
+
+Autoplayer::Screen Autoplayer::classify(const SceneView& v) const {
+    const std::string& t = v.screenType();
+    if (t == "BattleScene") return Screen::Battle;
+    if (t == "LoadBattleScene") return Screen::Loading;
+    if (t == "StartScene") return Screen::Start;
+    if (t == "MenuScene") return Screen::Menu;
+    if (t == "SelectStageScene") return Screen::Stages;
+    if (t == "SelectRaidScene") return Screen::Raids;
+    return Screen::Unknown;
+}
+
+void Autoplayer::tap(const SeenNode& n) {
+    _input.touchBegan(kTapTouchId, n.centre);
+    _input.touchEnded(kTapTouchId, n.centre);
+    _nextTap = _frame + _policy.tapEvery;
+}
+
+void Autoplayer::stickTowards(const engine::Vec2& dir) {
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    if (len <= 0.f) return stickRelease();
+    const engine::Vec2 d(dir.x / len, dir.y / len);
+    const engine::Vec2 at(kStickOrigin.x + d.x * _policy.stickReach,
+                          kStickOrigin.y + d.y * _policy.stickReach);
+    if (!_stickDown) {
+        _input.touchBegan(kStickTouchId, kStickOrigin);
+        _stickDown = true;
+        _stickMovedAt = _frame;
+        _stickDir = engine::Vec2();
+    }
+    if (std::abs(d.x - _stickDir.x) > 0.05f || std::abs(d.y - _stickDir.y) > 0.05f) {
+        _input.touchMoved(kStickTouchId, at);
+        _stickDir = d;
+    }
+}
+
+void Autoplayer::stickRelease() {
+    if (!_stickDown) return;
+    _input.touchEnded(kStickTouchId, engine::Vec2(kStickOrigin.x + _stickDir.x * _policy.stickReach,
+                                                  kStickOrigin.y + _stickDir.y * _policy.stickReach));
+    _stickDown = false;
+    _stickDir = engine::Vec2();
+}
+
+void Autoplayer::finish(const std::string& reason, int gaveUpAt) {
+    stickRelease();
+    _finished = true;
+    _report.summary.endReason = reason;
+    _report.summary.gaveUpAt = gaveUpAt;
+    engine::logInfo("autoplay: %s%s", reason.c_str(),
+                    gaveUpAt ? (" at stage " + std::to_string(gaveUpAt)).c_str() : "");
+}
+
+void Autoplayer::beginAttempt(int stage) {
+    const ProfileSnapshot s = GameView::read();
+    StageAttempt a;
+    a.stage = stage;
+    a.attempt = ++_attempts[stage];
+    a.heroLevel = s.level;
+    a.fightPoint = s.fightPoint;
+    a.recommendedFightPoint = stage == kTutorial ? 0 : GameView::recommendedFightPoint(stage);
+    a.goldBefore = s.gold;
+    _attempt = a;
+    _attemptStart = _frame;
+    _deadShown = false;
+}
+
+void Autoplayer::endAttempt(bool wonIt) {
+    if (!_attempt) return;
+    const ProfileSnapshot s = GameView::read();
+    StageAttempt a = *_attempt;
+    _attempt.reset();
+    a.won = wonIt;
+    a.battleSeconds = static_cast<double>(_frame - _attemptStart) * kFrameSeconds;
+    a.goldAfter = s.gold;
+    if (wonIt) {
+        const bool raid = a.stage / 10000 > kChapters && a.stage != kTutorial;
+        const std::map<int, int>* stars = &s.stars;
+        if (raid) {
+            auto it = s.raids.find(a.stage / 10000 - 5);
+            if (it != s.raids.end()) stars = &it->second;
+        }
+        auto st = stars->find(a.stage);
+        a.stars = st == stars->end() ? 0 : st->second;
+        _lossesInRow[a.stage] = 0;
+        ++_report.summary.stagesWon;
+    } else {
+        ++_lossesInRow[a.stage];
+    }
+    _report.add(a);
+    engine::logInfo("autoplay: stage %d attempt %d %s (%d stars, %.0f s, level %d, fight point %d of %d)",
+                    a.stage, a.attempt, wonIt ? "won" : "lost", a.stars, a.battleSeconds, a.heroLevel,
+                    a.fightPoint, a.recommendedFightPoint);
+    _report.summary.storyFinished = nextStage(s, false) == 0;
+    int raidsDone = 0;
+    for (int r = 1; r <= kRaids; ++r) {
+        auto it = s.raids.find(r);
+        bool all = it != s.raids.end();
+        for (int st = 1; all && st <= kStages; ++st)
+            all = won(it->second, storyKey(r + 5, st));
+        raidsDone += all ? 1 : 0;
+    }
+    _report.summary.raidsFinished = raidsDone;
+    if (wonIt && a.stage == _options.untilStage) return finish("until reached");
+    if (!wonIt && _lossesInRow[a.stage] >= _policy.attemptsPerStage) return finish("gave up", a.stage);
+    if (nextStage(s, _policy.playRaids) == 0 && s.stars.count(kTutorial)) return finish("campaign finished");
+}
+
+// Dialogues, pointers, the revive offer, the result's buttons: whatever a player taps through.
+// The layer drawn on top takes the touch, so the candidates of the topmost layer come first;
+// within a layer the policy's order holds (pointers, then the tap list, then the close buttons).
+const SeenNode* Autoplayer::topmost(const SceneView& v, bool withClose) const {
+    const auto& all = v.nodes();
+    auto layerOf = [&](const SeenNode* n) {
+        int i = static_cast<int>(n - all.data());
+        while (i >= 0 && all[static_cast<size_t>(i)].depth > 2)
+            i = all[static_cast<size_t>(i)].parent;
+        return i;
+    };
+    const SeenNode* best = nullptr;
+    int bestLayer = -1;
+    auto offer = [&](const SeenNode* n) {
+        if (!n) return;
+        const int layer = layerOf(n);
+        if (layer > bestLayer) {
+            best = n;
+            bestLayer = layer;
+        }
+    };
+    for (const auto& prefix : _policy.pointerPrefixes)
+        offer(v.findPrefix(prefix));
+    for (const auto& name : _policy.alwaysTap)
+        offer(v.findTappable(name));
+    if (withClose)
+        for (const auto& name : _policy.closeButtons)
+            offer(v.findTappable(name));
+    return best;
+}
+
+bool Autoplayer::overlays(const SceneView& v, bool withClose) {
+    if (_frame < _nextTap) return false;
+    if (const SeenNode* n = topmost(v, withClose)) {
+        tap(*n);
+        return true;
+    }
+    return false;
+}
+
+void Autoplayer::battle(const SceneView& v) {
+    if (_resultSeen) {
+        stickRelease();
+        overlays(v);
+        return;
+    }
+    if (!_attempt) beginAttempt(_target ? _target : kTutorial);
+    if (_frame - _attemptStart > kLongestBattleFrames) return finish("stuck", _attempt->stage);
+
+    // The outcome, once the result shows it.
+    if (v.find("upHeroBtn") || (v.find("mins") && v.find("second"))) {
+        stickRelease();
+        _resultSeen = true;
+        endAttempt(!v.find("upHeroBtn"));
+        return;
+    }
+    // Dying: the revive offer counts a death; taking it counts a revive.
+    const bool offer = !v.ofType("ResurrectLayer").empty();
+    if (offer && !_deadShown && _attempt) ++_attempt->deaths;
+    _deadShown = offer;
+    if (offer) {
+        stickRelease();
+        if (_frame < _nextTap) return;
+        if (const SeenNode* take = v.findTappable("enter_btn");
+            take && _attempt && _attempt->revives < _attempt->deaths) {
+            ++_attempt->revives;
+            tap(*take);
+        } else if (const SeenNode* close = v.findTappable("Close_btn")) {
+            tap(*close);
+        }
+        return;
+    }
+    if (overlays(v)) return;
+
+    const SeenNode* attack = v.findTappable("attackBtn");
+    std::vector<const SeenNode*> heroes = v.ofType("Player");
+    if (!attack || heroes.empty()) {
+        stickRelease();
+        return;
+    }
+    const engine::Vec2 hero = heroes.front()->anchor;
+    // A stick held for a while without the hero moving was put down while the battle was not
+    // yet taking touches (its intro): lift the finger, the next frame puts it down again.
+    if (_stickDown && (std::abs(hero.x - _heroAt.x) > 0.5f || std::abs(hero.y - _heroAt.y) > 0.5f))
+        _stickMovedAt = _frame;
+    _heroAt = hero;
+    if (_stickDown && _frame - _stickMovedAt > 30) {
+        stickRelease();
+        _stickMovedAt = _frame;
+    }
+    const auto& all = v.nodes();
+
+    // Health first.
+    if (const SeenNode* hp = v.find("hpProgress");
+        hp && hp->fill >= 0.f && hp->fill < _policy.drinkBelow && _frame >= _nextDrink) {
+        if (const SeenNode* bottle = v.findTappable("Button_2")) {
+            tap(*bottle);
+            _nextDrink = _frame + _policy.drinkEvery;
+        }
+    }
+
+    // The nearest living enemy (not a trap, which stands in the scenery).
+    const SeenNode* target = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const SeenNode& n = all[i];
+        if (n.type != "Monster") continue;
+        if (n.parent >= 0 && all[static_cast<size_t>(n.parent)].type == "Background") continue;
+        // Dead: its death animation plays, or its health bar ran out.
+        bool alive =
+            n.animation.find("death") == std::string::npos && n.animation.find("dead") == std::string::npos;
+        for (size_t j = i + 1; j < all.size() && all[j].depth > n.depth; ++j)
+            if (all[j].parent == static_cast<int>(i) && all[j].type == "LoadingBar")
+                alive = alive && all[j].fill > 0.f;
+        if (!alive) continue;
+        const float dx = n.anchor.x - hero.x, dy = n.anchor.y - hero.y;
+        const float d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            target = &n;
+        }
+    }
+    if (target) {
+        const float dx = target->anchor.x - hero.x, dy = target->anchor.y - hero.y;
+        if (std::abs(dx) > _policy.engageReachX || std::abs(dy) > _policy.engageReachY) {
+            stickTowards(engine::Vec2(std::abs(dx) > _policy.engageReachX * 0.5f ? dx : 0.f,
+                                      std::abs(dy) > _policy.engageReachY * 0.5f ? dy : 0.f));
+            return;
+        }
+        // In reach: face it (a nudge of the stick) and strike.
+        if ((dx > 0.f) != (_stickDir.x >= 0.f) && std::abs(dx) > 8.f && _stickDown)
+            stickTowards(engine::Vec2(dx, 0.f));
+        else
+            stickRelease();
+        if (_frame >= _nextSkill && !_policy.skills.empty()) {
+            // A skill button whose cooldown dial (the one over it) has run down.
+            for (size_t k = 0; k < _policy.skills.size(); ++k) {
+                const std::string& name = _policy.skills[(_skillTurn + k) % _policy.skills.size()];
+                const SeenNode* b = v.findTappable(name);
+                if (!b) continue;
+                bool ready = true;
+                for (const auto& n : all)
+                    if (n.type == "ProgressTimer" && std::abs(n.anchor.x - b->centre.x) < 4.f &&
+                        std::abs(n.anchor.y - b->centre.y) < 4.f)
+                        ready = n.fill <= 0.f;
+                if (!ready) continue;
+                _input.touchBegan(kTapTouchId, b->centre);
+                _input.touchEnded(kTapTouchId, b->centre);
+                _skillTurn = (_skillTurn + k + 1) % _policy.skills.size();
+                _nextSkill = _frame + _policy.skillEvery;
+                _nextAttack = _frame + _policy.attackEvery;
+                return;
+            }
+            _nextSkill = _frame + _policy.skillEvery;
+        }
+        if (_frame >= _nextAttack) {
+            _input.touchBegan(kTapTouchId, attack->centre);
+            _input.touchEnded(kTapTouchId, attack->centre);
+            _nextAttack = _frame + _policy.attackEvery;
+        }
+        return;
+    }
+    // No enemy: what lies on the ground, then on to the right.
+    if (_policy.collectLoot) {
+        const SeenNode* loot = nullptr;
+        best = std::numeric_limits<float>::max();
+        for (const SeenNode* n : v.ofType("LootItem")) {
+            const float dx = n->anchor.x - hero.x, dy = n->anchor.y - hero.y;
+            if (n->onScreen && dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                loot = n;
+            }
+        }
+        if (loot) {
+            const float dx = loot->anchor.x - hero.x, dy = loot->anchor.y - hero.y;
+            stickTowards(engine::Vec2(std::abs(dx) > 10.f ? dx : 0.f, std::abs(dy) > 10.f ? dy : 0.f));
+            return;
+        }
+    }
+    stickTowards(engine::Vec2(1.f, hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f)));
+}
+
+void Autoplayer::startScreen(const SceneView& v) {
+    if (_frame < _nextTap) return;
+    const std::string slot = _options.slot == 2 ? "savebtn02" : "savebtn01";
+    const std::string used = _options.slot == 2 ? "savespe02" : "savespe01";
+    for (const std::string& name : {slot, used, std::string("startBtn")})
+        if (const SeenNode* n = v.findTappable(name)) return tap(*n);
+}
+
+void Autoplayer::menu(const SceneView& v) {
+    if (overlays(v, true) || _frame < _nextTap) return;
+    if (const SeenNode* b = v.findTappable("battle")) tap(*b);
+}
+
+void Autoplayer::stages(const SceneView& v) {
+    if (overlays(v) || _frame < _nextTap) return;
+    const int next = nextStage(GameView::read(), _policy.playRaids);
+    if (next == 0) return;
+    if (next / 10000 > kChapters) {
+        if (const SeenNode* r = v.findTappable("specialstage_btn")) tap(*r);
+        return;
+    }
+    if (_targetChosen && _target == next) {
+        if (const SeenNode* go = v.findTappable("battle_btn")) {
+            _targetChosen = false;
+            return tap(*go);
+        }
+    }
+    const std::string name = "stage" + std::to_string(next / 10000) + "_" + std::to_string(next / 100 % 100);
+    if (const SeenNode* b = v.findTappable(name)) {
+        _target = next;
+        _targetChosen = true;
+        return tap(*b);
+    }
+    if (const SeenNode* right = v.findTappable("right_btn")) return tap(*right);
+    if (const SeenNode* left = v.findTappable("left_btn")) return tap(*left);
+}
+
+void Autoplayer::raids(const SceneView& v) {
+    if (overlays(v) || _frame < _nextTap) return;
+    const int next = nextStage(GameView::read(), _policy.playRaids);
+    if (next / 10000 <= kChapters) {
+        if (const SeenNode* back = v.findTappable("back_btn")) tap(*back);
+        return;
+    }
+    _target = next;
+    const std::string name =
+        "raid" + std::to_string(next / 10000 - 5) + "_" + std::to_string(next / 100 % 100);
+    if (const SeenNode* b = v.findTappable(name)) return tap(*b);
+    if (const SeenNode* go = v.findTappable("battle_btn")) return tap(*go);
+}
+
+void Autoplayer::step() {
+    if (_finished) return;
+    ++_frame;
+    const SceneView v = SceneView::look();
+    const Screen screen = classify(v);
+    if (screen != _lastScreen) {
+        if (_lastScreen == Screen::Battle && screen != Screen::Loading) {
+            // Left a battle without a result seen (a second field comes through the loading
+            // screen and keeps the attempt).
+            stickRelease();
+            if (_attempt && screen != Screen::Battle) endAttempt(false);
+        }
+        if (screen != Screen::Battle) _resultSeen = false;
+        _lastScreen = screen;
+        _screenSince = _frame;
+    }
+    if (screen != Screen::Battle && _frame - _screenSince > _policy.stuckFrames)
+        return finish("stuck", _target);
+    switch (screen) {
+    case Screen::Battle:
+        return battle(v);
+    case Screen::Start:
+        return startScreen(v);
+    case Screen::Menu:
+        return menu(v);
+    case Screen::Stages:
+        return stages(v);
+    case Screen::Raids:
+        return raids(v);
+    default:
+        return;
+    }
+}

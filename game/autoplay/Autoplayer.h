@@ -1,0 +1,79 @@
+#pragma once
+// The program playing a save slot on its own. Once a frame it looks at the screen (SceneView)
+// and the slot's figures (GameView), decides with its policy (AutoplayPolicy) and acts through
+// AutoplayInput only: taps on widgets where they are shown, the joystick by a dragged finger,
+// the battle's buttons. It keeps a report of every stage attempt (AutoplayReport).
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "game/autoplay/AutoplayInput.h"
+#include "game/autoplay/AutoplayPolicy.h"
+#include "game/autoplay/AutoplayReport.h"
+#include "game/autoplay/GameView.h"
+#include "game/autoplay/SceneView.h"
+
+class Autoplayer {
+public:
+    struct Options {
+        int slot = 1;
+        int untilStage = -1; // stop once this stage key is won; -1: the whole campaign
+    };
+    static constexpr int kStickTouchId = 80;
+    static constexpr int kTapTouchId = 81;
+
+    Autoplayer(AutoplayInput& input, AutoplayPolicy policy, Options options);
+
+    // One frame: look, decide, act. Call it before the frame runs.
+    void step();
+    [[nodiscard]] bool finished() const { return _finished; }
+    // Closes the summary (the run's length) and gives the report.
+    [[nodiscard]] AutoplayReport report() const;
+    // The next story or raid stage key the policy plays (0 when all are won).
+    [[nodiscard]] static int nextStage(const ProfileSnapshot& s, bool playRaids);
+
+private:
+    enum class Screen { Unknown, Start, Menu, Stages, Raids, Loading, Battle, HubLayer };
+    Screen classify(const SceneView& v) const;
+    void tap(const SeenNode& n);
+    void stickTowards(const engine::Vec2& dir);
+    void stickRelease();
+    void battle(const SceneView& v);
+    const SeenNode* topmost(const SceneView& v, bool withClose) const;
+    bool overlays(const SceneView& v, bool withClose = false);
+    void startScreen(const SceneView& v);
+    void menu(const SceneView& v);
+    void stages(const SceneView& v);
+    void raids(const SceneView& v);
+    void beginAttempt(int stage);
+    void endAttempt(bool won);
+    void finish(const std::string& reason, int gaveUpAt = 0);
+
+    AutoplayInput& _input;
+    AutoplayPolicy _policy;
+    Options _options;
+    AutoplayReport _report;
+    long long _frame = 0;
+    long long _nextTap = 0;
+    long long _nextAttack = 0;
+    long long _nextSkill = 0;
+    long long _nextDrink = 0;
+    bool _stickDown = false;
+    engine::Vec2 _stickDir;
+    engine::Vec2 _heroAt;
+    long long _stickMovedAt = 0;
+    bool _finished = false;
+    Screen _lastScreen = Screen::Unknown;
+    long long _screenSince = 0;
+    // The stage being played (or chosen on the selection screen) and its record so far.
+    int _target = 0;
+    bool _targetChosen = false;
+    std::optional<StageAttempt> _attempt;
+    long long _attemptStart = 0;
+    bool _deadShown = false;
+    bool _resultSeen = false;        // the battle's outcome is on the screen and recorded
+    std::map<int, int> _attempts;    // stage -> attempts so far
+    std::map<int, int> _lossesInRow; // stage -> losses since its last win
+    size_t _skillTurn = 0;
+};

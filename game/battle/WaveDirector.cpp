@@ -1,0 +1,83 @@
+#include "game/battle/WaveDirector.h"
+
+#include "game/actors/AvatarBase.h"
+#include "game/battle/MapInfoMgr.h"
+#include "game/foundation/Qeb_Utility.h"
+
+void WaveDirector::load(int stageId) {
+    auto* map = MapInfoMgr::getInstance();
+    auto row = map->getFBData(stageId);
+    auto trapRow = map->getFBTrapData(stageId);
+    _curLevelIndex = 0;
+    _waveNumber = 1;
+    const int levels = map->getFubenMaxStage();
+    _lastLevelIndex = levels - 1;
+    _levels.clear();
+    _levelMonsters.clear();
+    _levelPositions.clear();
+
+    auto appendWave = [map](int waveId, Wave& into) {
+        auto group = map->getMonsterGroup(waveId);
+        auto members = Qeb_Utility::split_i(group["monsterID"], "|");
+        auto places = Qeb_Utility::split(group["pos"], "|");
+        for (size_t i = 0; i < members.size(); ++i) {
+            auto xy = i < places.size() ? Qeb_Utility::split_i(places[i], ";") : std::vector<int>{};
+            into.positions.emplace_back(xy.size() > 0 ? static_cast<float>(xy[0]) : 800.f,
+                                        xy.size() > 1 ? static_cast<float>(xy[1]) : 150.f);
+            into.monsters.push_back(members[i]);
+            const std::string type = map->getMonsterData(members[i])["type"];
+            into.kinds.push_back(type == "1"   ? AvatarBase::AVATAR_MONSTER
+                                 : type == "2" ? AvatarBase::AVATAR_BOSS
+                                 : type == "3" ? AvatarBase::AVATAR_TRAP
+                                               : -1);
+        }
+    };
+
+    for (int k = 1; k <= levels; ++k) {
+        const std::string column = "stage" + std::to_string(k);
+        std::vector<Wave> waves;
+        for (int waveId : Qeb_Utility::split_i(row[column], ";")) {
+            if (waveId == 0) continue;
+            Wave w;
+            appendWave(waveId, w);
+            if (waves.empty()) {
+                auto trapWaves = Qeb_Utility::split_i(trapRow[column], ";");
+                if (!trapWaves.empty()) appendWave(trapWaves[0], w);
+            }
+            waves.push_back(std::move(w));
+        }
+        std::vector<std::vector<int>> ids;
+        std::vector<std::vector<engine::Vec2>> points;
+        for (const auto& w : waves) {
+            ids.push_back(w.monsters);
+            points.push_back(w.positions);
+        }
+        _levelMonsters.push_back(std::move(ids));
+        _levelPositions.push_back(std::move(points));
+        _levels.push_back(std::move(waves));
+    }
+}
+
+int WaveDirector::getWaveCount(int levelIndex) const {
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(_levels.size())) return 0;
+    return static_cast<int>(_levels[levelIndex].size());
+}
+
+const WaveDirector::Wave* WaveDirector::wave(int levelIndex) const {
+    const int w = _waveNumber - 1;
+    if (w < 0 || w >= getWaveCount(levelIndex)) return nullptr;
+    return &_levels[levelIndex][w];
+}
+
+WaveDirector::Next WaveDirector::afterWaveCleared() {
+    if (_waveNumber < getWaveCount(_curLevelIndex)) {
+        ++_waveNumber;
+        return Next::NEXT_WAVE;
+    }
+    return _curLevelIndex >= _lastLevelIndex ? Next::FIELD_END : Next::NEXT_LEVEL;
+}
+
+void WaveDirector::enterNextLevel() {
+    _waveNumber = 1;
+    ++_curLevelIndex;
+}

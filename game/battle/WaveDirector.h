@@ -1,0 +1,55 @@
+#pragma once
+// The levels and waves of one battle field, read from the stage catalogue: which monsters each
+// wave of each level brings and where they stand (a level's first wave also brings the traps of
+// the trap table), which level and wave are being fought, and what clearing a wave leads to.
+// Owned by the battle scene, which places the monsters and runs the scrolling and the transfer
+// point; the director only keeps the count.
+
+#include <vector>
+
+#include "engine/core/Types.h"
+
+class WaveDirector {
+public:
+    struct Wave {
+        std::vector<int> monsters;            // monster ids
+        std::vector<engine::Vec2> positions;  // where each stands (800, 150 when the row has none)
+        std::vector<int> kinds;               // AvatarBase::AvatarType of each, -1 without a row
+    };
+    // What the battle does once the enemy list of the current wave is empty.
+    enum class Next {
+        NEXT_WAVE,  // nextWave() was taken: place its monsters
+        NEXT_LEVEL, // the go arrow: the hero walks on to the next level
+        FIELD_END,  // the last level is cleared: the transfer point or the end of the stage
+    };
+
+    // Reads the levels of field stageId from MapInfoMgr (its current field's level count).
+    void load(int stageId);
+
+    [[nodiscard]] int getCurLevelIndex() const { return _curLevelIndex; }
+    [[nodiscard]] int getLastLevelIndex() const { return _lastLevelIndex; }
+    [[nodiscard]] int getWaveNumber() const { return _waveNumber; }
+    // Waves of a level (traps of the first wave included); 0 outside the field.
+    [[nodiscard]] int getWaveCount(int levelIndex) const;
+    [[nodiscard]] const std::vector<std::vector<std::vector<int>>>& getLevelMonsters() const {
+        return _levelMonsters;
+    }
+    [[nodiscard]] const std::vector<std::vector<std::vector<engine::Vec2>>>& getLevelPositions() const {
+        return _levelPositions;
+    }
+    // The current wave of a level; null when the wave number is past its waves.
+    [[nodiscard]] const Wave* wave(int levelIndex) const;
+
+    // After a cleared wave: NEXT_WAVE (the wave number has moved on) while the level has more.
+    [[nodiscard]] Next afterWaveCleared();
+    // The hero reached the next level: its first wave.
+    void enterNextLevel();
+
+private:
+    std::vector<std::vector<Wave>> _levels;
+    std::vector<std::vector<std::vector<int>>> _levelMonsters;
+    std::vector<std::vector<std::vector<engine::Vec2>>> _levelPositions;
+    int _curLevelIndex = 0;
+    int _lastLevelIndex = 0;
+    int _waveNumber = 1;
+};

@@ -1,0 +1,159 @@
+// The autoplayer: it reaches the game only through a player's inputs, it picks the stages in
+// campaign order, and its report reads back.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "game/autoplay/AutoplayReport.h"
+#include "game/autoplay/Autoplayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+// No back door: of the autoplayer's files only GameView.cpp looks into the game's own classes,
+// only through the profile's and the stage table's getters; everything it does goes through
+// AutoplayInput (a finger or a key).
+TEST(AutoplayNoBackDoor, OnlyTheReadOnlyViewIncludesGameClassesAndItCallsNoSetters) {
+    const fs::path dir = fs::path(PANDA_SOURCE_DIR) / "game" / "autoplay";
+    const std::regex include(R"(#include\s+"(game/[^"]+)\")");
+    const std::set<std::string> readHeaders = {"game/battle/MapInfoMgr.h", "game/profile/PlayerInfoMgr.h",
+                                               "game/foundation/StageId.h"};
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string text = readFile(entry.path());
+        const std::string name = entry.path().filename().string();
+        ++files;
+        for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
+            const std::string header = (*it)[1];
+            if (header.rfind("game/autoplay/", 0) == 0) continue;
+            EXPECT_EQ(name, "GameView.cpp") << name << " includes " << header;
+            EXPECT_TRUE(readHeaders.count(header)) << "GameView.cpp reads " << header;
+        }
+        if (name == "GameView.cpp") {
+            // The profile only by a const reference, and no operation that changes a record.
+            EXPECT_NE(text.find("const PlayerInfoMgr& profile"), std::string::npos);
+            const std::regex changes(
+                R"((->|\.)\s*(set|gain|add|use|buy|sell|enter|unLock|save|delete|remove|reset)\w*\s*\()");
+            EXPECT_FALSE(std::regex_search(text, changes))
+                << "GameView.cpp calls an operation that changes the game";
+        }
+    }
+    EXPECT_GE(files, 8);
+    // The program's side: the autoplayer's input is the touch dispatch and the key router.
+    const std::string main = readFile(fs::path(PANDA_SOURCE_DIR) / "app" / "main.cpp");
+    const auto at = main.find("class HostAutoplayInput");
+    ASSERT_NE(at, std::string::npos);
+    const std::string impl = main.substr(at, main.find("};", at) - at);
+    EXPECT_NE(impl.find("dispatchTouchBegan"), std::string::npos);
+    EXPECT_NE(impl.find("_keys.press"), std::string::npos);
+}
+
+TEST(AutoplayCampaign, NextStageFollowsTheStoryThenTheOpenRaids) {
+    struct Case {
+        const char* what;
+        std::map<int, int> stars;
+        int raidsOpen;
+        std::map<int, std::map<int, int>> raids;
+        bool playRaids;
+        int expected;
+    };
+    std::map<int, int> story;
+    for (int c = 1; c <= 5; ++c)
+        for (int s = 1; s <= 6; ++s)
+            story[c * 10000 + s * 100] = 3;
+    std::map<int, int> allBut26 = story;
+    allBut26[20600] = 0; // a record without stars is not a win
+    const Case cases[] = {
+        {"a new slot", {}, 0, {}, true, 10100},
+        {"after the tutorial and 1-1", {{90000, 5}, {10100, 2}}, 0, {}, true, 10200},
+        {"a gap is filled first", {{10100, 2}, {10300, 1}}, 0, {}, true, 10200},
+        {"a lost stage is played again", allBut26, 1, {}, true, 20600},
+        {"story done, no raid open", story, 0, {}, true, 0},
+        {"story done, raids not wanted", story, 3, {}, false, 0},
+        {"the first raid", story, 1, {}, true, 60100},
+        {"into the second raid",
+         story,
+         2,
+         {{1, {{60100, 1}, {60200, 1}, {60300, 1}, {60400, 1}, {60500, 1}, {60600, 1}}}},
+         true,
+         70100},
+        {"the second raid still closed",
+         story,
+         1,
+         {{1, {{60100, 1}, {60200, 1}, {60300, 1}, {60400, 1}, {60500, 1}, {60600, 1}}}},
+         true,
+         0},
+    };
+    for (const auto& c : cases) {
+        ProfileSnapshot s;
+        s.loaded = true;
+        s.stars = c.stars;
+        s.raidsOpen = c.raidsOpen;
+        s.raids = c.raids;
+        EXPECT_EQ(Autoplayer::nextStage(s, c.playRaids), c.expected) << c.what;
+    }
+}
+
+TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {
+    AutoplayReport r;
+    StageAttempt lost;
+    lost.stage = 10300;
+    lost.attempt = 1;
+    lost.battleSeconds = 61.5;
+    lost.heroLevel = 9;
+    lost.fightPoint = 990;
+    lost.recommendedFightPoint = 1022;
+    lost.goldBefore = 100;
+    lost.goldAfter = 340;
+    lost.deaths = 2;
+    lost.revives = 1;
+    StageAttempt won = lost;
+    won.attempt = 2;
+    won.won = true;
+    won.stars = 4;
+    r.add(lost);
+    r.add(won);
+    r.summary.stagesWon = 1;
+    r.summary.attempts = 2;
+    r.summary.playSeconds = 200;
+    r.summary.endReason = "until \"reached\"";
+
+    const std::string csv = r.toCsv();
+    EXPECT_NE(
+        csv.find("stage,attempt,won,stars,battle_seconds,hero_level,fight_point,recommended_fight_point,"
+                 "gold_before,gold_after,deaths,revives\n"),
+        std::string::npos);
+    EXPECT_NE(csv.find("10300,1,0,0,61.50,9,990,1022,100,340,2,1\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("10300,2,1,4,61.50,9,990,1022,100,340,2,1\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("# stages_won,1\n"), std::string::npos);
+
+    rapidjson::Document doc;
+    ASSERT_FALSE(doc.Parse(r.toJson().c_str()).HasParseError()) << r.toJson();
+    ASSERT_EQ(doc["attempts"].Size(), 2u);
+    EXPECT_EQ(doc["attempts"][1]["stars"].GetInt(), 4);
+    EXPECT_TRUE(doc["attempts"][1]["won"].GetBool());
+    EXPECT_EQ(doc["attempts"][0]["recommended_fight_point"].GetInt(), 1022);
+    EXPECT_STREQ(doc["summary"]["end"].GetString(), "until \"reached\"");
+
+    AutoplayReport empty;
+    ASSERT_FALSE(doc.Parse(empty.toJson().c_str()).HasParseError()) << empty.toJson();
+    EXPECT_EQ(doc["attempts"].Size(), 0u);
+
+    // A report that cannot be written is a failure, not a crash.
+    EXPECT_FALSE(r.write("/nonexistent-dir/report.csv"));
+}
