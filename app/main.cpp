@@ -178,6 +178,15 @@ struct Host {
         h.dump = [this](const std::string& file) {
             if (!engine::SceneDump::writeRunningScene(file)) outputFailed = true;
         };
+        // Whatever a script does may change the screen: a resting (paused) screen redraws.
+        auto redraw = [] { engine::Director::getInstance()->requestRedraw(); };
+        h.touchBegan = [f = h.touchBegan, redraw](int id, const engine::Vec2& p) { redraw(), f(id, p); };
+        h.touchMoved = [f = h.touchMoved, redraw](int id, const engine::Vec2& p) { redraw(), f(id, p); };
+        h.touchEnded = [f = h.touchEnded, redraw](int id, const engine::Vec2& p) { redraw(), f(id, p); };
+        h.tapWidget = [f = h.tapWidget, redraw](const std::string& n) { return redraw(), f(n); };
+        h.keyDown = [f = h.keyDown, redraw](const std::string& k) { return redraw(), f(k); };
+        h.keyUp = [f = h.keyUp, redraw](const std::string& k) { redraw(), f(k); };
+        h.screenshot = [f = h.screenshot, redraw](const std::string& file) { redraw(), f(file); };
         return h;
     }
 };
@@ -219,6 +228,9 @@ bool startVideo(Host& host) {
     auto* director = engine::Director::getInstance();
     director->setDisplayView(host.window);
     director->setRenderer(host.renderer.get());
+    // In a window a paused screen (a dialogue waiting, the pause menu) is not redrawn until
+    // something changes; headless runs draw every frame for their screenshots.
+    director->setRestWhenPaused(!host.opt.headless);
     return true;
 }
 
@@ -253,6 +265,7 @@ void runFrames(Host& host, AppDelegate& app) {
         if (last_frame && host.renderer && !host.opt.screenshotFile.empty()) {
             host.renderer->requestScreenshot(host.opt.screenshotFile);
             host.shotTaken = true;
+            director->requestRedraw();
         }
         if (host.window && host.renderer) {
             host.renderer->setViewport(host.window->getViewportRect(), host.window->getScaleX(),
@@ -281,7 +294,12 @@ void runFrames(Host& host, AppDelegate& app) {
             Uint64 spent = SDL_GetPerformanceCounter() - last;
             double left =
                 director->getAnimationInterval() - static_cast<double>(spent) / static_cast<double>(freq);
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            if (director->didLastFrameRest()) {
+                // Nothing moved (a paused screen): sleep to the next frame's time, or until input.
+                SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000.0)));
+            } else if (left > 0.002) {
+                SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            }
         }
     }
     if (host.script) {
@@ -317,8 +335,12 @@ int main(int argc, char** argv) {
         const std::string text = "The game is already running on the data directory " +
                                  files->getDataDirectory() + "; quit that copy first.";
         std::fprintf(stderr, "panda-hero: %s\n", text.c_str());
-        if (!host.opt.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Panda Hero", text.c_str(), nullptr);
+        if (!host.opt.headless) {
+            // The player's own words for it, as the game's other texts.
+            const std::string shown =
+                "游戏已经在这个数据目录上运行：" + files->getDataDirectory() + "\n请先退出那个游戏。";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "熊猫人", shown.c_str(), nullptr);
+        }
         return 4;
     }
     files->setAssetsRoot(findAssets(host.opt.assetsDir));

@@ -197,13 +197,22 @@ void Director::mainLoop(float dt) {
     if (!_animating || _inFrame) return;
     _inFrame = true;
     if (dt < 0.f) dt = 0.f;
+    if (_pending != Pending::NONE) requestRedraw();
     applyPendingScene();
     _deltaTime = _paused ? 0.f : dt * _scheduler->getTimeScale();
     if (!_paused) {
         _scheduler->update(dt);
         if (Scene* scene = _runningScene) scene->stepSystems(_deltaTime);
     }
-    drawScene();
+    bool draw = true;
+    if (!_paused || !_restWhenPaused)
+        requestRedraw(); // running: every frame is drawn, and the first paused ones too
+    else if (_redrawFrames > 0)
+        --_redrawFrames;
+    else
+        draw = false;
+    _lastFrameRested = !draw;
+    if (draw) drawScene();
     AutoreleasePool::getInstance()->clear();
     ++_totalFrames;
     _inFrame = false;
@@ -237,6 +246,9 @@ void Director::end() {
 }
 
 void Director::reset() {
+    _restWhenPaused = false;
+    _redrawFrames = kRedrawFrames;
+    _lastFrameRested = false;
     if (_nextScene) _nextScene->release();
     _nextScene = nullptr;
     _pending = Pending::NONE;

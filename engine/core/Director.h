@@ -73,6 +73,13 @@ public:
     [[nodiscard]] bool isAnimating() const { return _animating; }
     // One frame of dt seconds.
     void mainLoop(float dt);
+    // Resting (a windowed host turns it on): while the engine is paused nothing on the screen
+    // moves by itself, so once the paused screen has been drawn, frames skip the drawing until
+    // something asks for it again (input, a scene change, a resume, a screenshot).
+    void setRestWhenPaused(bool rest) { _restWhenPaused = rest; }
+    void requestRedraw() { _redrawFrames = kRedrawFrames; }
+    // The last frame skipped its drawing: the host may sleep until the next frame's time.
+    [[nodiscard]] bool didLastFrameRest() const { return _lastFrameRested; }
     // One frame of the animation interval.
     void mainLoop();
     [[nodiscard]] unsigned long long getTotalFrames() const { return _totalFrames; }
@@ -122,6 +129,11 @@ private:
     Color4B _clearColor = Color4B::BLACK;
     bool _displayStats = false;
     bool _paused = false;
+    // Frames drawn after a change before a paused screen may rest (the change, then its settling).
+    static constexpr int kRedrawFrames = 2;
+    bool _restWhenPaused = false;
+    int _redrawFrames = kRedrawFrames;
+    bool _lastFrameRested = false;
     bool _animating = true;
     bool _ending = false;
     bool _inFrame = false;

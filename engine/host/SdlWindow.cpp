@@ -1,5 +1,7 @@
 #include "engine/host/SdlWindow.h"
 
+#include <string>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,30 @@ namespace engine {
 namespace {
 constexpr int kMouseTouchId = 0;
 constexpr int kFirstFingerTouchId = 1;
+} // namespace
+
+namespace {
+// True when the renderer draws through an OpenGL driver that is itself software (Mesa's llvmpipe,
+// softpipe or swrast); `why` then says so for the log. A renderer the player chose through SDL's
+// SDL_RENDER_DRIVER setting is kept as it is.
+bool softwareGl(SDL_Renderer* r, std::string* why) {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string gl = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(soft) != std::string::npos) {
+            *why = " (the OpenGL driver, " + gl + ", draws in software too, at a higher cost)";
+            return true;
+        }
+    return false;
+}
 } // namespace
 
 SdlWindow* SdlWindow::create(const std::string& title, const Options& o) {
@@ -29,6 +55,13 @@ SdlWindow* SdlWindow::create(const std::string& title, const Options& o) {
         r = SDL_CreateRenderer(w, -1, rf);
         if (!r) logInfo("SdlWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
     }
+    std::string why;
+    if (r && softwareGl(r, &why)) {
+        // An OpenGL driver that rasterises on the processor (a virtual display, no graphics
+        // driver) costs more than SDL's own software renderer for the same 2D frame.
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
         logError("SdlWindow: cannot make a renderer: %s", SDL_GetError());
@@ -36,7 +69,8 @@ SdlWindow* SdlWindow::create(const std::string& title, const Options& o) {
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) logInfo("SdlWindow: drawing with SDL's %s renderer", info.name);
+    if (SDL_GetRendererInfo(r, &info) == 0)
+        logInfo("SdlWindow: drawing with SDL's %s renderer%s", info.name, why.c_str());
     auto* v = new SdlWindow();
     v->_title = title;
     v->_window = w;
@@ -96,8 +130,13 @@ void SdlWindow::end() {
 
 void SdlWindow::pollEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
         handleEvent(e);
+        any = true;
+    }
+    // Input, a resize or an uncovered window may change what is shown: a resting screen redraws.
+    if (any) Director::getInstance()->requestRedraw();
 }
 
 void SdlWindow::goBackground() {

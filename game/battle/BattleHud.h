@@ -81,6 +81,7 @@ public:
     [[nodiscard]] bool isDialEnabled(int dial) const { return _enabled.at(dial); }
     [[nodiscard]] float getDialPercent(int dial) const { return _percent.at(dial); }
     [[nodiscard]] float getDialRate(int dial) const { return _rate.at(dial); }
+    [[nodiscard]] engine::ui::Widget* button(int dial) const { return _buttons.at(dial); }
 
 private:
     [[nodiscard]] engine::Node* partnerUI() const;

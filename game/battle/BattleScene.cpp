@@ -41,6 +41,7 @@
 #include "game/battle/BuyBuffUI.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/GameOverLayer.h"
+#include "game/battle/HeroControls.h"
 #include "game/battle/LootDraw.h"
 #include "game/battle/LootField.h"
 #include "game/battle/LootItem.h"
@@ -109,6 +110,33 @@ float BattleScene::getDialRate(int dial) const {
 int BattleScene::getPartnerPortraitCount() const {
     return _hud ? _hud->getPortraitCount() : 0;
 }
+int BattleScene::getComboCount() const {
+    return _controls->getComboCount();
+}
+bool BattleScene::getSkillPlaying() const {
+    return _controls->getSkillPlaying();
+}
+bool BattleScene::getAttacking() const {
+    return _controls->getAttacking();
+}
+bool BattleScene::getAttackQueued() const {
+    return _controls->getAttackQueued();
+}
+const std::string& BattleScene::getAttackStep() const {
+    return _controls->getAttackStep();
+}
+int BattleScene::getHitDamage() const {
+    return _controls->getHitDamage();
+}
+int BattleScene::getShakeMode() const {
+    return _controls->getShakeMode();
+}
+engine::Sprite* BattleScene::getFireOverlay() const {
+    return _controls->getFireOverlay();
+}
+int BattleScene::getAutoHealPercent() const {
+    return _controls->getAutoHealPercent();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Overlays
@@ -168,11 +196,11 @@ bool BattleScene::init() {
     battle->setFbID(_stageId);
     battle->setIsInBattle(true);
 
-    _shakeSound = 0;
     _loot = std::make_unique<LootField>(this);
     _uiRoot = engine::ui::LayoutReader::createNode("SceneUI/BattleScene");
     addChild(_uiRoot, 1000);
     _hud = std::make_unique<BattleHud>(this, _uiRoot);
+    _controls = std::make_unique<HeroControls>(*this, *_hud);
 
     initLevel();
     addRoles();
@@ -188,17 +216,12 @@ bool BattleScene::init() {
 
     showStoryDialog();
 
-    _stickX = _stickY = _facing = 0;
+    _stickX = _stickY = 0;
     _scrolling = false;
-    _hitDamage = 0;
-    _shakeMode = 0;
-    _shaking = false;
-    _attackQueued = _attacking = _sprinting = _screenAttack = _moneyCounting = false;
-    _attackStep = "NULL";
+    _moneyCounting = false;
     _battleRunning = false;
-    _skillPlaying = false;
 
-    _comboCount = battle->getComboNum();
+    _controls->setComboCount(battle->getComboNum());
     _battleFrames = battle->getCurPassFPSs();
     if (_battleFrames > 0 && _hero) {
         _hero->setHealth(battle->getCurHP());
@@ -220,9 +243,9 @@ bool BattleScene::init() {
     debugLabel->setTextHorizontalAlignment(engine::ui::TextHAlignment::LEFT);
     addChild(debugLabel, 1000);
 
-    _autoHealPercent = profile->getAutoAddHpPercent();
+    _controls->setAutoHealPercent(profile->getAutoAddHpPercent());
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(widget("Slider_1"))) {
-        slider->setPercent(_autoHealPercent);
+        slider->setPercent(_controls->getAutoHealPercent());
         slider->addEventListener([this](engine::Ref* sender, engine::ui::Slider::EventType type) {
             sliderEvent(sender, static_cast<int>(type));
         });
@@ -244,49 +267,7 @@ void BattleScene::addRoles() {
         addChild(_hero, 10);
     }
 
-    // The skills' fire: a dark full-screen overlay holding the "pandafire" armature.
-    _fireOverlay = engine::Sprite::create();
-    _fireOverlay->setAnchorPoint(Vec2(0, 0));
-    _fireOverlay->setContentSize(engine::Size(visible.size.width + 40.f, visible.size.height));
-    _fireOverlay->setPosition(Vec2(-20, 0));
-    _fireOverlay->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 230),
-                                                      visible.size.width + 40.f, visible.size.height),
-                           -1);
-    _fireOverlay->setVisible(false);
-    addChild(_fireOverlay, 10);
-    _fireArmature = engine::Armature::create("pandafire");
-    _fireArmature->setPosition(Vec2(visible.size.width * 0.5f + 20.f, visible.size.height * 0.5f));
-    _fireOverlay->addChild(_fireArmature);
-    _fireArmature->getAnimation()->setMovementEventCallFunc(
-        [this](engine::Armature* a, engine::MovementEventType t, const std::string& id) {
-            animationHandler(a, static_cast<int>(t), id);
-        });
-
-    // The XP attack's two rows of running pandas.
-    const float cy = visible.getMidY();
-    _pandasRunner = engine::Node::create();
-    _pandasRunner->setPosition(Vec2(0, cy));
-    _pandasRunner->setVisible(false);
-    addChild(_pandasRunner, 10);
-    _smallPandas[0] = engine::Armature::create("smallpandarun");
-    _smallPandas[0]->setPosition(Vec2(0, cy + 150.f - cy));
-    _smallPandas[1] = engine::Armature::create("smallpandarun");
-    _smallPandas[1]->setPosition(Vec2(0, cy - 50.f - cy));
-    _pandasRunner->addChild(_smallPandas[0]);
-    _pandasRunner->addChild(_smallPandas[1]);
-    _smallPandas[0]->getAnimation()->setMovementEventCallFunc(
-        [this](engine::Armature* a, engine::MovementEventType t, const std::string& id) {
-            animationHandler(a, static_cast<int>(t), id);
-        });
-
-    _criEffect = engine::Armature::create("cri");
-    _criEffect->setVisible(false);
-    addChild(_criEffect, 15001);
-    _criEffect->getAnimation()->setMovementEventCallFunc(
-        [this](engine::Armature* a, engine::MovementEventType t, const std::string& id) {
-            animationHandler(a, static_cast<int>(t), id);
-        });
-
+    _controls->buildEffects();
     addPartners();
 }
 
@@ -555,18 +536,17 @@ void BattleScene::update(float /*dt*/) {
         if (!_battleFrozen)
             for (int d = 0; d < DIAL_COUNT; ++d)
                 _hud->stepCoolDown(d);
-        if (_attackQueued) waitAct();
-        if (_sprinting) sprintAttackCheckHit();
-        if (_screenAttack) shackScreen(_shakeMode, _shakeSound);
+        _controls->frame();
         if (_moneyCounting) updateMoney();
         if (_battleRunning) ++_battleFrames;
         if (_leaving || !_hero) return;
         if (_hero->getState() != "dead") {
             const std::string state = _hero->getState();
             if (_stickX == 0 && _stickY == 0) {
-                if (state != "attacking" && state != "beingHit" && !_attacking && !_attackQueued)
+                if (state != "attacking" && state != "beingHit" && !_controls->getAttacking() &&
+                    !_controls->getAttackQueued())
                     _hero->onIdle();
-            } else if (!_skillPlaying && !_screenAttack) {
+            } else if (!_controls->getSkillPlaying() && !_controls->getScreenAttack()) {
                 if (state == "attacking") {
                     if (_stickX == -1 && _hero->getFlipped()) _hero->changeDirection(false);
                     if (_stickX == 1 && !_hero->getFlipped()) _hero->changeDirection(true);
@@ -630,7 +610,8 @@ void BattleScene::onDirection(JoystickEnum direction) {
 
 void BattleScene::enemyAIMove(float /*dt*/) {
     if (!_hero) return;
-    if (_skillPlaying || _hero->getDeathFlag() || _guideActive || _shopOpen != 0 || _revivePartnerOpen) {
+    if (_controls->getSkillPlaying() || _hero->getDeathFlag() || _guideActive || _shopOpen != 0 ||
+        _revivePartnerOpen) {
         for (auto& e : _enemies)
             if (e->getState() != "daze") e->onIdle();
         _battleFrozen = true;
@@ -651,105 +632,25 @@ void BattleScene::trapAttack(float /*dt*/) {
 }
 
 void BattleScene::attackButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hero || _hero->getState() == "dead") return;
-    _shakeMode = 0;
-    if (_hero->getState() != "attacking") {
-        _hero->attack();
-        _hitDamage = _hero->getAttackDamage();
-        _attacking = true;
-        _attackStep = "attack1_1";
-    } else if (!_attackQueued) {
-        _attackQueued = true;
-        std::string next = BattleRules::queuedStepForAnimation(_hero->getCurrentAnimation());
-        if (!next.empty()) _attackStep = next;
-    }
+    _controls->attackButtonClick(type);
 }
-
 void BattleScene::waitAct() {
-    if (!_hero || _hero->getState() == "dead") return;
-    // The current animation has completed: its completion flag, or, since the hero goes idle (and
-    // starts "stand") within the completion itself, its having left "attacking".
-    if (!_hero->getHitWindow(2) && _hero->getState() == "attacking") return;
-    _attackQueued = false;
-    _hero->attack();
-    // The queued step names the combo move that follows the one that has just ended.
-    const char* next = _attackStep == "attack2_1"   ? "act02"
-                       : _attackStep == "attack3_1" ? "act03"
-                       : _attackStep == "attack1_1" ? "act01"
-                                                    : nullptr;
-    if (next && _hero->getCurrentAnimation() != next) _hero->playDBAnimation(next);
-    _hitDamage = _hero->getAttackDamage();
-    if (_attackStep == "attack1_1" || _attackStep == "attack2_1" || _attackStep == "attack3_1")
-        _attacking = true;
+    _controls->waitAct();
 }
-
 void BattleScene::attackDelay(engine::Ref* /*sender*/) {
-    if (!_hero) return;
-    if (BattleRules::isLastStep(_attackStep)) {
-        heroAttack();
-        _attacking = false;
-    } else if (_attackStep == "attack7_5") {
-        enemyBeHit();
-        _attacking = false;
-        _screenAttack = false;
-    } else {
-        const int move = BattleRules::moveOf(_attackStep);
-        if (move == 0) return; // no attack under way (a stray frame event)
-        _attackStep = BattleRules::nextStep(_attackStep);
-        if (move == 7)
-            enemyBeHit();
-        else
-            heroAttack();
-        if (_hero) _hero->setHitWindow(1, false);
-    }
+    _controls->attackDelay();
 }
-
 void BattleScene::heroAttack() {
-    if (!_hero) return;
-    shackScreen(_shakeMode, _shakeSound);
-    _facing = _screenAttack ? 1 : (_hero->getFlipped() ? 1 : -1);
-    const Vec2 at = _hero->getPosition();
-    if (_hero->getLastFrameEvent() == "attack5_1") {
-        // The sprint stays on the field as walking does (x 0 to 800): from near an edge it stops
-        // there instead of carrying the hero out of sight.
-        const int targetX = std::clamp(static_cast<int>(at.x + static_cast<float>(_facing) * 250.f), 0, 800);
-        _sprinting = true;
-        _hero->runAction(
-            engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(static_cast<float>(targetX), at.y)),
-                                     engine::CallFunc::create([this] { _sprinting = false; })));
-        return;
-    }
-    const int lungeX = std::clamp(static_cast<int>(at.x + static_cast<float>(_facing) * 5.f), 0, 800);
-    _hero->runAction(engine::MoveTo::create(0.1f, Vec2(static_cast<float>(lungeX), at.y)));
-    enemyBeHit();
+    _controls->heroAttack();
 }
-
 void BattleScene::enemyBeHit() {
-    if (!_hero || _hero->getState() == "dead") return;
-    engine::RefPtr<BattleScene> keep(this);
-    const int repel = _hero->getProfile().stat("repel");
-    auto result = HeroStrike::resolve(_hero, getEnemys(), _hitDamage, _facing, _screenAttack, repel);
-    if (result.critical) {
-        shackScreen(1, _shakeSound);
-        if (_criEffect) _criEffect->getAnimation()->play("cri");
-    }
-    if (result.scoring) _hud->showCombo(++_comboCount);
+    _controls->enemyBeHit();
 }
-
 void BattleScene::sprintAttackCheckHit() {
-    enemyBeHit();
+    _controls->sprintAttackCheckHit();
 }
-
-void BattleScene::shackScreen(int mode, int /*sound*/) {
-    engine::Node* target = getParent();
-    if (mode == 0 || _shaking || !target) return;
-    _shaking = true;
-    const Vec2 p = target->getPosition();
-    auto [p1, p2] = BattleRules::shakePoints(p, mode);
-    target->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.03f, p1), engine::MoveTo::create(0.06f, p2),
-        engine::MoveTo::create(0.03f, p1), engine::MoveTo::create(0.06f, p2),
-        engine::MoveTo::create(0.03f, p), engine::CallFunc::create([this] { _shaking = false; })));
+void BattleScene::shackScreen(int mode, int sound) {
+    _controls->shackScreen(mode, sound);
 }
 
 bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
@@ -905,183 +806,37 @@ void BattleScene::setSkillEnabled(int dial, bool enabled) {
 }
 
 bool BattleScene::checkPlayerCanPlaySkill() {
-    if (!_hero) return false;
-    if (BattleRules::isComboAnimation(_hero->getCurrentAnimation()) && _hero->getState() == "attacking") {
-        // A skill cuts the normal combo.
-        _hero->onIdle();
-        _attacking = false;
-        _attackQueued = false;
-    }
-    const std::string state = _hero->getState();
-    if (state == "dead" || state == "attacking") return false;
-    _hud->setDialsVisible(false);
-    return true;
+    return _controls->checkPlayerCanPlaySkill();
 }
-
-void BattleScene::startSkill(int dial, const std::string& fire, int shakeMode, const std::string& firstStep,
-                             int damage) {
-    _skillPlaying = true;
-    _shakeMode = shakeMode;
-    if (_fireArmature) _fireArmature->getAnimation()->play(fire, -1, 1);
-    if (dial == DIAL_SKILL1)
-        _hero->skill01();
-    else if (dial == DIAL_SKILL2)
-        _hero->skill02();
-    else
-        _hero->skill03();
-    _hitDamage = damage;
-    _attacking = true;
-    _attackStep = firstStep;
-    if (!_hero->isPlayerNoSkillCD()) {
-        setSkillEnabled(dial, false);
-        _hud->startCoolDown(dial);
-    }
-}
-
 void BattleScene::onClickSkill1(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL1) || !checkPlayerCanPlaySkill()) return;
-    startSkill(DIAL_SKILL1, "fire", 1, "attack4_1", _hero->getSkill01Damage());
+    _controls->onClickSkill1(type);
 }
-
 void BattleScene::onClickSkill2(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL2) || !checkPlayerCanPlaySkill()) return;
-    startSkill(DIAL_SKILL2, "fire", 3, "attack5_1", _hero->getSkill02Damage());
+    _controls->onClickSkill2(type);
 }
-
 void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hud->isDialEnabled(DIAL_SKILL3) || !checkPlayerCanPlaySkill()) return;
-    startSkill(DIAL_SKILL3, "fire3", 2, "attack6_1", _hero->getSkill03Damage());
+    _controls->onClickSkill3(type);
 }
-
 void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    if (type != TouchType::BEGAN || !_hero || !_hud->isDialEnabled(DIAL_SKILL4)) return;
-    const int damage =
-        (StageId(_stageId).isTutorial() || _stageId == 10201) ? 5000 : _hero->getXpAttackDamage();
-    if (damage <= 0) return;
-    _hitDamage = damage;
-    useXPAttack();
+    _controls->xpButtonClick(type);
 }
-
 void BattleScene::useXPAttack() {
-    if (!checkPlayerCanPlaySkill()) return;
-    _shakeMode = 1;
-    _skillPlaying = true;
-    SoundManager::getInstance()->playCommonSound(SoundManager::RELEASE_SKILL);
-    for (auto* panda : _smallPandas)
-        if (panda) panda->getAnimation()->play("pandarun", -1, 1);
-    if (_fireArmature) _fireArmature->getAnimation()->play("fire", -1, 1);
-    _hero->XPAttack();
-    _attacking = true;
-    _screenAttack = true;
-    _attackStep = "attack7_1";
-    if (!_hero->isPlayerNoSkillCD()) {
-        setSkillEnabled(DIAL_SKILL4, false);
-        _hud->startCoolDown(DIAL_SKILL4);
-    }
+    _controls->useXPAttack();
 }
 
 void BattleScene::updateSkillCoolDown(int dial) {
     _hud->stepCoolDown(dial);
 }
 
-void BattleScene::animationHandler(engine::Armature* /*armature*/, int movementType,
+void BattleScene::animationHandler(engine::Armature* armature, int movementType,
                                    const std::string& animation) {
-    const auto type = static_cast<engine::MovementEventType>(movementType);
-    if (type == engine::MovementEventType::START) {
-        if (animation == "cri") {
-            if (_criEffect) _criEffect->setVisible(true);
-        } else if ((animation == "fire" || animation == "fire3") && _skillPlaying) {
-            if (_fireOverlay) _fireOverlay->setVisible(true);
-            if (_uiRoot) _uiRoot->setVisible(false);
-        } else if (animation == "pandarun") {
-            if (_pandasRunner) _pandasRunner->setVisible(true);
-        }
-    } else if (type == engine::MovementEventType::COMPLETE) {
-        if (animation == "cri") {
-            if (_criEffect) {
-                _criEffect->setVisible(false);
-                _criEffect->getAnimation()->stop();
-            }
-        } else if (animation == "fire" || animation == "fire3") {
-            if (_fireOverlay) _fireOverlay->setVisible(false);
-            _screenAttack = false;
-            if (_uiRoot) _uiRoot->setVisible(true);
-            _hud->setDialsVisible(true);
-            _skillPlaying = false;
-        } else if (animation == "pandarun") {
-            if (_pandasRunner) _pandasRunner->setVisible(false);
-            for (auto* panda : _smallPandas)
-                if (panda) panda->getAnimation()->stop();
-        }
-    }
+    _controls->animationHandler(armature, movementType, animation);
 }
-
 void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED || !_hero || _hero->getState() == "dead") return;
-    auto* profile = PlayerInfoMgr::getInstance();
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    const bool fromPortrait =
-        node && node != _dialButtons[DIAL_HEAL] && !node->getName().empty() && node->getName() != "Button_2";
-    if (!fromPortrait) {
-        if (!_hud->isDialEnabled(DIAL_HEAL)) return;
-        if (profile->getItemNum(kBottle) <= 0) return;
-        if (_hero->getHealth() < _hero->getMaxHealth() && profile->useItem(kBottle)) {
-            _hero->useAddHp();
-            _hud->startCoolDown(DIAL_HEAL);
-            auto* battle = BattleInfoMgr::getInstance();
-            battle->setAddHpTimes(battle->getAddHpTimes() + 1);
-        }
-        updateAddHpItem();
-        setSkillEnabled(DIAL_HEAL, false);
-        return;
-    }
-    const std::string name = node->getName();
-    auto it = std::find_if(_partners.begin(), _partners.end(),
-                           [&name](const auto& p) { return p->getPlayerName() == name; });
-    const int partnerId = std::atoi(name.c_str());
-    auto openRevive = [this, partnerId] {
-        auto& o = overlays();
-        _revivePartnerOpen = true;
-        if (o.revivePartner) {
-            o.revivePartner(this, partnerId);
-        } else if (auto* layer = ResurrectLayer::create()) {
-            layer->createPartnerUI(partnerId);
-            addChild(layer, ResurrectLayer::kZOrder);
-        }
-    };
-    if (it == _partners.end()) {
-        openRevive();
-        return;
-    }
-    Partner* partner = it->get();
-    if (partner->getState() == "dead") return;
-    if (profile->getItemNum(kBottle) <= 0) return;
-    if (partner->getHealth() < partner->getMaxHealth()) {
-        if (!profile->useItem(kBottle)) return;
-        partner->useAddHp();
-        partner->setHealth(partner->getMaxHealth()); // a bottle heals a partner fully
-        setPartnerPortraitGrey(partner, false);
-        updatePartnerHp();
-        updateAddHpItem();
-        setSkillEnabled(DIAL_HEAL, false);
-    } else if (partner->getHealth() < 1) {
-        openRevive();
-    }
+    _controls->addHPClick(sender, type);
 }
-
 void BattleScene::autoAddHp() {
-    if (!_hero) return;
-    auto* profile = PlayerInfoMgr::getInstance();
-    // Each bottle posts "updatePlayerHP" again, which lands here: bottles go one after another
-    // until the threshold is reached or they run out.
-    if (!BattleRules::wantsAutoHeal(_autoHealPercent, _hero->getHealth(), _hero->getMaxHealth(),
-                                    profile->getItemNum(kBottle)))
-        return;
-    if (!profile->useItem(kBottle)) return;
-    auto* battle = BattleInfoMgr::getInstance();
-    battle->setAddHpTimes(battle->getAddHpTimes() + 1);
-    updateAddHpItem();
-    _hero->useAddHp();
+    _controls->autoAddHp();
 }
 
 void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
@@ -1093,8 +848,9 @@ void BattleScene::sliderEvent(engine::Ref* sender, int eventType) {
     // Moving the slider answers the slider's own pointer as a tap on it would (the guide goes
     // on); any other pointer keeps waiting for its own target, or the guide would stall.
     if (isSliderPointerShown()) removeNewHandGuide(sender, TouchType::BEGAN);
-    if (auto* slider = dynamic_cast<engine::ui::Slider*>(sender)) _autoHealPercent = slider->getPercent();
-    PlayerInfoMgr::getInstance()->setAutoAddHpPercent(_autoHealPercent);
+    if (auto* slider = dynamic_cast<engine::ui::Slider*>(sender))
+        _controls->setAutoHealPercent(slider->getPercent());
+    PlayerInfoMgr::getInstance()->setAutoAddHpPercent(_controls->getAutoHealPercent());
     autoAddHp();
 }
 
@@ -1141,7 +897,7 @@ void BattleScene::waveCleared() {
         battle->setCurHP(_hero->getHealth());
         battle->setMaxHP(_hero->getMaxHealth());
     }
-    battle->setComboNum(_comboCount);
+    battle->setComboNum(_controls->getComboCount());
 
     WaveDirector::Next next = _waves.afterWaveCleared();
     while (next == WaveDirector::Next::NEXT_WAVE) {
@@ -1313,14 +1069,8 @@ void BattleScene::clearForResult() {
     unschedule("enemyAIMove");
     unschedule("trapAttack");
     _battleRunning = false;
-    _skillPlaying = _screenAttack = _sprinting = false;
+    _controls->stopForResult();
     _stickX = _stickY = 0;
-    if (_fireArmature) _fireArmature->getAnimation()->stop();
-    if (_fireOverlay) _fireOverlay->setVisible(false);
-    for (auto* panda : _smallPandas)
-        if (panda) panda->getAnimation()->stop();
-    if (_pandasRunner) _pandasRunner->setVisible(false);
-    if (_criEffect) _criEffect->setVisible(false);
     _hud->hideCombo();
     for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
         if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show

@@ -48,6 +48,7 @@ class Slider;
 class AvatarBase;
 class Background;
 class BattleHud;
+class HeroControls;
 class LootField;
 class LootItem;
 class Monster;
@@ -207,24 +208,24 @@ public:
     }
     [[nodiscard]] std::vector<Monster*> getTraps() const;
     [[nodiscard]] std::vector<LootItem*> getLootList() const;
-    [[nodiscard]] int getComboCount() const { return _comboCount; }
+    [[nodiscard]] int getComboCount() const;
     [[nodiscard]] int getBattleFrames() const { return _battleFrames; }
     [[nodiscard]] bool getBattleRunning() const { return _battleRunning; }
     [[nodiscard]] bool getBattleFrozen() const { return _battleFrozen; }
     [[nodiscard]] bool getGoShown() const { return _goShown; }
     [[nodiscard]] bool getScrolling() const { return _scrolling; }
-    [[nodiscard]] bool getSkillPlaying() const { return _skillPlaying; }
-    [[nodiscard]] bool getAttacking() const { return _attacking; }
-    [[nodiscard]] bool getAttackQueued() const { return _attackQueued; }
-    [[nodiscard]] const std::string& getAttackStep() const { return _attackStep; }
-    [[nodiscard]] int getHitDamage() const { return _hitDamage; }
-    [[nodiscard]] int getShakeMode() const { return _shakeMode; }
+    [[nodiscard]] bool getSkillPlaying() const;
+    [[nodiscard]] bool getAttacking() const;
+    [[nodiscard]] bool getAttackQueued() const;
+    [[nodiscard]] const std::string& getAttackStep() const;
+    [[nodiscard]] int getHitDamage() const;
+    [[nodiscard]] int getShakeMode() const;
     [[nodiscard]] int getShownGold() const;
     [[nodiscard]] int getStickX() const { return _stickX; }
     [[nodiscard]] int getStickY() const { return _stickY; }
     [[nodiscard]] bool getGuideActive() const { return _guideActive; }
     void setGuideActive(bool active) { _guideActive = active; }
-    [[nodiscard]] int getAutoHealPercent() const { return _autoHealPercent; }
+    [[nodiscard]] int getAutoHealPercent() const;
     [[nodiscard]] bool isDialEnabled(int dial) const;
     [[nodiscard]] float getDialPercent(int dial) const;
     [[nodiscard]] float getDialRate(int dial) const;
@@ -236,7 +237,7 @@ public:
     [[nodiscard]] Background* getBackground() const { return _background; }
     [[nodiscard]] Joystick* getJoystick() const { return _joystick; }
     [[nodiscard]] engine::Node* getUIRoot() const { return _uiRoot; }
-    [[nodiscard]] engine::Sprite* getFireOverlay() const { return _fireOverlay; }
+    [[nodiscard]] engine::Sprite* getFireOverlay() const;
     [[nodiscard]] int getKills() const { return _kills; }
     // Item boxes that fell in this field.
     [[nodiscard]] int getItemDropCount() const;
@@ -253,8 +254,6 @@ protected:
     // The attack and skill buttons turn see-through while a fighter stands under them.
     void clearButtonsOverFighters();
     void setSkillEnabled(int dial, bool enabled);
-    void startSkill(int dial, const std::string& fire, int shakeMode, const std::string& firstStep,
-                    int damage);
     engine::ui::Widget* widget(const std::string& name) const;
     void setPartnerPortraitGrey(Partner* partner, bool grey);
     void clearHeroLists();
@@ -267,31 +266,16 @@ protected:
     WaveDirector _waves;
     std::unique_ptr<LootField> _loot;
     std::unique_ptr<BattleHud> _hud;
+    std::unique_ptr<HeroControls> _controls;
 
     Player* _hero = nullptr; // child
-    engine::Sprite* _fireOverlay = nullptr;
-    engine::Node* _pandasRunner = nullptr;
-    engine::Armature* _criEffect = nullptr;
-    engine::Armature* _fireArmature = nullptr;
-    std::array<engine::Armature*, 2> _smallPandas{};
-    int _hitDamage = 0;
-    int _shakeMode = 0;
-    bool _shaking = false;
     int _stageId = 0;
-    bool _attackQueued = false;
-    bool _attacking = false;
-    bool _sprinting = false;
-    bool _screenAttack = false;
     bool _moneyCounting = false;
-    bool _skillPlaying = false;
     bool _guideActive = false;
     bool _revivePartnerOpen = false;
     bool _battleFrozen = false;
-    std::string _attackStep = "NULL";
     int _stickX = 0;
     int _stickY = 0;
-    int _facing = 0;
-    int _comboCount = 0;
     engine::PhysicsWorld* _world = nullptr;
     Joystick* _joystick = nullptr;
     Background* _background = nullptr;
@@ -306,9 +290,7 @@ protected:
     int _guideStep = 0;
     int _pointerPicture = 0; // the hint picture of the pointer on screen (0: none)
     int _shopOpen = 0;
-    int _autoHealPercent = 20;
     bool _conversationToAid = false;
-    int _shakeSound = 0;
     bool _lootCollectPending = false;
     bool _gameOverShown = false;
     bool _leaving = false;

@@ -152,7 +152,10 @@ bool TaskUI::onClickAcceptTask(int number, int pack) {
         return false;
     }
     _claimed = true;
-    if (auto* chk = OverlayUI::widget(_layout, "chkBtn")) chk->setEnabled(false);
+    if (auto* chk = OverlayUI::widget(_layout, "chkBtn")) {
+        chk->setEnabled(false);
+        OverlayUI::greyOut(chk); // claimed: the button looks spent until the panel goes
+    }
 
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     if (auto* coins = engine::ui::ParticleSystem::create("Coin_01.plist")) {

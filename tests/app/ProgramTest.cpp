@@ -630,3 +630,35 @@ TEST_F(Program, ThePauseKeyOpensAndClosesTheMenuAndWaitsOutASkillsAnimation) {
         EXPECT_EQ(hasNodeOfType(d["scene"], "PauseLayer"), e[1][0] == '1') << e[0];
     }
 }
+
+TEST_F(Program, TheWindowIsRememberedBetweenRuns) {
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    auto windowed = [this](std::vector<std::string> flags) {
+        std::vector<std::string> a = xvfb();
+        flags.insert(flags.begin(), {"--no-audio", "--frames", "20"});
+        for (const auto& g : game(flags))
+            a.push_back(g);
+        return run(a);
+    };
+    auto remembered = [this] {
+        std::ifstream in(file("data/window.txt"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    Outcome r = windowed({"--window", "1024x614"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(remembered(), "width 1024\nheight 614\nfullscreen 0\n");
+    // The next run without --window opens at that size (and writes it back unchanged).
+    r = windowed({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(remembered(), "width 1024\nheight 614\nfullscreen 0\n");
+    // A damaged file starts at the defaults.
+    {
+        std::ofstream out(file("data/window.txt"));
+        out << "width lots\n\xff\n";
+    }
+    r = windowed({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(remembered(), "width 800\nheight 480\nfullscreen 0\n");
+}

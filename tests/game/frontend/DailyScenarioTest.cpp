@@ -145,8 +145,10 @@ TEST_F(DailyScenario, ThreeDaysOfAwardsAGiftTasksAnAchievementAndAnAssistOwnedIn
     const int goldDay2 = slotInt("money");
     EXPECT_GE(goldDay2, 500 + 1000 + 5000);
 
-    // The same evening: no second award, no second gift.
+    // The same evening: no second award, no second gift, no raid refill.
+    store()->setStringForKey("Save1_raidFubenTodayCount", "0;1;2");
     play("day2-evening", "2027-01-03 20:00", "wait 40\n");
+    EXPECT_EQ(slotText("raidFubenTodayCount"), "0;1;2");
     {
         auto evening = dump("day2-evening");
         EXPECT_FALSE(visible(evening, "Register"));
@@ -166,6 +168,7 @@ TEST_F(DailyScenario, ThreeDaysOfAwardsAGiftTasksAnAchievementAndAnAssistOwnedIn
              "dump day3-store.json\ntap-widget close_btn\nwait 10\n");
     EXPECT_EQ(textOf(dump("day3-panel"), "dayTxt"), "3");
     EXPECT_EQ(slotInt("daily_Award"), 3);
+    EXPECT_EQ(slotText("raidFubenTodayCount"), "3;3;3"); // a new day refills the raids
     EXPECT_EQ(slotText("partners"), "41|1");
     EXPECT_EQ(slotInt("AcceptTaskIndex"), 6);
     EXPECT_EQ(slotText("storeBuyInfo"), "90006;90007");

@@ -284,7 +284,7 @@ TEST_F(FormationTest, TheFirstVisitPointsThroughPickingPlacingAndClosing) {
 
 TEST_F(FormationTest, WithoutAMouseTheArrowsReachEveryListEntryAndThePlaces) {
     unlock({11, 12, 21, 22, 31, 32, 41});
-    Formation* f = open();
+    engine::RefPtr<Formation> f(open());
     engine::InputRouter input;
     auto key = [&](const std::string& k) {
         input.press(k);

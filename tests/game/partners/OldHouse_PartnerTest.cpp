@@ -172,7 +172,7 @@ TEST_F(OldHouse_PartnerTest, TheSecondTutorialVisitRaisesTheFirstPartnerAndAsksF
 }
 
 TEST_F(OldHouse_PartnerTest, WithoutAMouseTheArrowsPickAPartnerAndEscapeCloses) {
-    OldHouse_Partner* h = open();
+    engine::RefPtr<OldHouse_Partner> h(open());
     engine::InputRouter input;
     auto key = [&](const std::string& k) {
         input.press(k);
