@@ -344,6 +344,31 @@ bool FocusNavigator::press(const std::string& rawInput, const KeyBindings& bindi
     return true;
 }
 
+bool FocusNavigator::repeat(const std::string& input, const KeyBindings& bindings) {
+    const FocusAction action = bindings.findFocus(input);
+    Direction d;
+    switch (action) {
+    case FocusAction::Up:
+        d = Direction::Up;
+        break;
+    case FocusAction::Down:
+        d = Direction::Down;
+        break;
+    case FocusAction::Left:
+        d = Direction::Left;
+        break;
+    case FocusAction::Right:
+        d = Direction::Right;
+        break;
+    default:
+        return false;
+    }
+    const std::vector<Node*> list = candidates();
+    if (list.empty() || isPlayedDirectly(bindings)) return false;
+    move(d, list);
+    return true;
+}
+
 bool FocusNavigator::release(const std::string& rawInput) {
     std::string input = rawInput;
     for (char& c : input)

@@ -79,6 +79,9 @@ public:
     bool press(const std::string& input, const KeyBindings& bindings);
     // True when it ended a focus press.
     bool release(const std::string& input);
+    // A held direction key repeating (the system's key repeat): the focus moves on; true when
+    // it did. Other keys and fights ignore repeats.
+    bool repeat(const std::string& input, const KeyBindings& bindings);
     // The mouse pointer at a design point (not pressed).
     void hover(const Vec2& designPoint);
     // Every frame: the frame follows the focused widget (and is not shown on a screen played

@@ -240,7 +240,11 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
         break;
     }
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        if (e.key.repeat) {
+            // Holding an arrow walks the focus along a menu.
+            if (_router) _router->repeat(SDL_GetKeyName(e.key.keysym.sym));
+            break;
+        }
         if (_router) _router->press(SDL_GetKeyName(e.key.keysym.sym));
         break;
     case SDL_KEYUP:

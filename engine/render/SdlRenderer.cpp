@@ -69,6 +69,19 @@ SDL_Color toColor(const Color4B& c) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     _surfaces.push_back(Surface{});
+    // SDL's software renderer splits a batch back into one copy per quad, and measured slower
+    // than the copies made directly: batches only where the renderer draws them as one.
+    SDL_RendererInfo info{};
+    _batching =
+        _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    // The format SDL gives a picture with alpha on this renderer: targets are made in it too.
+    if (SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32)) {
+        if (SDL_Texture* t = _renderer ? SDL_CreateTextureFromSurface(_renderer, probe) : nullptr) {
+            SDL_QueryTexture(t, &_pictureFormat, nullptr, nullptr, nullptr);
+            SDL_DestroyTexture(t);
+        }
+        SDL_FreeSurface(probe);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -338,11 +351,14 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
         t.texture = nullptr;
     }
     if (!t.texture) {
-        t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // In the pictures' own format: a software renderer blends between like formats much
+        // faster than it converts.
+        t.texture = SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
         t.w = w;
         t.h = h;
         if (!t.texture)
-            logWarning("SdlRenderer: cannot make render target %d (%d x %d): %s", targetId, w, h, SDL_GetError());
+            logWarning("SdlRenderer: cannot make render target %d (%d x %d): %s", targetId, w, h,
+                       SDL_GetError());
         else
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     }
@@ -454,7 +470,7 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
-        if (!_direct && !copy) {
+        if (!_direct && _batching && !copy) {
             // Into the batch of this texture: the same copy, as two triangles SDL takes for it.
             // SDL turns the corners' texture places back into whole texels by truncating what
             // they multiply to: each is the float nearest its edge that truncates to that texel
@@ -533,7 +549,7 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         {toF(m.applyToPoint({local.getMinX(), local.getMaxY()})), c, {u0, vt}},
     };
     if (outsideClip(corners)) return;
-    if (!_direct) {
+    if (!_direct && _batching) {
         batchCorners(tex, corners);
         return;
     }
@@ -837,7 +853,8 @@ void SdlRenderer::drawBitmapText(const TextRun& run, const AffineTransform& node
     // other: the same, glyph by glyph.
     const AffineTransform m = worldToPixel() * nodeToWorld;
     const bool upright = std::fabs(m.b) < kAxisEps && std::fabs(m.c) < kAxisEps &&
-                         std::fabs(std::fabs(m.a) - 1.f) < kAxisEps && std::fabs(std::fabs(m.d) - 1.f) < kAxisEps;
+                         std::fabs(std::fabs(m.a) - 1.f) < kAxisEps &&
+                         std::fabs(std::fabs(m.d) - 1.f) < kAxisEps;
     if (_direct || run.color.a != 255 || !upright) {
         drawBitmapGlyphs(run, nodeToWorld);
         return;

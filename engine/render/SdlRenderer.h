@@ -97,16 +97,22 @@ public:
     void clearCaches();
     [[nodiscard]] SDL_Renderer* sdl() const { return _renderer; }
 
-    // The default draws as few SDL calls as it can for the same picture: consecutive quads of one
-    // texture, blended, go to SDL as one geometry call (SDL's software renderer still copies the
-    // upright ones as copies); quads wholly outside the clip are not drawn; a bitmap-font label is
-    // one texture. Direct drawing makes one SDL call per primitive and glyph instead: the
-    // reference the tests compare the picture with.
+    // The default draws as few SDL calls as it can for the same picture: quads wholly outside the
+    // clip are not drawn; a bitmap-font label is one texture; on an accelerated renderer,
+    // consecutive quads of one texture, blended, go to SDL as one geometry call (batching; SDL's
+    // software renderer splits a batch back into copies and is faster without, so it is off
+    // there unless a test turns it on). Direct drawing makes one SDL call per primitive and glyph
+    // instead: the reference the tests compare the picture with.
     void setDirectDrawing(bool direct) {
         flushBatch();
         _direct = direct;
     }
     [[nodiscard]] bool isDirectDrawing() const { return _direct; }
+    void setBatching(bool on) {
+        flushBatch();
+        _batching = on;
+    }
+    [[nodiscard]] bool isBatching() const { return _batching; }
     static constexpr size_t kMaxBatchVertices = 4096;
 
     // One SDL call as the renderer makes it, with the state it sets first. Every draw goes
@@ -222,6 +228,8 @@ private:
     CallLog* _callLog = nullptr; // not owned
     SdlCall _batch;              // the quads waiting to go as one geometry call
     bool _direct = false;
+    bool _batching = false;
+    Uint32 _pictureFormat = SDL_PIXELFORMAT_RGBA8888; // the format SDL gives pictures with alpha
 };
 
 } // namespace engine

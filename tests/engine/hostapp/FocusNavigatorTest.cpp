@@ -94,6 +94,14 @@ TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestReachableButtonAndEnterPressesI
         key(s.key);
         EXPECT_EQ(focused(), s.to) << s.key;
     }
+    // A held arrow's repeats walk on; a repeat of Enter presses nothing.
+    key("Right");
+    EXPECT_EQ(focused(), "b");
+    EXPECT_TRUE(input.repeat("Down"));
+    EXPECT_EQ(focused(), "d");
+    EXPECT_FALSE(input.repeat("Return"));
+    EXPECT_TRUE(events.empty());
+    input.focus().setFocused(scene->getChildByName("a"));
     // Enter goes down and up like a finger on the focused button.
     input.press("Return");
     EXPECT_EQ(events, (std::vector<std::string>{"a down"}));

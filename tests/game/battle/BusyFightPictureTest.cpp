@@ -42,6 +42,7 @@ protected:
 
     std::vector<Uint32> draw(bool direct) {
         renderer->setDirectDrawing(direct);
+        renderer->setBatching(true); // as on an accelerated renderer
         shoot(std::string(direct ? "busy-fight-direct" : "busy-fight-fast") + std::to_string(shots++) +
               ".png");
         const auto* px = static_cast<const Uint32*>(surface->pixels);
