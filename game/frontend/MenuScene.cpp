@@ -312,6 +312,9 @@ void MenuScene::setNewHandGuide(const std::string& name, GuideCallback callback,
     frame->setName(name);
     frame->addTouchEventListener([this, callback, guide](engine::Ref*, Phase phase) {
         engine::RefPtr<MenuScene> hold(this);
+        // The callback may take the pointer away (onClickBattle does on touch up): keep it until
+        // this handler is done with it.
+        engine::RefPtr<engine::Node> holdGuide(guide);
         if (callback) callback(phase);
         // A pointer taken away while its own button was held goes once the touch is over.
         if ((phase == Phase::ENDED || phase == Phase::CANCELLED) && !guide->isVisible() && guide->getParent())

@@ -8,8 +8,8 @@
 #include "engine/storage/UserDefault.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
-#include "game/ui/CenterMsg.h"
 #include "game/house/House.h"
+#include "game/ui/CenterMsg.h"
 
 namespace {
 
@@ -79,6 +79,16 @@ TEST_F(MenuSceneTest, PointersByStep) {
     m = open();
     EXPECT_EQ(pointerName(m), "newHand_fightBtn1");
     EXPECT_EQ(dailyOpened, 2);
+    // Its tap leads to the stage selection; the pointer goes while its own handler runs.
+    HubScreens::add({HubScreens::kStages, nullptr, [] {
+                         auto* s = engine::Scene::create();
+                         s->setName("stagesStandIn");
+                         return s;
+                     }});
+    ASSERT_TRUE(tap("newHand_fightBtn1"));
+    EXPECT_EQ(m->getNewHandGuide(), nullptr);
+    frames(1);
+    EXPECT_EQ(running()->getName(), "stagesStandIn");
 }
 
 TEST_F(MenuSceneTest, TouchingAHubButtonTakesThePointerAway) {
