@@ -1,5 +1,5 @@
 # Panda Hero: the two everyday commands are `make play` and `make test`.
-.PHONY: all deps build play test asan release bench fuzz format check-assets clean
+.PHONY: all deps build play test asan release bench fuzz format check-assets balance clean
 
 JOBS ?= $(shell nproc)
 # Sanitised builds (asan, fuzz) run our tools and tests; Debian's rapidjson trips one harmless
@@ -49,6 +49,19 @@ fuzz: deps
 	    echo "== $$n ($(FUZZ_SECONDS) s)"; \
 	    "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$n $$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ) || exit 1; \
 	done
+
+# The default seeded campaign, played by the program itself from a fresh data directory, and
+# its picture (Debian's python3-matplotlib, installed here only: make test does not need it).
+BALANCE_SEED ?= 1
+BALANCE_DIR ?= build/balance
+balance: build
+	@bash scripts/deps balance
+	@rm -rf $(BALANCE_DIR)/data && mkdir -p $(BALANCE_DIR)/data
+	./build/default/panda-hero --headless --no-audio --data-dir $(BALANCE_DIR)/data --seed $(BALANCE_SEED) \
+	    --clock "2027-01-02 13:00" --autoplay --autoplay-report $(BALANCE_DIR)/report.csv
+	/usr/bin/python3 tools/balance/plot_report.py $(BALANCE_DIR)/report.csv $(BALANCE_DIR)/balance.png --table \
+	    > $(BALANCE_DIR)/table.md
+	@echo "make balance: $(BALANCE_DIR)/report.csv, $(BALANCE_DIR)/balance.png, $(BALANCE_DIR)/table.md"
 
 check-assets: build
 	./build/default/panda-hero --check-assets

@@ -257,6 +257,9 @@ bool KeyBindings::apply(const std::string& text, const std::string& name, std::v
                  "up|down|left|right|press|back)");
             continue;
         }
+        // Files written before the pause key learnt to close the open menu say "widget pauseBtn":
+        // under the open menu that button cannot be pressed, so such a line means the same keys.
+        if (b.action == InputAction::PressWidget && b.widget == "pauseBtn") b.widget = "continueBtn|pauseBtn";
         bind(input, b);
     }
     return ok;

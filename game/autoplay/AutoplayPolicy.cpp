@@ -21,8 +21,8 @@ AutoplayPolicy AutoplayPolicy::standard() {
                    "Close_btn", "homeBtn",  "accept",   "chkBtn",    "okBtn",     "tollgate_btn"};
     p.pointerPrefixes = {"newHand"};
     p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
-    // Campaign: retry a lost stage up to five times (it keeps the experience of the kills).
-    p.attemptsPerStage = 5;
+    // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
+    p.attemptsPerStage = 10;
     p.playRaids = true;
     p.stuckFrames = 60 * 90;
     return p;

@@ -242,7 +242,7 @@ void Autoplayer::battle(const SceneView& v) {
 
     const SeenNode* attack = v.findTappable("attackBtn");
     std::vector<const SeenNode*> heroes = v.ofType("Player");
-    if (!attack || heroes.empty()) {
+    if (heroes.empty()) {
         stickRelease();
         return;
     }
@@ -296,11 +296,19 @@ void Autoplayer::battle(const SceneView& v) {
             return;
         }
         // In reach: face it (a nudge of the stick) and strike.
-        if ((dx > 0.f) != (_stickDir.x >= 0.f) && std::abs(dx) > 8.f && _stickDown)
+        bool facingRight = true;
+        const int heroIndex = static_cast<int>(heroes.front() - all.data());
+        for (const auto& n : all)
+            if (n.parent == heroIndex && n.type == "Armature") {
+                facingRight = !n.mirrored;
+                break;
+            }
+        if ((dx > 0.f) != facingRight && std::abs(dx) > 8.f) {
             stickTowards(engine::Vec2(dx, 0.f));
-        else
-            stickRelease();
-        if (_frame >= _nextSkill && !_policy.skills.empty()) {
+            return;
+        }
+        stickRelease();
+        if (_frame >= _nextSkill && !_policy.skills.empty() && attack) {
             // A skill button whose cooldown dial (the one over it) has run down.
             for (size_t k = 0; k < _policy.skills.size(); ++k) {
                 const std::string& name = _policy.skills[(_skillTurn + k) % _policy.skills.size()];
@@ -321,7 +329,7 @@ void Autoplayer::battle(const SceneView& v) {
             }
             _nextSkill = _frame + _policy.skillEvery;
         }
-        if (_frame >= _nextAttack) {
+        if (_frame >= _nextAttack && attack) {
             _input.touchBegan(kTapTouchId, attack->centre);
             _input.touchEnded(kTapTouchId, attack->centre);
             _nextAttack = _frame + _policy.attackEvery;
@@ -344,6 +352,12 @@ void Autoplayer::battle(const SceneView& v) {
             stickTowards(engine::Vec2(std::abs(dx) > 10.f ? dx : 0.f, std::abs(dy) > 10.f ? dy : 0.f));
             return;
         }
+    }
+    // The way to the second field, once it opens.
+    if (const SeenNode* portal = v.find("TransPoint")) {
+        const float dx = portal->anchor.x - hero.x, dy = portal->anchor.y - 70.f - hero.y;
+        stickTowards(engine::Vec2(dx, std::abs(dy) > 10.f ? dy : 0.f));
+        return;
     }
     stickTowards(engine::Vec2(1.f, hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f)));
 }

@@ -46,6 +46,7 @@ void SceneView::collect(const engine::Node* node, int depth, int parent) {
         s.centre = node->convertToWorldSpace(engine::Vec2(cs.width * 0.5f, cs.height * 0.5f));
     s.onScreen =
         s.centre.x >= 0.f && s.centre.x <= kDesignWidth && s.centre.y >= 0.f && s.centre.y <= kDesignHeight;
+    s.mirrored = node->getNodeToWorldTransform().a < 0.f;
     s.depth = depth;
     s.parent = parent;
     if (auto* w = dynamic_cast<const engine::ui::Widget*>(node))

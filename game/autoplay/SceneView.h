@@ -24,6 +24,7 @@ struct SeenNode {
     bool enabled = true;   // a widget that takes touches (a greyed-out button does not)
     float fill = -1.f;     // a loading bar's or a progress dial's percentage; -1 for others
     std::string animation; // the armature's animation playing (or its first armature child's)
+    bool mirrored = false; // drawn flipped left to right (a fighter facing left)
     int depth = 0;
     int parent = -1; // index of the parent in nodes(); -1 for the scene
 };

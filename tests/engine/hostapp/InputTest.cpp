@@ -338,3 +338,12 @@ TEST_F(Router, ThePauseKeyContinuesAnOpenMenuAndWaitsWhileTheControlsAreHidden) 
     r.update(1.f / 60.f);
     EXPECT_TRUE(pause.phases.empty());
 }
+
+TEST(KeyBindings, AnOlderFilesPauseLineAlsoClosesTheOpenMenu) {
+    engine::KeyBindings k = engine::KeyBindings::defaults();
+    ASSERT_TRUE(k.apply("P = widget pauseBtn\nQ = widget pauseBtn\n", "keys.txt", nullptr));
+    for (const char* key : {"P", "Q"}) {
+        ASSERT_NE(k.find(key), nullptr) << key;
+        EXPECT_EQ(k.find(key)->widget, "continueBtn|pauseBtn") << key;
+    }
+}
