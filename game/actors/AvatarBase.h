@@ -41,9 +41,10 @@ public:
     ~AvatarBase() override;
 
     // ---- what every kind does its own way ----
-    virtual void attack() = 0;
-    virtual void skill01() = 0;
-    virtual void skill02() = 0;
+    // A partner's or monster's attacks 1, 2 and 3 (playAttack); the hero has its own.
+    virtual void attack() { playAttack(1); }
+    virtual void skill01() { playAttack(2); }
+    virtual void skill02() { playAttack(3); }
     virtual void beHit(int damage) = 0;
 
     // ---- the same in every kind ----

@@ -160,18 +160,6 @@ void Monster::onWalk() {
     AvatarBase::onWalk();
 }
 
-void Monster::attack() {
-    playAttack(1);
-}
-
-void Monster::skill01() {
-    playAttack(2);
-}
-
-void Monster::skill02() {
-    playAttack(3);
-}
-
 void Monster::beHit(int damage) {
     engine::RefPtr<Monster> keep(this);
     _health = static_cast<int>(_health - damage * ((100 - _defenceValue) / 100.0));

@@ -33,9 +33,6 @@ public:
     bool initWithPlayerType(int monsterId);
     bool initWithData(int monsterId, const Row& monsterRow, const Row& strength, const Row& partnerRow);
 
-    void attack() override;
-    void skill01() override;
-    void skill02() override;
     void beHit(int damage) override;
     // A hit shown as three numbers near a third of the damage after defence each (x1.5 when
     // critical); the health lost is their sum.

@@ -36,9 +36,6 @@ public:
     bool initWithPlayerType(int id, int level);
     bool initWithData(int id, const Row& partnerRow, int blood, int attack, int defence);
 
-    void attack() override;
-    void skill01() override;
-    void skill02() override;
     void beHit(int damage) override;
     // The pangolin partner's sprint tick while its attack 2 runs: the monsters in its path.
     void pangolinSprint(float dt) override;
