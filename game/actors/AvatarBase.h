@@ -233,7 +233,10 @@ protected:
     // Plays an animation on the body (all layers for the hero).
     virtual void playAnimation(const std::string& name);
     // What the kind adds to the common handling of an animation's end and of a frame event.
-    virtual void onAnimationCompleted(const std::string& /*animation*/) {}
+    // The pangolin's sprint ends with the animation that started it.
+    virtual void onAnimationCompleted(const std::string& /*animation*/) {
+        if (_partnerID == kPangolin) unschedule(kSprintKey);
+    }
     virtual void resolveFrameEvent(const std::string& /*eventName*/) {}
 
     // Shows -value as a damage number ("effect/battle_num1" for critical hits, else "battle_num2"),

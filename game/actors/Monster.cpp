@@ -207,10 +207,6 @@ void Monster::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& oppo
     _allies.assign(allies.begin(), allies.end());
 }
 
-void Monster::onAnimationCompleted(const std::string& /*animation*/) {
-    if (_partnerID == 31) unschedule(kSprintKey);
-}
-
 AvatarBase::AttackStyle Monster::attackStyle() const {
     AttackStyle style;
     style.boxFront = 150;

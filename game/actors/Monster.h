@@ -73,7 +73,6 @@ protected:
     void onWalk() override;
     void resolveFrameEvent(const std::string& eventName) override { resolveAttackFrame(eventName); }
     [[nodiscard]] AttackStyle attackStyle() const override;
-    void onAnimationCompleted(const std::string& animation) override;
     // The heal of attack kind 3: itself when no hero is stored, else every living ally.
     void healSide() override;
     // The partners, then the hero, through attackActionHandler.

@@ -118,10 +118,6 @@ void Partner::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& team
     _enemies.assign(enemies.begin(), enemies.end());
 }
 
-void Partner::onAnimationCompleted(const std::string& /*animation*/) {
-    if (_partnerID == 31) unschedule(kSprintKey);
-}
-
 AvatarBase::AttackStyle Partner::attackStyle() const {
     AttackStyle style;
     style.partnerSide = true;

@@ -60,7 +60,6 @@ protected:
     [[nodiscard]] AttackStyle attackStyle() const override;
     // The heal of attack kind 3: itself when no hero is stored, else the living hero and team.
     void healSide() override;
-    void onAnimationCompleted(const std::string& animation) override;
     // The monsters in the box (a stab reaches all), with the creature's critical chance.
     void hitStep(int kind, const std::string& action, int damage, float duration, float lunge,
                  float push) override;
