@@ -27,6 +27,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/HostOptions.h"
 #include "engine/host/HostScript.h"
+#include "engine/host/InputRecorder.h"
 #include "engine/host/InputRouter.h"
 #include "engine/host/KeyBindings.h"
 #include "engine/host/SceneDump.h"
@@ -147,6 +148,7 @@ struct Host {
     std::optional<engine::HostScript> script;
     std::unique_ptr<HostAutoplayInput> autoplayInput;
     std::unique_ptr<Autoplayer> autoplayer;
+    std::unique_ptr<engine::InputRecorder> recorder; // --record
     bool sdlVideo = false;
     engine::WindowMemory window0; // the size and fullscreen state the window started with
     bool scriptFailed = false;
@@ -155,18 +157,42 @@ struct Host {
 
     engine::ScriptHooks hooks() {
         auto* touches = engine::Director::getInstance()->getEventDispatcher();
+        engine::InputRecorder* rec = recorder.get();
+        using Touch = engine::InputRecorder::Touch;
         engine::ScriptHooks h;
-        h.touchBegan = [touches](int id, const engine::Vec2& p) { touches->dispatchTouchBegan(id, p); };
-        h.touchMoved = [touches](int id, const engine::Vec2& p) { touches->dispatchTouchMoved(id, p); };
-        h.touchEnded = [touches](int id, const engine::Vec2& p) { touches->dispatchTouchEnded(id, p); };
-        h.tapWidget = [touches](const std::string& name) {
+        // A script's inputs are recorded too (--record with --script): a replay of a replay.
+        h.touchBegan = [touches, rec](int id, const engine::Vec2& p) {
+            touches->dispatchTouchBegan(id, p);
+            if (rec) rec->touch(Touch::Began, id, p);
+        };
+        h.touchMoved = [touches, rec](int id, const engine::Vec2& p) {
+            touches->dispatchTouchMoved(id, p);
+            if (rec) rec->touch(Touch::Moved, id, p);
+        };
+        h.touchEnded = [touches, rec](int id, const engine::Vec2& p) {
+            touches->dispatchTouchEnded(id, p);
+            if (rec) rec->touch(Touch::Ended, id, p);
+        };
+        h.tapWidget = [touches, rec](const std::string& name) {
             engine::Node* w = engine::InputRouter::findVisibleWidget(name);
             if (!w) return false;
-            touches->dispatchTap(engine::InputRouter::widgetCentre(w));
+            const engine::Vec2 at = engine::InputRouter::widgetCentre(w);
+            touches->dispatchTap(at);
+            if (rec) {
+                rec->touch(Touch::Began, engine::HostScript::kTouchId, at);
+                rec->touch(Touch::Ended, engine::HostScript::kTouchId, at);
+            }
             return true;
         };
-        h.keyDown = [this](const std::string& k) { return input.press(k); };
-        h.keyUp = [this](const std::string& k) { input.release(k); };
+        h.keyDown = [this, rec](const std::string& k) {
+            const bool bound = input.press(k);
+            if (bound && rec) rec->keyDown(k);
+            return bound;
+        };
+        h.keyUp = [this, rec](const std::string& k) {
+            input.release(k);
+            if (rec) rec->keyUp(k);
+        };
         h.screenshot = [this](const std::string& file) {
             if (renderer)
                 renderer->requestScreenshot(file);
@@ -244,6 +270,7 @@ void runFrames(Host& host, AppDelegate& app) {
     if (limit < 0 && !windowed && !host.script && !host.autoplayer) limit = kDefaultHeadlessFrames;
     if (host.window) {
         host.window->setInputRouter(&host.input);
+        host.window->setInputRecorder(host.recorder.get());
         host.window->setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
                                           [&app] { app.applicationWillEnterForeground(); });
     }
@@ -251,6 +278,7 @@ void runFrames(Host& host, AppDelegate& app) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool scriptRunning = host.script.has_value();
     for (long long frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (host.recorder) host.recorder->beginFrame(frame);
         if (host.window) {
             host.window->pollEvents();
             if (host.window->windowShouldClose()) break;
@@ -277,7 +305,8 @@ void runFrames(Host& host, AppDelegate& app) {
             float real = static_cast<float>(now - last) / static_cast<float>(freq);
             last = now;
             // A stall (a dragged window, a breakpoint) must not make the game jump.
-            if (frame > 0) dt = std::clamp(real, 0.f, 1.f / 15.f);
+            // While recording, every frame is 1/60 s, as a replay steps them.
+            if (frame > 0 && !host.recorder) dt = std::clamp(real, 0.f, 1.f / 15.f);
         }
         // The focus frame follows its widget into this frame.
         host.input.updateFocus();
@@ -351,6 +380,7 @@ int main(int argc, char** argv) {
     }
     if (host.opt.seed) engine::Random::seed(*host.opt.seed);
     setClock(host.opt);
+    if (!host.opt.recordFile.empty()) host.recorder = std::make_unique<engine::InputRecorder>();
     if (!host.opt.scriptFile.empty()) {
         std::string error;
         host.script = engine::HostScript::load(host.opt.scriptFile, &error);
@@ -456,6 +486,9 @@ int main(int argc, char** argv) {
     runFrames(host, app);
 
     auto* director = engine::Director::getInstance();
+    if (host.recorder &&
+        !host.recorder->write(host.opt.recordFile, static_cast<long long>(director->getTotalFrames())))
+        host.outputFailed = true;
     if (host.autoplayer) {
         const AutoplayReport report = host.autoplayer->report();
         engine::logInfo("autoplay: %d stages won in %d attempts, %.0f s of play (%s)",

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
+#include "engine/host/InputRecorder.h"
 #include "engine/host/InputRouter.h"
 
 namespace engine {
@@ -167,8 +168,19 @@ int SdlWindow::fingerTouchId(SDL_FingerID finger) {
     return id;
 }
 
-void SdlWindow::handleEvent(const SDL_Event& e) {
+void SdlWindow::touchAt(int phase, int id, const Vec2& p) {
     EventDispatcher* touches = Director::getInstance()->getEventDispatcher();
+    const auto kind = static_cast<InputRecorder::Touch>(phase);
+    if (kind == InputRecorder::Touch::Began)
+        touches->dispatchTouchBegan(id, p);
+    else if (kind == InputRecorder::Touch::Moved)
+        touches->dispatchTouchMoved(id, p);
+    else
+        touches->dispatchTouchEnded(id, p);
+    if (_recorder) _recorder->touch(kind, id, p);
+}
+
+void SdlWindow::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         _shouldClose = true;
@@ -202,8 +214,8 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         _mouseDown = true;
-        touches->dispatchTouchBegan(kMouseTouchId, windowPointToDesign(static_cast<float>(e.button.x),
-                                                                       static_cast<float>(e.button.y)));
+        touchAt(static_cast<int>(InputRecorder::Touch::Began), kMouseTouchId,
+                windowPointToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -214,14 +226,14 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
                     windowPointToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         }
-        touches->dispatchTouchMoved(kMouseTouchId, windowPointToDesign(static_cast<float>(e.motion.x),
-                                                                       static_cast<float>(e.motion.y)));
+        touchAt(static_cast<int>(InputRecorder::Touch::Moved), kMouseTouchId,
+                windowPointToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
         _mouseDown = false;
-        touches->dispatchTouchEnded(kMouseTouchId, windowPointToDesign(static_cast<float>(e.button.x),
-                                                                       static_cast<float>(e.button.y)));
+        touchAt(static_cast<int>(InputRecorder::Touch::Ended), kMouseTouchId,
+                windowPointToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -230,11 +242,11 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
         Vec2 p = convertWindowToDesign(Vec2(e.tfinger.x * _frameSize.width, e.tfinger.y * _frameSize.height));
         int id = fingerTouchId(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) {
-            touches->dispatchTouchBegan(id, p);
+            touchAt(static_cast<int>(InputRecorder::Touch::Began), id, p);
         } else if (e.type == SDL_FINGERMOTION) {
-            touches->dispatchTouchMoved(id, p);
+            touchAt(static_cast<int>(InputRecorder::Touch::Moved), id, p);
         } else {
-            touches->dispatchTouchEnded(id, p);
+            touchAt(static_cast<int>(InputRecorder::Touch::Ended), id, p);
             _fingers.erase(e.tfinger.fingerId);
         }
         break;
@@ -276,10 +288,12 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
             SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (!_router || !name) break;
         std::string input = std::string("pad:") + name;
-        if (e.type == SDL_CONTROLLERBUTTONDOWN)
-            _router->press(input);
-        else
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            if (_router->press(input) && _recorder) _recorder->keyDown(input);
+        } else {
             _router->release(input);
+            if (_recorder) _recorder->keyUp(input);
+        }
         break;
     }
     case SDL_CONTROLLERAXISMOTION:

@@ -24,6 +24,7 @@
 namespace engine {
 
 class InputRouter;
+class InputRecorder;
 
 class SdlWindow : public DisplayView {
 public:
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] SDL_Renderer* getRenderer() const { return _renderer; }
     // Not owned; null drops keys and controller input.
     void setInputRouter(InputRouter* router) { _router = router; }
+    // --record: every touch, key and pad button is also told to the recorder.
+    void setInputRecorder(InputRecorder* recorder) { _recorder = recorder; }
     void setLifecycleHandlers(std::function<void()> toBackground, std::function<void()> toForeground);
 
     void toggleFullscreen();
@@ -58,6 +61,8 @@ public:
     void syncFrameSize();
     // One SDL event (pollEvents feeds them all here).
     void handleEvent(const SDL_Event& e);
+    // A touch (an InputRecorder::Touch phase) to the dispatcher, and to the recorder when there is one.
+    void touchAt(int phase, int id, const Vec2& p);
 
     // ---- DisplayView hooks ----
     [[nodiscard]] bool isOpenGLReady() override;
@@ -74,6 +79,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     InputRouter* _router = nullptr;
+    InputRecorder* _recorder = nullptr;
     std::function<void()> _toBackground;
     std::function<void()> _toForeground;
     std::map<SDL_JoystickID, SDL_GameController*> _controllers;

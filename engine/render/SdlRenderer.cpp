@@ -690,9 +690,8 @@ const SdlRenderer::TextTexture* SdlRenderer::textTexture(const TextRun& run, flo
     char head[96];
     std::snprintf(head, sizeof head, "%g|%d|%d|%d|%d|", static_cast<double>(px), boxW, boxH, run.hAlign,
                   run.vAlign);
-    std::string key;
-    key.reserve(run.text.size() + run.fontName.size() + 40);
-    key.append(head).append(run.fontName).append("|").append(run.text);
+    std::string& key = _key; // the buffer is kept: a hit builds no string
+    key.assign(head).append(run.fontName).append("|").append(run.text);
     auto it = _texts.find(key);
     if (it != _texts.end()) {
         it->second.lastFrame = _frame;

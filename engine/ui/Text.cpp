@@ -70,9 +70,10 @@ void Text::updateSize() {
 void Text::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (_text.empty()) return;
     Color4B tint = getDisplayedColor4B();
-    TextRun run;
-    run.text = _text;
-    run.fontName = _fontName;
+    // The run is kept from frame to frame: its texts are copied only when they change.
+    TextRun& run = _run;
+    if (run.text != _text) run.text = _text;
+    if (run.fontName != _fontName) run.fontName = _fontName;
     run.fontSize = _fontSize;
     run.color = Color4B(
         static_cast<uint8_t>(_textColor.r * tint.r / 255), static_cast<uint8_t>(_textColor.g * tint.g / 255),

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -49,6 +50,7 @@ protected:
 
     std::string _text;
     std::string _fontName;
+    TextRun _run; // what draw() hands over, kept so that a frame builds no strings
     float _fontSize = kDefaultFontSize;
     Color4B _textColor = Color4B::WHITE;
     Size _area;

@@ -74,7 +74,10 @@ void Background::visit(engine::Renderer& renderer, const engine::AffineTransform
     const float from = -getPositionX() - kComposeMargin; // the left edge composed, in local points
     const float farX = _farLayer ? _farLayer->getPositionX() : 0.f;
     if (!_composed || from != _composedFrom || farX != _composedFarX) {
-        if (_composeTarget == 0) _composeTarget = engine::ui::RenderTexture::newTargetId();
+        if (_composeTarget == 0) {
+            _composeTarget = engine::ui::RenderTexture::newTargetId();
+            _composePicture = "#target/" + std::to_string(_composeTarget);
+        }
         renderer.beginTarget(_composeTarget, size);
         _view->visit(renderer, engine::AffineTransform::translation(-from, 0.f), true);
         renderer.endTarget();
@@ -83,7 +86,7 @@ void Background::visit(engine::Renderer& renderer, const engine::AffineTransform
         _composedFarX = farX;
     }
     const engine::AffineTransform world = parentToWorld * getNodeToParentTransform();
-    renderer.drawImage("#target/" + std::to_string(_composeTarget), engine::Rect::ZERO, size,
+    renderer.drawImage(_composePicture, engine::Rect::ZERO, size,
                        world * engine::AffineTransform::translation(from, 0.f), getDisplayedColor4B(), false,
                        false);
     // The rest (traps and the fighters standing on the field) as usual, over it.

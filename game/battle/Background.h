@@ -9,6 +9,7 @@
 // composed into one picture whenever it has moved, and drawn from it: one copy a frame instead of
 // the far layer and the segments blended over it.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Layer.h"
@@ -50,6 +51,7 @@ protected:
     // The composed picture: its target, and where it was composed from (none yet: NaN).
     static constexpr float kComposeMargin = 32.f;
     int _composeTarget = 0;
+    std::string _composePicture; // the target's picture path
     float _composedFrom = -1.f;
     float _composedFarX = 0.f;
     bool _composed = false;

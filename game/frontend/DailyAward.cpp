@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/core/DelayTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/RemoveSelf.h"
+#include "engine/core/Sequence.h"
 #include "engine/host/FocusNavigator.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
@@ -84,6 +87,23 @@ bool DailyAward::init() {
                                              OverlayUI::node(_layout, claimable ? "chkBtn" : "Close_btn"));
     engine::FocusNavigator::setBackWidget(this, OverlayUI::node(_layout, "Close_btn"));
     return true;
+}
+
+void DailyAward::onEnter() {
+    Layer::onEnter();
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    // Only the later one leaves (both may enter together, with the menu's scene).
+    for (engine::Node* sibling : parent->getChildren()) {
+        if (sibling == this) return;
+        if (dynamic_cast<DailyAward*>(sibling)) {
+            engine::log("DailyAward: the menu shows the award already");
+            setVisible(false);
+            runAction(
+                engine::Sequence::create({engine::DelayTime::create(0.f), engine::RemoveSelf::create()}));
+            return;
+        }
+    }
 }
 
 int DailyAward::autoGetAward() {

@@ -26,6 +26,9 @@ public:
 
     static DailyAward* create();
     bool init() override;
+    // A second panel on the same menu (the shell's --open daily on a day the menu opened one
+    // itself) leaves at once: one panel, one claim.
+    void onEnter() override;
 
     // Opens today's pack, plays the day effect on the parent, counts the claim, closes. Returns
     // the day paid, 0 when nothing was (already claimed today, all five claimed).

@@ -88,3 +88,43 @@ TEST_F(AutoplayProgram, ACsvReportAndAnUnwritableOneFailCleanly) {
     EXPECT_NE(text.find("# end,frames"), std::string::npos) << text; // the frame limit ended it
     EXPECT_EQ(run("bad", "--frames 60 --autoplay-report /nonexistent-dir/r.csv"), 1);
 }
+
+// --record: a session (fed here by a script, headless and in a real window under Xvfb, where the
+// game steps a fixed 1/60 s while recording) replays from a copy of the same starting data
+// directory to the same scene dump.
+TEST_F(AutoplayProgram, ARecordedSessionReplaysToTheSameSceneDump) {
+    const fs::path session = dir / "session.txt";
+    std::ofstream(session) << "wait 20\ntap-widget startBtn\nwait 20\ntap-widget savebtn01\nwait 300\n"
+                              "key D 40\nwait 10\nkey J 3\nwait 20\ntap-widget attackBtn\nwait 30\n"
+                              "down 110 170\nwait 2\nmove 200 170\nwait 30\nup 200 170\nwait 100\n";
+    const bool xvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    for (const bool windowed : {false, true}) {
+        if (windowed && !xvfb) continue;
+        const std::string tag = windowed ? "win" : "headless";
+        const fs::path rec = dir / (tag + "-rec.txt"), live = dir / (tag + "-live.json"),
+                       again = dir / (tag + "-replay.json");
+        const fs::path liveData = dir / (tag + "-live"), replayData = dir / (tag + "-replay");
+        fs::create_directories(liveData);
+        fs::create_directories(replayData);
+        std::string cmd = "SDL_AUDIODRIVER=dummy ";
+        if (windowed)
+            cmd +=
+                "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x800x24' ";
+        cmd += kProgram.string() + (windowed ? " --no-audio --window 800x480" : " --headless") +
+               " --data-dir " + liveData.string() + " --seed 5 --script " + session.string() + " --record " +
+               rec.string() + " --dump " + live.string() + " 2>/dev/null >/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << tag;
+        const std::string replay = "SDL_AUDIODRIVER=dummy " + kProgram.string() + " --headless --data-dir " +
+                                   replayData.string() + " --seed 5 --script " + rec.string() + " --dump " +
+                                   again.string() + " 2>/dev/null >/dev/null";
+        ASSERT_EQ(std::system(replay.c_str()), 0) << tag;
+        const std::string a = readFile(live), b = readFile(again);
+        EXPECT_GT(a.size(), 1000u) << tag;
+        EXPECT_EQ(a, b) << tag << ": the replay ended elsewhere";
+        // The recording is the session's own inputs, resolved to points.
+        const std::string text = readFile(rec);
+        EXPECT_NE(text.find("key D 40\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("move 200 170\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("tap-widget"), std::string::npos) << text;
+    }
+}

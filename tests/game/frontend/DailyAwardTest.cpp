@@ -91,6 +91,23 @@ TEST_F(DailyAwardTest, FiveDaysFiveAwardsThenNone) {
     EXPECT_EQ(claims(), 5);
 }
 
+TEST_F(DailyAwardTest, ASecondPanelOnTheSameMenuLeaves) {
+    DailyAward* first = openPanel();
+    engine::RefPtr<DailyAward> second(openPanel());
+    frames(2);
+    EXPECT_EQ(first->getParent(), menu);
+    EXPECT_EQ(second->getParent(), nullptr);
+    // Both entering together with a menu that was not on the stage yet: the first one stays.
+    engine::RefPtr<engine::Node> offstage(engine::Node::create());
+    engine::RefPtr<DailyAward> a(DailyAward::create()), b(DailyAward::create());
+    offstage->addChild(a.get(), DailyAward::kZOrder);
+    offstage->addChild(b.get(), DailyAward::kZOrder);
+    battle->addChild(offstage.get());
+    frames(2);
+    EXPECT_EQ(a->getParent(), offstage.get());
+    EXPECT_EQ(b->getParent(), nullptr);
+}
+
 TEST_F(DailyAwardTest, ClosingKeepsTheDayAndNoDayIsPaidTwiceEvenWithTheClockSetBack) {
     engine::Clock::setNow(at(2027, 1, 3, 10));
     tap("Close_btn", openPanel());

@@ -10,6 +10,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
+#include "game/house/House.h"
 #include "game/ui/CenterMsg.h"
 
 namespace {
@@ -80,18 +81,32 @@ TEST_F(MenuSceneTest, PointersByStep) {
     m = open();
     EXPECT_EQ(pointerName(m), "newHand_fightBtn1");
     EXPECT_EQ(dailyOpened, 2);
+    // Its tap leads to the stage selection; the pointer goes while its own handler runs.
+    HubScreens::add({HubScreens::kStages, nullptr, [] {
+                         auto* s = engine::Scene::create();
+                         s->setName("stagesStandIn");
+                         return s;
+                     }});
+    ASSERT_TRUE(tap("newHand_fightBtn1"));
+    EXPECT_EQ(m->getNewHandGuide(), nullptr);
+    frames(1);
+    EXPECT_EQ(running()->getName(), "stagesStandIn");
 }
 
 TEST_F(MenuSceneTest, TouchingAHubButtonTakesThePointerAway) {
     MenuScene* m = open();
     ASSERT_NE(m->getNewHandGuide(), nullptr);
-    // The pointer's own button: gone, and the house (not registered here) says "not yet".
+    // The pointer's own button: gone, and the hero house opens, once (the button under the
+    // pointer hears the same touch).
     ASSERT_TRUE(tap("newHand_heroHouseBtn"));
     EXPECT_EQ(m->getNewHandGuide(), nullptr);
-    bool notYet = false;
+    int houses = 0;
     for (engine::Node* c : m->getChildren())
-        notYet |= dynamic_cast<CenterMsg*>(c) != nullptr;
-    EXPECT_TRUE(notYet);
+        if (dynamic_cast<House*>(c)) {
+            ++houses;
+            c->removeFromParent();
+        }
+    EXPECT_EQ(houses, 1);
 
     // Another hub button takes a pointer away too; the hero house can put one up on the menu.
     m->setNewHandGuide("newHand_fightBtnFromHouse", m->widget("battle"));
