@@ -5,6 +5,7 @@
 
 #include "engine/core/Blink.h"
 #include "engine/core/Director.h"
+#include "engine/core/MoveTo.h"
 #include "engine/core/RepeatForever.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/ActionTimeline.h"
@@ -92,6 +93,17 @@ void BattleHud::showBossHealth(const std::vector<Monster*>& enemies) {
     for (auto* e : enemies)
         if (e->getAvatarType() == AvatarBase::AVATAR_BOSS && _bossHpBar)
             _bossHpBar->setPercent(percentOf(e->getHealth(), e->getMaxHealth()));
+}
+
+void BattleHud::showBossEntrance(int bossId) {
+    auto* boss = _ui ? UIHelper::seekNodeByName(_ui, "Boss") : nullptr;
+    if (!boss) return;
+    boss->runAction(engine::MoveTo::create(0.8f, Vec2(530.f, boss->getPositionY())));
+    auto* portrait = engine::Sprite::create(BattleRules::bossPortrait(bossId));
+    portrait->setPosition(Vec2(225.38f, 41.49f));
+    portrait->setScale(1.4f);
+    portrait->setFlippedX(true);
+    boss->addChild(portrait, 15000);
 }
 
 void BattleHud::showPartnerHealth(const std::vector<Partner*>& partners) {

@@ -43,6 +43,8 @@ public:
     void showExp();
     void showLevel();
     void showBossHealth(const std::vector<Monster*>& enemies);
+    // The boss bar slides in with the boss's portrait.
+    void showBossEntrance(int bossId);
     // The first five partners' bars; a partner at 0 is greyed.
     void showPartnerHealth(const std::vector<Partner*>& partners);
     void showBottles(int bottles, bool tutorial);

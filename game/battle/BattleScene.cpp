@@ -330,14 +330,7 @@ void BattleScene::addEnemyByLevel(int levelIndex) {
         addOneEnemy(ids[i], points[i], levelIndex);
         if (kinds[i] != AvatarBase::AVATAR_BOSS) continue;
         SoundManager::getInstance()->playBGM(SoundManager::BGM_SHOWBOSS);
-        if (auto* boss = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "Boss") : nullptr) {
-            boss->runAction(engine::MoveTo::create(0.8f, Vec2(530.f, boss->getPositionY())));
-            auto* portrait = engine::Sprite::create(BattleRules::bossPortrait(ids[i]));
-            portrait->setPosition(Vec2(225.38f, 41.49f));
-            portrait->setScale(1.4f);
-            portrait->setFlippedX(true);
-            boss->addChild(portrait, 15000);
-        }
+        _hud->showBossEntrance(ids[i]);
         updateBossHp();
     }
 }
@@ -605,14 +598,6 @@ void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
     checkPartnerHealPointer();
 }
 
-void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
-    _hud->showBossHealth(getEnemys());
-}
-
-void BattleScene::updateExp() {
-    _hud->showExp();
-}
-
 void BattleScene::updateLevel(engine::Ref* /*sender*/) {
     if (_hero) {
         _hero->specialEffect(0);
@@ -621,10 +606,6 @@ void BattleScene::updateLevel(engine::Ref* /*sender*/) {
     updatePlayerHp();
     updateExp();
     _hud->showLevel();
-}
-
-void BattleScene::updateMoney(engine::Ref* /*sender*/) {
-    _moneyCounting = _hud->stepGold();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -135,10 +135,10 @@ public:
     void playerDead(engine::Ref* sender);
     void updatePlayerHp(engine::Ref* sender = nullptr);
     void updatePartnerHp(engine::Ref* sender = nullptr);
-    void updateBossHp(engine::Ref* sender = nullptr);
-    void updateExp();
+    void updateBossHp(engine::Ref* /*sender*/ = nullptr) { _hud->showBossHealth(getEnemys()); }
+    void updateExp() { _hud->showExp(); }
     void updateLevel(engine::Ref* sender = nullptr);
-    void updateMoney(engine::Ref* sender = nullptr);
+    void updateMoney(engine::Ref* /*sender*/ = nullptr) { _moneyCounting = _hud->stepGold(); }
     void onDirection(JoystickEnum direction);
 
     // ---- skills and healing ----

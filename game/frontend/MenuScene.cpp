@@ -310,6 +310,9 @@ void MenuScene::setNewHandGuide(const std::string& name, GuideCallback callback,
     engine::RefPtr<engine::Node> keep(guide);
     auto* frame = NewHandPointer::createFrame(look.picture, look.anchor, look.scale, nullptr);
     frame->setName(name);
+    // The pointer's touch is its own: its handler takes "Panel_1" away on touch down, and the
+    // same touch must not go on to the hub button below and open the screen a second time.
+    frame->setSwallowTouches(true);
     frame->addTouchEventListener([this, callback, guide](engine::Ref*, Phase phase) {
         engine::RefPtr<MenuScene> hold(this);
         // The callback may take the pointer away (onClickBattle does on touch up): keep it until

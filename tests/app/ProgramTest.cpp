@@ -146,6 +146,27 @@ TEST_F(Program, HeadlessRunsTheLaunchAndItsFramesAndExitsZero) {
     EXPECT_TRUE(fs::exists(dir / "data" / "panda-hero.db")); // the store was opened and flushed
 }
 
+TEST_F(Program, TheStartScreensCornersShowOnlyTheBackdrop) {
+    // A fresh start screen: nothing but sky in the top-left corner (no stray mark, no focus frame
+    // without a widget).
+    const std::string shot = file("start.png");
+    Outcome r = run(game({"--headless", "--frames", "90", "--screenshot", shot}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    auto at = [s](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(at(x, y)[c], at(12, y)[c], 8) << "pixel " << x << "," << y;
+    SDL_FreeSurface(s);
+}
+
 TEST_F(Program, BadCommandLinesAndScriptsExitTwoWithAMessage) {
     Outcome r = run(game({"--headless", "--fly"}));
     EXPECT_EQ(r.status, 2);
