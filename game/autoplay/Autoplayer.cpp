@@ -207,7 +207,12 @@ void Autoplayer::battle(const SceneView& v) {
         overlays(v);
         return;
     }
-    if (!_attempt) beginAttempt(_target ? _target : kTutorial);
+    // The stage is the one chosen in stage selection, or, when a tutorial pointer led into it
+    // (the combat panel's pointer after the hero house), the one being played.
+    if (!_attempt) {
+        const int playing = GameView::currentStageKey();
+        beginAttempt(_target ? _target : playing ? playing : kTutorial);
+    }
     if (_frame - _attemptStart > kLongestBattleFrames) return finish("stuck", _attempt->stage);
 
     // The outcome, once the result shows it.

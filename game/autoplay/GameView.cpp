@@ -36,3 +36,8 @@ int GameView::recommendedFightPoint(int stageKey) {
 int GameView::tutorialStage() {
     return StageId::kTutorial;
 }
+
+int GameView::currentStageKey() {
+    const int field = MapInfoMgr::getInstance()->getCurFBID();
+    return field > 0 ? StageId(field).key().value() : 0;
+}

@@ -24,4 +24,6 @@ public:
     [[nodiscard]] static int recommendedFightPoint(int stageKey);
     // The tutorial stage's key.
     [[nodiscard]] static int tutorialStage();
+    // The key of the stage whose field is being played (0 before any was entered).
+    [[nodiscard]] static int currentStageKey();
 };

@@ -1,9 +1,11 @@
 #include "game/battle/BattleHud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Blink.h"
 #include "engine/core/Director.h"
+#include "engine/core/MoveTo.h"
 #include "engine/core/RepeatForever.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/ActionTimeline.h"
@@ -37,6 +39,9 @@ void setLabel(engine::Node* node, const std::string& text) {
 float percentOf(int value, int max) {
     return max > 0 ? static_cast<float>(value) / static_cast<float>(max) * 100.f : 0.f;
 }
+
+// The attack and skill buttons' panel while a fighter stands under them.
+constexpr uint8_t kButtonsSeeThrough = 110;
 
 const engine::Color3B kGreyed(100, 100, 100);
 const engine::Color3B kLit(255, 255, 255);
@@ -88,6 +93,17 @@ void BattleHud::showBossHealth(const std::vector<Monster*>& enemies) {
     for (auto* e : enemies)
         if (e->getAvatarType() == AvatarBase::AVATAR_BOSS && _bossHpBar)
             _bossHpBar->setPercent(percentOf(e->getHealth(), e->getMaxHealth()));
+}
+
+void BattleHud::showBossEntrance(int bossId) {
+    auto* boss = _ui ? UIHelper::seekNodeByName(_ui, "Boss") : nullptr;
+    if (!boss) return;
+    boss->runAction(engine::MoveTo::create(0.8f, Vec2(530.f, boss->getPositionY())));
+    auto* portrait = engine::Sprite::create(BattleRules::bossPortrait(bossId));
+    portrait->setPosition(Vec2(225.38f, 41.49f));
+    portrait->setScale(1.4f);
+    portrait->setFlippedX(true);
+    boss->addChild(portrait, 15000);
 }
 
 void BattleHud::showPartnerHealth(const std::vector<Partner*>& partners) {
@@ -234,6 +250,13 @@ void BattleHud::buildDials(const Buttons& buttons) {
         _dials[i] = makeDial(_buttons[i] ? _buttons[i]->getPosition() : Vec2());
 }
 
+void BattleHud::takeCoolDowns(const Player& hero) {
+    const int cooldowns[kDials] = {hero.getSkillCD1(), hero.getSkillCD2(), hero.getSkillCD3(),
+                                   hero.getSkillCD4(), hero.getAddHPCD()};
+    for (int d = 0; d < kDials; ++d)
+        _rate[d] = BattleRules::coolDownRate(static_cast<float>(cooldowns[d]));
+}
+
 void BattleHud::setDialEnabled(int dial, bool enabled) {
     _enabled.at(dial) = enabled;
     if (_buttons.at(dial)) _buttons[dial]->setEnabled(enabled);
@@ -258,4 +281,29 @@ void BattleHud::setDialsVisible(bool visible) {
 void BattleHud::hideSkillDials() {
     for (int d = 0; d < 4; ++d)
         if (_dials[d]) _dials[d]->setVisible(false);
+}
+
+void BattleHud::seeThroughButtons(engine::ui::Widget* attackButton,
+                                  const std::vector<engine::Node*>& fighters) {
+    engine::Node* skills = _ui ? UIHelper::seekNodeByNameOrNull(_ui, "skillUI") : nullptr;
+    if (!skills) return;
+    if (_buttonsArea.size.width <= 0.f) {
+        // The area the attack and skill buttons cover on the screen, found once.
+        for (engine::ui::Widget* w : {attackButton, _buttons[0], _buttons[1], _buttons[2], _buttons[3]}) {
+            if (!w) continue;
+            const engine::Size s = w->getContentSize();
+            const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)),
+                       b = w->convertToWorldSpace(Vec2(s.width, s.height));
+            const engine::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                   std::abs(b.y - a.y));
+            _buttonsArea = _buttonsArea.size.width <= 0.f ? box : _buttonsArea.unionWithRect(box);
+        }
+        skills->setCascadeOpacityEnabled(true);
+    }
+    // A fighter standing where the buttons are is seen through them.
+    bool covered = false;
+    for (engine::Node* n : fighters)
+        covered = covered || (n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition()));
+    const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
+    if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
 }

@@ -43,6 +43,8 @@ public:
     void showExp();
     void showLevel();
     void showBossHealth(const std::vector<Monster*>& enemies);
+    // The boss bar slides in with the boss's portrait.
+    void showBossEntrance(int bossId);
     // The first five partners' bars; a partner at 0 is greyed.
     void showPartnerHealth(const std::vector<Partner*>& partners);
     void showBottles(int bottles, bool tutorial);
@@ -70,6 +72,8 @@ public:
     // A dial under each button (skill1..4, Button_2) that locks it while it runs.
     void buildDials(const Buttons& buttons);
     void setDialRate(int dial, float rate) { _rate.at(dial) = rate; }
+    // The rates of the hero's cooldowns: skills 1 to 4 and the heal button.
+    void takeCoolDowns(const Player& hero);
     void setDialEnabled(int dial, bool enabled);
     // The dial full: its button waits the whole cooldown.
     void startCoolDown(int dial);
@@ -82,6 +86,12 @@ public:
     [[nodiscard]] float getDialPercent(int dial) const { return _percent.at(dial); }
     [[nodiscard]] float getDialRate(int dial) const { return _rate.at(dial); }
     [[nodiscard]] engine::ui::Widget* button(int dial) const { return _buttons.at(dial); }
+
+    // The attack and skill buttons' panel ("skillUI") is seen through while any of the fighters
+    // stands under the buttons (their area is found once, from the attack button and the skill
+    // buttons).
+    void seeThroughButtons(engine::ui::Widget* attackButton, const std::vector<engine::Node*>& fighters);
+    [[nodiscard]] const engine::Rect& getButtonsArea() const { return _buttonsArea; }
 
 private:
     [[nodiscard]] engine::Node* partnerUI() const;
@@ -102,4 +112,5 @@ private:
     std::array<float, kDials> _rate{};
     std::array<float, kDials> _percent{};
     std::array<bool, kDials> _enabled{true, true, true, true, true};
+    engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
 };

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/armature/Armature.h"
-#include "engine/core/Blink.h"
-#include "engine/core/CallFunc.h"
 #include "engine/core/Director.h"
-#include "engine/core/LayerColor.h"
 #include "engine/core/Log.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
-#include "engine/core/RepeatForever.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sequence.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
@@ -22,15 +16,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextBMFont.h"
 #include "engine/ui/UIHelper.h"
-#include "game/actors/HeroStrike.h"
 #include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
@@ -40,6 +29,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/BuyBuffUI.h"
 #include "game/battle/ConversationLayer.h"
+#include "game/battle/FighterContacts.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/HeroControls.h"
 #include "game/battle/LootDraw.h"
@@ -62,8 +52,6 @@ using engine::ui::UIHelper;
 namespace {
 constexpr int kBottle = LootDraw::kBottle;
 constexpr const char* kLootLaterKey = "getAllLootLater";
-// The attack and skill buttons' panel while a fighter stands under them.
-constexpr uint8_t kButtonsSeeThrough = 110;
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -92,52 +80,6 @@ std::vector<Monster*> BattleScene::getTraps() const {
 std::vector<LootItem*> BattleScene::getLootList() const {
     return _loot ? _loot->items() : std::vector<LootItem*>{};
 }
-int BattleScene::getItemDropCount() const {
-    return _loot ? _loot->getItemDropCount() : 0;
-}
-int BattleScene::getShownGold() const {
-    return _hud ? _hud->getShownGold() : 0;
-}
-bool BattleScene::isDialEnabled(int dial) const {
-    return _hud && _hud->isDialEnabled(dial);
-}
-float BattleScene::getDialPercent(int dial) const {
-    return _hud ? _hud->getDialPercent(dial) : 0.f;
-}
-float BattleScene::getDialRate(int dial) const {
-    return _hud ? _hud->getDialRate(dial) : 0.f;
-}
-int BattleScene::getPartnerPortraitCount() const {
-    return _hud ? _hud->getPortraitCount() : 0;
-}
-int BattleScene::getComboCount() const {
-    return _controls->getComboCount();
-}
-bool BattleScene::getSkillPlaying() const {
-    return _controls->getSkillPlaying();
-}
-bool BattleScene::getAttacking() const {
-    return _controls->getAttacking();
-}
-bool BattleScene::getAttackQueued() const {
-    return _controls->getAttackQueued();
-}
-const std::string& BattleScene::getAttackStep() const {
-    return _controls->getAttackStep();
-}
-int BattleScene::getHitDamage() const {
-    return _controls->getHitDamage();
-}
-int BattleScene::getShakeMode() const {
-    return _controls->getShakeMode();
-}
-engine::Sprite* BattleScene::getFireOverlay() const {
-    return _controls->getFireOverlay();
-}
-int BattleScene::getAutoHealPercent() const {
-    return _controls->getAutoHealPercent();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Overlays
 
@@ -216,7 +158,6 @@ bool BattleScene::init() {
 
     showStoryDialog();
 
-    _stickX = _stickY = 0;
     _scrolling = false;
     _moneyCounting = false;
     _battleRunning = false;
@@ -228,12 +169,7 @@ bool BattleScene::init() {
         updatePlayerHp();
     }
 
-    if (_hero) {
-        const int cooldowns[DIAL_COUNT] = {_hero->getSkillCD1(), _hero->getSkillCD2(), _hero->getSkillCD3(),
-                                           _hero->getSkillCD4(), _hero->getAddHPCD()};
-        for (int d = 0; d < DIAL_COUNT; ++d)
-            _hud->setDialRate(d, BattleRules::coolDownRate(static_cast<float>(cooldowns[d])));
-    }
+    if (_hero) _hud->takeCoolDowns(*_hero);
 
     scheduleUpdate();
 
@@ -356,13 +292,7 @@ void BattleScene::addUI() {
     if (auto* debug = widget("debugBtn")) debug->setVisible(false);
 
     _attackButton = widget("attackBtn");
-    if (_attackButton)
-        _attackButton->addTouchEventListener(
-            [this](engine::Ref* s, TouchType t) { attackButtonClick(s, t); });
     _dialButtons[DIAL_HEAL] = widget("Button_2");
-    if (_dialButtons[DIAL_HEAL])
-        _dialButtons[DIAL_HEAL]->addTouchEventListener(
-            [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
     updateAddHpItem();
 
     _joystick = Joystick::create("img_joystick_bg.png", "img_joystick.png");
@@ -377,14 +307,7 @@ void BattleScene::addUI() {
     const char* skillNames[4] = {"skill1", "skill2", "skill3", "skill4"};
     for (int i = 0; i < 4; ++i)
         _dialButtons[i] = widget(skillNames[i]);
-    if (_dialButtons[0])
-        _dialButtons[0]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill1(s, t); });
-    if (_dialButtons[1])
-        _dialButtons[1]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill2(s, t); });
-    if (_dialButtons[2])
-        _dialButtons[2]->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickSkill3(s, t); });
-    if (_dialButtons[3])
-        _dialButtons[3]->addTouchEventListener([this](engine::Ref* s, TouchType t) { xpButtonClick(s, t); });
+    _controls->bindButtons(_attackButton, _dialButtons);
     if (auto* go = widget("goItem"))
         go->setVisible(false);
     else if (auto* goNode = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr)
@@ -407,14 +330,7 @@ void BattleScene::addEnemyByLevel(int levelIndex) {
         addOneEnemy(ids[i], points[i], levelIndex);
         if (kinds[i] != AvatarBase::AVATAR_BOSS) continue;
         SoundManager::getInstance()->playBGM(SoundManager::BGM_SHOWBOSS);
-        if (auto* boss = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "Boss") : nullptr) {
-            boss->runAction(engine::MoveTo::create(0.8f, Vec2(530.f, boss->getPositionY())));
-            auto* portrait = engine::Sprite::create(BattleRules::bossPortrait(ids[i]));
-            portrait->setPosition(Vec2(225.38f, 41.49f));
-            portrait->setScale(1.4f);
-            portrait->setFlippedX(true);
-            boss->addChild(portrait, 15000);
-        }
+        _hud->showBossEntrance(ids[i]);
         updateBossHp();
     }
 }
@@ -540,28 +456,9 @@ void BattleScene::update(float /*dt*/) {
         if (_moneyCounting) updateMoney();
         if (_battleRunning) ++_battleFrames;
         if (_leaving || !_hero) return;
-        if (_hero->getState() != "dead") {
-            const std::string state = _hero->getState();
-            if (_stickX == 0 && _stickY == 0) {
-                if (state != "attacking" && state != "beingHit" && !_controls->getAttacking() &&
-                    !_controls->getAttackQueued())
-                    _hero->onIdle();
-            } else if (!_controls->getSkillPlaying() && !_controls->getScreenAttack()) {
-                if (state == "attacking") {
-                    if (_stickX == -1 && _hero->getFlipped()) _hero->changeDirection(false);
-                    if (_stickX == 1 && !_hero->getFlipped()) _hero->changeDirection(true);
-                } else if (!_guideActive) {
-                    const Vec2 from = _hero->getPosition();
-                    const Vec2 to = BattleRules::heroStep(from, _stickX, _stickY);
-                    if (_goShown && to.x > 400.f && _stickX == 1) {
-                        _hero->walkTo(Vec2(from.x, to.y));
-                        _hero->changeDirection(true);
-                        gotoNextLevel();
-                        return;
-                    }
-                    _hero->walkTo(to);
-                }
-            }
+        if (_controls->steer(_guideActive, _goShown)) {
+            gotoNextLevel();
+            return;
         }
         _hero->setLocalZOrder(static_cast<int>(top - _hero->getPositionY()));
     }
@@ -575,37 +472,16 @@ void BattleScene::update(float /*dt*/) {
 }
 
 void BattleScene::clearButtonsOverFighters() {
-    engine::Node* skills = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "skillUI") : nullptr;
-    if (!skills) return;
-    if (_buttonsArea.size.width <= 0.f) {
-        // The area the attack and skill buttons cover on the screen, found once.
-        for (engine::ui::Widget* w : {_attackButton, _dialButtons[DIAL_SKILL1], _dialButtons[DIAL_SKILL2],
-                                      _dialButtons[DIAL_SKILL3], _dialButtons[DIAL_SKILL4]}) {
-            if (!w) continue;
-            const engine::Size s = w->getContentSize();
-            const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)),
-                       b = w->convertToWorldSpace(Vec2(s.width, s.height));
-            const engine::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                                   std::abs(b.y - a.y));
-            _buttonsArea = _buttonsArea.size.width <= 0.f ? box : _buttonsArea.unionWithRect(box);
-        }
-        skills->setCascadeOpacityEnabled(true);
-    }
-    // A fighter standing where the buttons are is seen through them.
-    auto under = [this](engine::Node* n) {
-        return n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition());
-    };
-    bool covered = under(_hero);
+    std::vector<engine::Node*> fighters{_hero};
     for (auto& e : _enemies)
-        covered = covered || under(e.get());
+        fighters.push_back(e.get());
     for (auto& p : _partners)
-        covered = covered || under(p.get());
-    const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
-    if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
+        fighters.push_back(p.get());
+    _hud->seeThroughButtons(_attackButton, fighters);
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
-    Joystick::toStick(direction, _stickX, _stickY);
+    _controls->onDirection(direction);
 }
 
 void BattleScene::enemyAIMove(float /*dt*/) {
@@ -631,28 +507,6 @@ void BattleScene::trapAttack(float /*dt*/) {
     }
 }
 
-void BattleScene::attackButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    _controls->attackButtonClick(type);
-}
-void BattleScene::waitAct() {
-    _controls->waitAct();
-}
-void BattleScene::attackDelay(engine::Ref* /*sender*/) {
-    _controls->attackDelay();
-}
-void BattleScene::heroAttack() {
-    _controls->heroAttack();
-}
-void BattleScene::enemyBeHit() {
-    _controls->enemyBeHit();
-}
-void BattleScene::sprintAttackCheckHit() {
-    _controls->sprintAttackCheckHit();
-}
-void BattleScene::shackScreen(int mode, int sound) {
-    _controls->shackScreen(mode, sound);
-}
-
 bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
     engine::Node* a = contact.getShapeA()->getBody()->getNode();
     engine::Node* b = contact.getShapeB()->getBody()->getNode();
@@ -675,19 +529,7 @@ bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
         }
         return true;
     }
-    auto* fa = dynamic_cast<AvatarBase*>(a);
-    auto* fb = dynamic_cast<AvatarBase*>(b);
-    if (!fa || !fb) return true;
-    if (fa->getAvatarType() > fb->getAvatarType()) std::swap(fa, fb);
-    const int ka = fa->getAvatarType(), kb = fb->getAvatarType();
-    if (kb < AvatarBase::AVATAR_MONSTER) return true;
-    if (ka == AvatarBase::AVATAR_PLAYER) {
-        fb->setIsCanAttack(true);
-        fa->addAttacker(fb);
-    } else if (ka == AvatarBase::AVATAR_PARTNER) {
-        fa->addAttacker(fb);
-        fb->addAttacker(fa);
-    }
+    FighterContacts::touch(a, b, true);
     return true;
 }
 
@@ -696,19 +538,7 @@ void BattleScene::onContactSeperate(engine::PhysicsContact& contact) {
     engine::Node* b = contact.getShapeB()->getBody()->getNode();
     if (!a || !b) return;
     if (a->getTag() == LootItem::kGoldTag || b->getTag() == LootItem::kGoldTag) return;
-    auto* fa = dynamic_cast<AvatarBase*>(a);
-    auto* fb = dynamic_cast<AvatarBase*>(b);
-    if (!fa || !fb) return;
-    if (fa->getAvatarType() > fb->getAvatarType()) std::swap(fa, fb);
-    const int ka = fa->getAvatarType(), kb = fb->getAvatarType();
-    if (kb < AvatarBase::AVATAR_MONSTER) return;
-    if (ka == AvatarBase::AVATAR_PLAYER) {
-        fb->setIsCanAttack(false);
-        fa->removeAttacker(fb);
-    } else if (ka == AvatarBase::AVATAR_PARTNER) {
-        fa->removeAttacker(fb);
-        fb->removeAttacker(fa);
-    }
+    FighterContacts::touch(a, b, false);
 }
 
 void BattleScene::enemyDead(engine::Ref* sender) {
@@ -763,25 +593,9 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
     autoAddHp();
 }
 
-void BattleScene::setPartnerPortraitGrey(Partner* partner, bool grey) {
-    _hud->setPortraitGrey(*partner, grey);
-}
-
-bool BattleScene::isPortraitGreyed(int partnerId) const {
-    return _hud->isPortraitGreyed(partnerId);
-}
-
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
     _hud->showPartnerHealth(getpartners());
     checkPartnerHealPointer();
-}
-
-void BattleScene::updateBossHp(engine::Ref* /*sender*/) {
-    _hud->showBossHealth(getEnemys());
-}
-
-void BattleScene::updateExp() {
-    _hud->showExp();
 }
 
 void BattleScene::updateLevel(engine::Ref* /*sender*/) {
@@ -794,50 +608,8 @@ void BattleScene::updateLevel(engine::Ref* /*sender*/) {
     _hud->showLevel();
 }
 
-void BattleScene::updateMoney(engine::Ref* /*sender*/) {
-    _moneyCounting = _hud->stepGold();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Skills and healing
-
-void BattleScene::setSkillEnabled(int dial, bool enabled) {
-    _hud->setDialEnabled(dial, enabled);
-}
-
-bool BattleScene::checkPlayerCanPlaySkill() {
-    return _controls->checkPlayerCanPlaySkill();
-}
-void BattleScene::onClickSkill1(engine::Ref* /*sender*/, TouchType type) {
-    _controls->onClickSkill1(type);
-}
-void BattleScene::onClickSkill2(engine::Ref* /*sender*/, TouchType type) {
-    _controls->onClickSkill2(type);
-}
-void BattleScene::onClickSkill3(engine::Ref* /*sender*/, TouchType type) {
-    _controls->onClickSkill3(type);
-}
-void BattleScene::xpButtonClick(engine::Ref* /*sender*/, TouchType type) {
-    _controls->xpButtonClick(type);
-}
-void BattleScene::useXPAttack() {
-    _controls->useXPAttack();
-}
-
-void BattleScene::updateSkillCoolDown(int dial) {
-    _hud->stepCoolDown(dial);
-}
-
-void BattleScene::animationHandler(engine::Armature* armature, int movementType,
-                                   const std::string& animation) {
-    _controls->animationHandler(armature, movementType, animation);
-}
-void BattleScene::addHPClick(engine::Ref* sender, TouchType type) {
-    _controls->addHPClick(sender, type);
-}
-void BattleScene::autoAddHp() {
-    _controls->autoAddHp();
-}
 
 void BattleScene::updateAddHpItem(engine::Ref* /*sender*/) {
     _hud->showBottles(PlayerInfoMgr::getInstance()->getItemNum(kBottle), StageId(_stageId).isTutorial());
@@ -954,27 +726,7 @@ void BattleScene::backgroundMoveEnd(engine::Ref* /*sender*/) {
 
 void BattleScene::createTransPoint(const Vec2& point) {
     if (_transPoint) return;
-    _transPoint = engine::ui::LayoutReader::createNode("effect/TransPoint");
-    engine::Size size = _transPoint->getContentSize();
-    if (size.width <= 0.f || size.height <= 0.f) {
-        // Without its picture the point must still be enterable.
-        engine::log("createTransPoint: \"effect/TransPoint\" has no size; using 150 x 200");
-        size = engine::Size(150.f, 200.f);
-        _transPoint->setContentSize(size);
-    }
-    auto* body = engine::PhysicsBody::createBox(engine::Size(size.width / 3.f, size.height / 4.f),
-                                                engine::PHYSICSBODY_MATERIAL_DEFAULT, Vec2(0, -70));
-    body->setContactTestBitmask(-1);
-    body->setCollisionBitmask(0);
-    body->setGravityEnable(false);
-    body->setDynamic(false);
-    _transPoint->setPhysicsBody(body);
-    _transPoint->setTag(-1);
-    _transPoint->setPosition(Vec2(point.x + size.width / 2.f, point.y + size.height / 2.f));
-    addChild(_transPoint, 10, -1);
-    auto* timeline = engine::ui::LayoutReader::createTimeline("effect/TransPoint");
-    _transPoint->runAction(timeline);
-    timeline->gotoFrameAndPlay(0, true);
+    _transPoint = WaveDirector::addTransPoint(this, point);
     if (auto* buttons = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "btnUI") : nullptr)
         buttons->setVisible(false);
     _hud->hideSkillDials();
@@ -983,11 +735,7 @@ void BattleScene::createTransPoint(const Vec2& point) {
 void BattleScene::enterTransPoint() {
     if (_leaving) return;
     _leaving = true;
-    auto* partnerInfo = PartnerInfoManager::getInstance();
-    partnerInfo->clearPartnerHp();
-    for (auto& p : _partners)
-        partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
-    MapInfoMgr::getInstance()->enterTransFB();
+    WaveDirector::enterSecondField(getpartners());
 }
 
 void BattleScene::showStoryDialog() {
@@ -1070,7 +818,6 @@ void BattleScene::clearForResult() {
     unschedule("trapAttack");
     _battleRunning = false;
     _controls->stopForResult();
-    _stickX = _stickY = 0;
     _hud->hideCombo();
     for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
         if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show

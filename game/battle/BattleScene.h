@@ -25,8 +25,11 @@
 #include "engine/ui/Widget.h"
 #include "game/actors/AI_Behavior.h"
 #include "game/actors/BattleField.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/BattleOverlayHost.h"
+#include "game/battle/HeroControls.h"
 #include "game/battle/Joystick.h"
+#include "game/battle/LootField.h"
 #include "game/battle/WaveDirector.h"
 
 namespace engine {
@@ -47,9 +50,6 @@ class Slider;
 
 class AvatarBase;
 class Background;
-class BattleHud;
-class HeroControls;
-class LootField;
 class LootItem;
 class Monster;
 class Partner;
@@ -122,41 +122,43 @@ public:
     // ---- loop and hits ----
     void enemyAIMove(float dt);
     void trapAttack(float dt);
-    void attackButtonClick(engine::Ref* sender, TouchType type);
-    void waitAct();
-    void attackDelay(engine::Ref* sender);
-    void heroAttack();
-    void enemyBeHit();
-    void sprintAttackCheckHit();
-    void shackScreen(int mode, int sound);
+    void attackButtonClick(engine::Ref* /*sender*/, TouchType type) { _controls->attackButtonClick(type); }
+    void waitAct() { _controls->waitAct(); }
+    void attackDelay(engine::Ref* /*sender*/) { _controls->attackDelay(); }
+    void heroAttack() { _controls->heroAttack(); }
+    void enemyBeHit() { _controls->enemyBeHit(); }
+    void sprintAttackCheckHit() { _controls->sprintAttackCheckHit(); }
+    void shackScreen(int mode, int sound) { _controls->shackScreen(mode, sound); }
     bool onContactBegin(engine::PhysicsContact& contact);
     void onContactSeperate(engine::PhysicsContact& contact);
     void enemyDead(engine::Ref* sender);
     void playerDead(engine::Ref* sender);
     void updatePlayerHp(engine::Ref* sender = nullptr);
     void updatePartnerHp(engine::Ref* sender = nullptr);
-    void updateBossHp(engine::Ref* sender = nullptr);
-    void updateExp();
+    void updateBossHp(engine::Ref* /*sender*/ = nullptr) { _hud->showBossHealth(getEnemys()); }
+    void updateExp() { _hud->showExp(); }
     void updateLevel(engine::Ref* sender = nullptr);
-    void updateMoney(engine::Ref* sender = nullptr);
+    void updateMoney(engine::Ref* /*sender*/ = nullptr) { _moneyCounting = _hud->stepGold(); }
     void onDirection(JoystickEnum direction);
 
     // ---- skills and healing ----
-    void onClickSkill1(engine::Ref* sender, TouchType type);
-    void onClickSkill2(engine::Ref* sender, TouchType type);
-    void onClickSkill3(engine::Ref* sender, TouchType type);
-    void xpButtonClick(engine::Ref* sender, TouchType type);
-    bool checkPlayerCanPlaySkill();
-    void useXPAttack();
-    void updateSkillCoolDown(int dial);
-    void animationHandler(engine::Armature* armature, int movementType, const std::string& animation);
+    void onClickSkill1(engine::Ref* /*sender*/, TouchType type) { _controls->onClickSkill1(type); }
+    void onClickSkill2(engine::Ref* /*sender*/, TouchType type) { _controls->onClickSkill2(type); }
+    void onClickSkill3(engine::Ref* /*sender*/, TouchType type) { _controls->onClickSkill3(type); }
+    void xpButtonClick(engine::Ref* /*sender*/, TouchType type) { _controls->xpButtonClick(type); }
+    bool checkPlayerCanPlaySkill() { return _controls->checkPlayerCanPlaySkill(); }
+    void useXPAttack() { _controls->useXPAttack(); }
+    void updateSkillCoolDown(int dial) { _hud->stepCoolDown(dial); }
+    void animationHandler(engine::Armature* armature, int movementType, const std::string& animation) {
+        _controls->animationHandler(armature, movementType, animation);
+    }
     // "Button_2" (sender null or not a portrait) or a partner portrait (named with the partner id).
-    void addHPClick(engine::Ref* sender, TouchType type);
+    void addHPClick(engine::Ref* sender, TouchType type) { _controls->addHPClick(sender, type); }
     void updateAddHpItem(engine::Ref* sender = nullptr);
     void sliderEvent(engine::Ref* sender, int eventType);
     void onClickAidBtn(engine::Ref* sender, TouchType type);
     // The automatic healing check (from every hero health change and the slider).
-    void autoAddHp();
+    void autoAddHp() { _controls->autoAddHp(); }
 
     // ---- loot and progress ----
     void getAllLoot(float dt);
@@ -208,28 +210,28 @@ public:
     }
     [[nodiscard]] std::vector<Monster*> getTraps() const;
     [[nodiscard]] std::vector<LootItem*> getLootList() const;
-    [[nodiscard]] int getComboCount() const;
+    [[nodiscard]] int getComboCount() const { return _controls->getComboCount(); }
     [[nodiscard]] int getBattleFrames() const { return _battleFrames; }
     [[nodiscard]] bool getBattleRunning() const { return _battleRunning; }
     [[nodiscard]] bool getBattleFrozen() const { return _battleFrozen; }
     [[nodiscard]] bool getGoShown() const { return _goShown; }
     [[nodiscard]] bool getScrolling() const { return _scrolling; }
-    [[nodiscard]] bool getSkillPlaying() const;
-    [[nodiscard]] bool getAttacking() const;
-    [[nodiscard]] bool getAttackQueued() const;
-    [[nodiscard]] const std::string& getAttackStep() const;
-    [[nodiscard]] int getHitDamage() const;
-    [[nodiscard]] int getShakeMode() const;
-    [[nodiscard]] int getShownGold() const;
-    [[nodiscard]] int getStickX() const { return _stickX; }
-    [[nodiscard]] int getStickY() const { return _stickY; }
+    [[nodiscard]] bool getSkillPlaying() const { return _controls->getSkillPlaying(); }
+    [[nodiscard]] bool getAttacking() const { return _controls->getAttacking(); }
+    [[nodiscard]] bool getAttackQueued() const { return _controls->getAttackQueued(); }
+    [[nodiscard]] const std::string& getAttackStep() const { return _controls->getAttackStep(); }
+    [[nodiscard]] int getHitDamage() const { return _controls->getHitDamage(); }
+    [[nodiscard]] int getShakeMode() const { return _controls->getShakeMode(); }
+    [[nodiscard]] int getShownGold() const { return _hud->getShownGold(); }
+    [[nodiscard]] int getStickX() const { return _controls->getStickX(); }
+    [[nodiscard]] int getStickY() const { return _controls->getStickY(); }
     [[nodiscard]] bool getGuideActive() const { return _guideActive; }
     void setGuideActive(bool active) { _guideActive = active; }
-    [[nodiscard]] int getAutoHealPercent() const;
-    [[nodiscard]] bool isDialEnabled(int dial) const;
-    [[nodiscard]] float getDialPercent(int dial) const;
-    [[nodiscard]] float getDialRate(int dial) const;
-    [[nodiscard]] bool isPortraitGreyed(int partnerId) const;
+    [[nodiscard]] int getAutoHealPercent() const { return _controls->getAutoHealPercent(); }
+    [[nodiscard]] bool isDialEnabled(int dial) const { return _hud->isDialEnabled(dial); }
+    [[nodiscard]] float getDialPercent(int dial) const { return _hud->getDialPercent(dial); }
+    [[nodiscard]] float getDialRate(int dial) const { return _hud->getDialRate(dial); }
+    [[nodiscard]] bool isPortraitGreyed(int partnerId) const { return _hud->isPortraitGreyed(partnerId); }
     [[nodiscard]] bool getGameOverShown() const { return _gameOverShown; }
     [[nodiscard]] bool getTransPointShown() const { return _transPoint != nullptr; }
     [[nodiscard]] engine::Node* getTransPoint() const { return _transPoint; }
@@ -237,12 +239,12 @@ public:
     [[nodiscard]] Background* getBackground() const { return _background; }
     [[nodiscard]] Joystick* getJoystick() const { return _joystick; }
     [[nodiscard]] engine::Node* getUIRoot() const { return _uiRoot; }
-    [[nodiscard]] engine::Sprite* getFireOverlay() const;
+    [[nodiscard]] engine::Sprite* getFireOverlay() const { return _controls->getFireOverlay(); }
     [[nodiscard]] int getKills() const { return _kills; }
     // Item boxes that fell in this field.
-    [[nodiscard]] int getItemDropCount() const;
-    [[nodiscard]] int getPartnerPortraitCount() const;
-    [[nodiscard]] const engine::Rect& getButtonsArea() const { return _buttonsArea; }
+    [[nodiscard]] int getItemDropCount() const { return _loot->getItemDropCount(); }
+    [[nodiscard]] int getPartnerPortraitCount() const { return _hud->getPortraitCount(); }
+    [[nodiscard]] const engine::Rect& getButtonsArea() const { return _hud->getButtonsArea(); }
 
 protected:
     BattleScene() = default;
@@ -253,9 +255,9 @@ protected:
     void clearForResult();
     // The attack and skill buttons turn see-through while a fighter stands under them.
     void clearButtonsOverFighters();
-    void setSkillEnabled(int dial, bool enabled);
+    void setSkillEnabled(int dial, bool enabled) { _hud->setDialEnabled(dial, enabled); }
     engine::ui::Widget* widget(const std::string& name) const;
-    void setPartnerPortraitGrey(Partner* partner, bool grey);
+    void setPartnerPortraitGrey(Partner* partner, bool grey) { _hud->setPortraitGrey(*partner, grey); }
     void clearHeroLists();
 
     // The fighters of the field (children of the scene, retained here while they fight).
@@ -274,8 +276,6 @@ protected:
     bool _guideActive = false;
     bool _revivePartnerOpen = false;
     bool _battleFrozen = false;
-    int _stickX = 0;
-    int _stickY = 0;
     engine::PhysicsWorld* _world = nullptr;
     Joystick* _joystick = nullptr;
     Background* _background = nullptr;
@@ -297,6 +297,5 @@ protected:
     int _introStartFrame = 0;
     int _kills = 0;
     engine::Node* _transPoint = nullptr;
-    engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
     engine::RefPtr<engine::PhysicsContactListener> _contactListener;
 };

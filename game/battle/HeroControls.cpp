@@ -81,6 +81,46 @@ void HeroControls::buildEffects() {
         });
 }
 
+void HeroControls::bindButtons(engine::ui::Widget* attack,
+                               const std::array<engine::ui::Widget*, 5>& buttons) {
+    using Phase = TouchType;
+    if (attack) attack->addTouchEventListener([this](engine::Ref*, Phase t) { attackButtonClick(t); });
+    if (auto* heal = buttons[BattleScene::DIAL_HEAL])
+        heal->addTouchEventListener([this](engine::Ref* s, Phase t) { addHPClick(s, t); });
+    if (buttons[0]) buttons[0]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill1(t); });
+    if (buttons[1]) buttons[1]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill2(t); });
+    if (buttons[2]) buttons[2]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill3(t); });
+    if (buttons[3]) buttons[3]->addTouchEventListener([this](engine::Ref*, Phase t) { xpButtonClick(t); });
+}
+
+void HeroControls::onDirection(JoystickEnum direction) {
+    Joystick::toStick(direction, _stickX, _stickY);
+}
+
+bool HeroControls::steer(bool guideActive, bool goShown) {
+    Player* h = hero();
+    if (h->getState() == "dead") return false;
+    const std::string state = h->getState();
+    if (_stickX == 0 && _stickY == 0) {
+        if (state != "attacking" && state != "beingHit" && !_attacking && !_attackQueued) h->onIdle();
+    } else if (!_skillPlaying && !_screenAttack) {
+        if (state == "attacking") {
+            if (_stickX == -1 && h->getFlipped()) h->changeDirection(false);
+            if (_stickX == 1 && !h->getFlipped()) h->changeDirection(true);
+        } else if (!guideActive) {
+            const Vec2 from = h->getPosition();
+            const Vec2 to = BattleRules::heroStep(from, _stickX, _stickY);
+            if (goShown && to.x > 400.f && _stickX == 1) {
+                h->walkTo(Vec2(from.x, to.y));
+                h->changeDirection(true);
+                return true;
+            }
+            h->walkTo(to);
+        }
+    }
+    return false;
+}
+
 void HeroControls::frame() {
     if (_attackQueued) waitAct();
     if (_sprinting) sprintAttackCheckHit();
@@ -89,6 +129,7 @@ void HeroControls::frame() {
 
 void HeroControls::stopForResult() {
     _skillPlaying = _screenAttack = _sprinting = false;
+    _stickX = _stickY = 0;
     if (_fireArmature) _fireArmature->getAnimation()->stop();
     if (_fireOverlay) _fireOverlay->setVisible(false);
     for (auto* panda : _smallPandas)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/ui/Widget.h"
+#include "game/battle/Joystick.h"
 
 namespace engine {
 class Armature;
@@ -29,10 +30,21 @@ public:
 
     // The skills' flames, the XP attack's pandas and the critical flash, on the battle scene.
     void buildEffects();
+    // The attack button and the dial buttons (skill1..4, then Button_2) answer these controls.
+    void bindButtons(engine::ui::Widget* attack, const std::array<engine::ui::Widget*, 5>& dialButtons);
     // One frame: a queued attack step, the sprint's hits, the screen shake of the XP attack.
     void frame();
-    // The fight is over: nothing keeps playing behind the result.
+    // The fight is over: nothing keeps playing behind the result, the stick is let go.
     void stopForResult();
+
+    // ---- the joystick ----
+    void onDirection(JoystickEnum direction);
+    // One frame of walking: the hero stands when the stick is let go (and no attack runs), turns
+    // while it attacks, else steps the stick's way, unless a skill or a pointer holds it. True
+    // when the step went past the middle with the go arrow shown: the next level starts.
+    bool steer(bool guideActive, bool goShown);
+    [[nodiscard]] int getStickX() const { return _stickX; }
+    [[nodiscard]] int getStickY() const { return _stickY; }
 
     // ---- the attack chain ----
     void attackButtonClick(TouchType type);
@@ -92,6 +104,8 @@ private:
     bool _skillPlaying = false;
     std::string _attackStep = "NULL";
     int _facing = 0;
+    int _stickX = 0;
+    int _stickY = 0;
     int _comboCount = 0;
     int _autoHealPercent = 20;
 };

@@ -4,6 +4,9 @@
 #include "game/battle/LootDraw.h"
 #include "game/battle/LootItem.h"
 
+LootField::LootField(engine::Node* field) : _field(field) {}
+LootField::~LootField() = default;
+
 void LootField::drop(const Monster& monster, bool boxes) {
     const engine::Vec2 at = monster.getPosition();
     if (monster.getLootMoney() > 0) {

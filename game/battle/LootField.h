@@ -15,7 +15,10 @@ class Monster;
 
 class LootField {
 public:
-    explicit LootField(engine::Node* field) : _field(field) {}
+    explicit LootField(engine::Node* field);
+    ~LootField();
+    LootField(const LootField&) = delete;
+    LootField& operator=(const LootField&) = delete;
 
     // The monster's gold where it fell (when it carries any) and, when boxes fall, its item box.
     void drop(const Monster& monster, bool boxes);

@@ -1,16 +1,25 @@
 #include "game/battle/WaveDirector.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/ui/ActionTimeline.h"
+#include "engine/ui/LayoutReader.h"
 #include "game/actors/AvatarBase.h"
+#include "game/actors/Partner.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/partners/PartnerInfoManager.h"
 
 void WaveDirector::load(int stageId) {
+    load(stageId, MapInfoMgr::getInstance()->getFubenMaxStage());
+}
+
+void WaveDirector::load(int stageId, int levels) {
     auto* map = MapInfoMgr::getInstance();
     auto row = map->getFBData(stageId);
     auto trapRow = map->getFBTrapData(stageId);
     _curLevelIndex = 0;
     _waveNumber = 1;
-    const int levels = map->getFubenMaxStage();
     _lastLevelIndex = levels - 1;
     _levels.clear();
     _levelMonsters.clear();
@@ -80,4 +89,37 @@ WaveDirector::Next WaveDirector::afterWaveCleared() {
 void WaveDirector::enterNextLevel() {
     _waveNumber = 1;
     ++_curLevelIndex;
+}
+
+engine::Node* WaveDirector::addTransPoint(engine::Node* field, const engine::Vec2& point) {
+    engine::Node* transPoint = engine::ui::LayoutReader::createNode("effect/TransPoint");
+    engine::Size size = transPoint->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) {
+        // Without its picture the point must still be enterable.
+        engine::log("createTransPoint: \"effect/TransPoint\" has no size; using 150 x 200");
+        size = engine::Size(150.f, 200.f);
+        transPoint->setContentSize(size);
+    }
+    auto* body = engine::PhysicsBody::createBox(engine::Size(size.width / 3.f, size.height / 4.f),
+                                                engine::PHYSICSBODY_MATERIAL_DEFAULT, engine::Vec2(0, -70));
+    body->setContactTestBitmask(-1);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    body->setDynamic(false);
+    transPoint->setPhysicsBody(body);
+    transPoint->setTag(-1);
+    transPoint->setPosition(engine::Vec2(point.x + size.width / 2.f, point.y + size.height / 2.f));
+    field->addChild(transPoint, 10, -1);
+    auto* timeline = engine::ui::LayoutReader::createTimeline("effect/TransPoint");
+    transPoint->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+    return transPoint;
+}
+
+void WaveDirector::enterSecondField(const std::vector<Partner*>& partners) {
+    auto* partnerInfo = PartnerInfoManager::getInstance();
+    partnerInfo->clearPartnerHp();
+    for (Partner* p : partners)
+        partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
+    MapInfoMgr::getInstance()->enterTransFB();
 }

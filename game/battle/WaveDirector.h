@@ -9,12 +9,17 @@
 
 #include "engine/core/Types.h"
 
+namespace engine {
+class Node;
+}
+class Partner;
+
 class WaveDirector {
 public:
     struct Wave {
-        std::vector<int> monsters;            // monster ids
-        std::vector<engine::Vec2> positions;  // where each stands (800, 150 when the row has none)
-        std::vector<int> kinds;               // AvatarBase::AvatarType of each, -1 without a row
+        std::vector<int> monsters;           // monster ids
+        std::vector<engine::Vec2> positions; // where each stands (800, 150 when the row has none)
+        std::vector<int> kinds;              // AvatarBase::AvatarType of each, -1 without a row
     };
     // What the battle does once the enemy list of the current wave is empty.
     enum class Next {
@@ -25,6 +30,8 @@ public:
 
     // Reads the levels of field stageId from MapInfoMgr (its current field's level count).
     void load(int stageId);
+    // The same for a given number of levels.
+    void load(int stageId, int levels);
 
     [[nodiscard]] int getCurLevelIndex() const { return _curLevelIndex; }
     [[nodiscard]] int getLastLevelIndex() const { return _lastLevelIndex; }
@@ -44,6 +51,13 @@ public:
     [[nodiscard]] Next afterWaveCleared();
     // The hero reached the next level: its first wave.
     void enterNextLevel();
+
+    // The transfer point to the stage's second field, playing its loop, added to field at point
+    // (its bottom-left); its box (a third of its width, a quarter of its height, 70 below its
+    // middle) is what the hero steps on. A layout without a size gets 150 x 200.
+    static engine::Node* addTransPoint(engine::Node* field, const engine::Vec2& point);
+    // The hero stepped onto it: the partners' health is stored and the second field loads.
+    static void enterSecondField(const std::vector<Partner*>& partners);
 
 private:
     std::vector<std::vector<Wave>> _levels;

@@ -5,6 +5,7 @@
 #include "game/frontend/SelectRaidScene.h"
 #include "game/frontend/SelectStageScene.h"
 #include "game/frontend/StartScene.h"
+#include "game/house/House.h"
 #include "game/partners/Formation.h"
 #include "game/partners/OldHouse_Partner.h"
 #include "game/frontend/Achievement.h"
@@ -20,6 +21,7 @@ void registerHubScreens() {
     SelectStageScene::registerScreen();
     SelectRaidScene::registerScreen();
     // Layers over the hub: house, partners, formation, store, tasks, achievements, daily.
+    House::registerScreen();
     OldHouse_Partner::registerScreen();
     Formation::registerScreen();
     Store::registerScreen();

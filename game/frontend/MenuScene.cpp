@@ -48,6 +48,9 @@ PointerLook lookOf(const std::string& name) {
     if (name == "newHand_OldHouseBtn") return {"newHandGuide_frame4.png", lowerLeft, {1.0f, 0.9f}, {70, -15}};
     if (name == "newHand_formationBtn") return {"newHandGuide_frame4.png", centre, {0.7f, 0.8f}, {-30, -150}};
     if (name == "newHand_fightBtn1") return {"newHandGuide_frame6.png", centre, {0.8f, 0.7f}, {-30, -130}};
+    // Left by the hero house at the end of its guide, at the foot of the screen.
+    if (name == "newHand_fightBtnFromHouse")
+        return {"newHandGuide_frame6.png", centre, {1.f, 1.f}, {10, -40}};
     return {"newHandGuide_frame4.png", lowerLeft, {1.f, 1.f}, {70, -15}};
 }
 
@@ -307,8 +310,14 @@ void MenuScene::setNewHandGuide(const std::string& name, GuideCallback callback,
     engine::RefPtr<engine::Node> keep(guide);
     auto* frame = NewHandPointer::createFrame(look.picture, look.anchor, look.scale, nullptr);
     frame->setName(name);
+    // The pointer's touch is its own: its handler takes "Panel_1" away on touch down, and the
+    // same touch must not go on to the hub button below and open the screen a second time.
+    frame->setSwallowTouches(true);
     frame->addTouchEventListener([this, callback, guide](engine::Ref*, Phase phase) {
         engine::RefPtr<MenuScene> hold(this);
+        // The callback may take the pointer away (onClickBattle does on touch up): keep it until
+        // this handler is done with it.
+        engine::RefPtr<engine::Node> holdGuide(guide);
         if (callback) callback(phase);
         // A pointer taken away while its own button was held goes once the touch is over.
         if ((phase == Phase::ENDED || phase == Phase::CANCELLED) && !guide->isVisible() && guide->getParent())

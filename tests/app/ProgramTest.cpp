@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/UserDefault.h"
+
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -142,6 +144,27 @@ TEST_F(Program, HeadlessRunsTheLaunchAndItsFramesAndExitsZero) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("120 frames"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir / "data" / "panda-hero.db")); // the store was opened and flushed
+}
+
+TEST_F(Program, TheStartScreensCornersShowOnlyTheBackdrop) {
+    // A fresh start screen: nothing but sky in the top-left corner (no stray mark, no focus frame
+    // without a widget).
+    const std::string shot = file("start.png");
+    Outcome r = run(game({"--headless", "--frames", "90", "--screenshot", shot}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    auto at = [s](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(at(x, y)[c], at(12, y)[c], 8) << "pixel " << x << "," << y;
+    SDL_FreeSurface(s);
 }
 
 TEST_F(Program, BadCommandLinesAndScriptsExitTwoWithAMessage) {
@@ -379,6 +402,42 @@ std::array<double, 3> meanColour(const std::string& png, int x0, int y0, int x1,
     return mean;
 }
 
+TEST_F(Program, ANewSlotPlaysTheTutorialAndFollowsTheHeroHouseGuideToTheFightPointer) {
+    // The tutorial stage played through, the hub's pointer into the hero house, its seven guide
+    // steps by tapping widgets; then the same data directory opened again.
+    const std::string script =
+        (fs::path(PANDA_TEST_FIXTURES) / "house/tutorial-then-house-guide.txt").string();
+    Outcome r = run(game({"--headless", "--seed", "1", "--slot", "1", "--enter-stage", "90000", "--script",
+                          script, "--dump", file("hub.json")}),
+                    300);
+    ASSERT_EQ(r.status, 0) << r.err; // every tapped widget was there
+    rapidjson::Document hub = readDump(file("hub.json"));
+    ASSERT_TRUE(hub.IsObject());
+    auto pointer = namedAt(hub["scene"], "newHand_fightBtnFromHouse");
+    ASSERT_TRUE(pointer) << "no fight pointer on the hub";
+    EXPECT_EQ(*pointer, std::make_pair(664.0, 36.0));
+    EXPECT_FALSE(namedAt(hub["scene"], "close_btn")); // the house is closed
+
+    auto readSlot = [&] {
+        auto store = engine::UserDefault::openAt((dir / "data" / engine::UserDefault::kFileName).string());
+        EXPECT_NE(store, nullptr);
+        if (!store) return std::make_pair(std::string(), -1);
+        return std::make_pair(store->getStringForKey("Save1_equips", ""),
+                              store->getIntegerForKey("Save1_NewHandGuideStep", -1));
+    };
+    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
+
+    // Opened again: the armour is worn at level 12 and the house runs no guide.
+    r = run(game(
+        {"--headless", "--open", "house", "--slot", "1", "--frames", "30", "--dump", file("house.json")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document house = readDump(file("house.json"));
+    ASSERT_TRUE(house.IsObject());
+    EXPECT_TRUE(namedAt(house["scene"], "equipItem_2"));
+    EXPECT_FALSE(namedAt(house["scene"], "newHandGuideBtn"));
+    EXPECT_EQ(readSlot(), std::make_pair(std::string("11101;92212;0;0"), 1));
+}
+
 TEST_F(Program, ASecondFieldEnteredDirectlyShowsItsFirstFieldsBackground) {
     // 1-2's second field straight from the command line against its first field: the sky and
     // bamboo band between the panels and the fighters is the same picture, not black.
@@ -448,9 +507,15 @@ TEST_F(Program, ANewGameByTapsReachesTheHubFightsAndComesBackThenContinues) {
         tutorialFight(s);
         s << "tap-widget homeBtn\nwait 60\ntap-widget poker_back1\nwait 30\ntap-widget Close_btn\nwait 300\n";
         s << "dump " << file("hub1.json") << "\n";
-        // The first day's award, then the hero house's pointer (no house yet: "not yet").
+        // The first day's award, the hero house's pointer and the house's guide (the tutorial
+        // armour worn and raised, the house closed), then the battle button.
         s << "tap-widget chkBtn\nwait 30\n";
-        s << "tap-widget newHand_heroHouseBtn\nwait 10\ntap-widget battle\nwait 10\n";
+        s << "tap-widget newHand_heroHouseBtn\nwait 30\n";
+        for (const char* w : {"bagItem_0", "bagItem_0", "equipItem_2", "btn_strong", "btn_strongMax",
+                              "Close_btn", "close_btn"})
+            s << "tap-widget " << w << "\nwait 20\n";
+        s << "dump " << file("guided.json") << "\n";
+        s << "tap-widget battle\nwait 10\n";
         s << "dump " << file("stages.json") << "\n";
         s << "tap-widget battle_btn\nwait 20\ndump " << file("combat.json")
           << "\ntap-widget tollgate_btn\nwait 150\n";
@@ -464,6 +529,7 @@ TEST_F(Program, ANewGameByTapsReachesTheHubFightsAndComesBackThenContinues) {
     ASSERT_TRUE(hub1.IsObject());
     EXPECT_TRUE(namedAt(hub1["scene"], "MenuScene"));
     EXPECT_TRUE(namedAt(hub1["scene"], "newHand_heroHouseBtn")); // step 0
+    EXPECT_TRUE(namedAt(readDump(file("guided.json"))["scene"], "newHand_fightBtnFromHouse"));
     rapidjson::Document stages = readDump(file("stages.json"));
     EXPECT_TRUE(namedAt(stages["scene"], "SelectStageScene"));
     EXPECT_EQ(dumpText(stages["scene"], "col_1") + "-" + dumpText(stages["scene"], "col_2"), "1-1");
@@ -501,10 +567,15 @@ TEST_F(Program, TheSameGameByKeysOnlyWithTheFocus) {
         s << "key Return\nwait 30\nkey Return\nwait 60\nkey Down\nwait 2\nkey Right\nwait 2\nkey "
              "Return\nwait 30\n";
         s << "key Escape\nwait 300\ndump " << file("hub1.json") << "\n";
-        // The day's award closed, the hub's pointer, then the battle button, stage selection, the
-        // combat panel.
+        // The day's award closed, the hub's pointer, the hero house's guide (the guide's button is
+        // the house's only focus: each step focuses it and presses it), then the battle button,
+        // stage selection, the combat panel.
         s << "key Escape\nwait 10\n";
-        s << "key Return\nwait 3\nkey Return\nwait 10\nkey Right\nwait 3\nkey Return\nwait 10\n";
+        s << "key Return\nwait 3\nkey Return\nwait 30\n";
+        for (int step = 1; step <= 7; ++step)
+            s << "key Return\nwait 3\nkey Return\nwait 20\n";
+        s << "dump " << file("guided.json") << "\n";
+        s << "key Right\nwait 3\nkey Return\nwait 10\n";
         s << "dump " << file("stages.json") << "\n";
         s << "key Return\nwait 3\nkey Return\nwait 20\nkey Return\nwait 3\nkey Return\nwait 150\n";
         standAndFall(s, "key H");
@@ -517,6 +588,7 @@ TEST_F(Program, TheSameGameByKeysOnlyWithTheFocus) {
     rapidjson::Document hub1 = readDump(file("hub1.json"));
     ASSERT_TRUE(hub1.IsObject());
     EXPECT_TRUE(namedAt(hub1["scene"], "newHand_heroHouseBtn"));
+    EXPECT_TRUE(namedAt(readDump(file("guided.json"))["scene"], "newHand_fightBtnFromHouse"));
     EXPECT_TRUE(namedAt(readDump(file("stages.json"))["scene"], "SelectStageScene"));
     rapidjson::Document hub2 = readDump(file("hub2.json"));
     EXPECT_TRUE(namedAt(hub2["scene"], "MenuScene"));

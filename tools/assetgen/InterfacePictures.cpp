@@ -292,14 +292,7 @@ void backdrop(cairo_t* cr, const std::string& kind) {
     }
     cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
     fillVertical(cr, h * 0.82, h, Color::hex(0x8fbf5a), Color::hex(0x5f8f3a));
-    if (kind == "start") {
-        // the title plate
-        panel(cr, 0, 0); // no-op size guard
-        cairo_save(cr);
-        cairo_translate(cr, 200, 40);
-        ribbon(cr, 400, 120, pal::kRed, "熊猫人");
-        cairo_restore(cr);
-    }
+    // The start screen's title plate is its own picture (start/logo.png) on top of this one.
     if (kind == "menu") {
         // a bamboo house on the right
         cairo_move_to(cr, 520, 300);

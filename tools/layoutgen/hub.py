@@ -358,7 +358,10 @@ def select_raid():
 # Where the first-visit guide aims: backpack entry 0, the armour place, the strengthen button,
 # the house's close button; skill 1 for the skill branch.
 ITEM0 = (484, 346)
-ITEM_STEP_X, ITEM_STEP_Y = 82, 74
+# Gold figures on the light boards (the bright gold of the top bar is for dark wood).
+PRICE = (176, 96, 0)
+PRICE_GREEN = (40, 140, 40)
+ITEM_STEP_X, ITEM_STEP_Y = 82, 70
 PAGE_ORIGIN = (440, 80)
 
 
@@ -371,7 +374,7 @@ def house_scene():
             col, row = k % 4, k // 4
             x = ITEM0[0] - PAGE_ORIGIN[0] + ITEM_STEP_X * col
             y = ITEM0[1] - PAGE_ORIGIN[1] - ITEM_STEP_Y * row
-            kids.append(image("slot%d" % n, (x, y), "ui/slot_item.png"))
+            kids.append(image("slot%d" % n, (x, y), "ui/slot_item.png", scale=0.92))
             kids.append(node("item_%d" % n, (x, y)))
         if p == 3:
             for k in range(16):
@@ -392,7 +395,7 @@ def house_scene():
     stat = []
     for i, (cap, name, change) in enumerate((("生命", "hpTxt", "hpChangeTxt"), ("攻击", "attTxt", "attackChangeTxt"),
                                              ("防御", "defTxt", "defenesChangeTxt"))):
-        x = 20 + 130 * i
+        x = 30 + 128 * i
         stat += [label(name + "Cap", (x, 200), cap, size=16),
                  text(name, (x + 36, 200), "0", size=18, color=INK, anchor=(0, 0.5)),
                  text(change, (x + 36, 180), "", size=14, color=GREEN, anchor=(0, 0.5))]
@@ -410,25 +413,27 @@ def house_scene():
         ]),
         close_button("close_btn", (755, 408)),
         *equips,
-        node("avatar", (330, 226)),
-        ui_button("title_btn", (330, 380), "purple", "title", scale=0.6),
+        node("avatar", (330, 270)),
+        # Above the hero and the title badge he wears.
+        ui_button("title_btn", (330, 399), "purple", "title", scale=0.55),
         *stat,
         *skills,
         *locks,
         text("buyskill_Text", (308, 104), "5级开放辅助技能", size=14, color=RED),
         itempage,
-        *[image("pagePoint_%d" % i, (586 + 18 * i, 70), "ui/page_dot_on.png") for i in range(4)],
+        *[image("pagePoint_%d" % i, (583 + 18 * i, 97), "ui/page_dot_on.png") for i in range(4)],
         text("buybag_Text", (610, 70), "", size=14, color=INK, visible=False),
         image("tipBg", (20, 14), "ui/panel_tooltip.png", anchor=(0, 0), size=(390, 76), scale9=True),
         text("CequipTipTxt_0", (32, 72), "", size=18, color=INK, anchor=(0, 0.5)),
         text("CequipTipTxt_1", (32, 40), "", size=15, color=WHITE, anchor=(0, 0.5), area=(370, 40), align="left"),
         ui_button("btn_strong", (500, 48), "orange", "strengthen", scale=0.85),
-        image("gold2", (470, 92), "ui/icon_gold.png", scale=0.5),
-        text("strongMoney", (488, 92), "0", size=18, color=GOLD, anchor=(0, 0.5)),
-        image("maxStrong", (500, 92), "ui/icon_star_on.png", visible=False),
+        image("gold2", (470, 81), "ui/icon_gold.png", scale=0.5),
+        text("strongMoney", (488, 81), "0", size=18, color=PRICE, anchor=(0, 0.5)),
+        image("maxStrong", (470, 81), "ui/icon_star_on.png", scale=0.5, visible=False, children=[
+            text("maxCap", (56, 24), "已满级", size=36, color=PRICE, anchor=(0, 0.5))]),
         ui_button("btn_sale", (668, 48), "red", "sell", scale=0.85),
-        image("gold3", (640, 92), "ui/icon_gold.png", scale=0.5),
-        text("saleMoney", (658, 92), "0", size=18, color=GOLD, anchor=(0, 0.5)),
+        image("gold3", (640, 81), "ui/icon_gold.png", scale=0.5),
+        text("saleMoney", (658, 81), "0", size=18, color=PRICE, anchor=(0, 0.5)),
         image("select_frame", equip_pos[1], "select_frame.png", visible=False),
         image("skill_frame", (60, 141), "select_frame2.png", visible=False),
         panel("Panel", (0, 0), (800, 480), bg=(0, 0, 0), bg_opacity=90, touchEnabled=True),
@@ -449,12 +454,12 @@ def strengthen_ui():
         text("nameTxt", (140, 318), "", size=22, color=INK, anchor=(0, 0.5)),
         text("levelTxt", (140, 286), "", size=18, color=INK, anchor=(0, 0.5)),
         label("nowCap", (30, 240), "当前", size=16),
-        text("descTxt", (90, 240), "", size=16, color=INK, anchor=(0, 0.5), area=(300, 50), align="left"),
-        label("nextCap", (30, 180), "强化后", size=16, color=GREEN),
-        text("nextLVTxt", (90, 180), "", size=16, color=GREEN, anchor=(0, 0.5), area=(300, 50), align="left"),
+        text("descTxt", (90, 240), "", size=16, color=INK, anchor=(0, 0.5)),
+        label("nextCap", (30, 180), "强化后", size=16, color=PRICE_GREEN),
+        text("nextLVTxt", (90, 180), "", size=16, color=PRICE_GREEN, anchor=(0, 0.5)),
         node("gold_Node", (w / 2, 122), [
             image("goldIcon", (-30, 0), "ui/icon_gold.png", scale=0.6),
-            text("moneyTxt", (-10, 0), "0", size=22, color=GOLD, anchor=(0, 0.5)),
+            text("moneyTxt", (-10, 0), "0", size=22, color=PRICE, anchor=(0, 0.5)),
         ]),
         ui_button("btn_strong", (347 - x0, 76 - y0), "orange", "strengthen", scale=0.9),
         ui_button("btn_strongMax", (498 - x0, 59 - y0), "orange", "strongmax", scale=0.9),
@@ -481,7 +486,7 @@ def sell_ui():
     return item_panel("Sell_UI", "出售", [ui_button("sell_btn", (200, 40), "red", "sell")], [
         label("priceCap", (120, 84), "售价", size=18),
         image("goldIcon", (180, 84), "ui/icon_gold.png", scale=0.6),
-        text("moneyTxt", (198, 84), "0", size=20, color=GOLD, anchor=(0, 0.5)),
+        text("moneyTxt", (198, 84), "0", size=20, color=PRICE, anchor=(0, 0.5)),
     ])
 
 
@@ -491,7 +496,7 @@ def buybag_ui():
         image("item", (80, 190), "battle_skill5_1.png"),
         text("tipTxt", (250, 190), "", size=16, color=INK, area=(230, 90), align="left"),
         image("gold_img", (150, 96), "ui/icon_gold.png", scale=0.6),
-        text("gold_money", (170, 96), "0", size=22, color=GOLD, anchor=(0, 0.5)),
+        text("gold_money", (170, 96), "0", size=22, color=PRICE, anchor=(0, 0.5)),
         ui_button("Buy_btn", (200, 40), "green", "buy"),
     ], close_name="Close_btn")
     return layout(screen("Buybag_UI", [dim(opacity=120), board]))

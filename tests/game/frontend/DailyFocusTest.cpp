@@ -36,7 +36,7 @@ protected:
 TEST_F(DailyFocusTest, EachScreenKeepsTheFocusAndEscapeClosesIt) {
     for (const char* screen :
          {HubScreens::kTasks, HubScreens::kDailyAward, HubScreens::kStore, HubScreens::kAchievements}) {
-        engine::Node* layer = HubScreens::open(screen, menu);
+        engine::RefPtr<engine::Node> layer(HubScreens::open(screen, menu));
         ASSERT_NE(layer, nullptr) << screen;
         frames(1);
         const auto names = candidateNames();

@@ -3,11 +3,14 @@
 // once a day with the raid refill, and a clock set back paying nothing.
 #include "game/frontend/MenuScene.h"
 
+#include <map>
+
 #include "engine/core/Layer.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/storage/UserDefault.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/frontend/FrontendFixture.h"
+#include "game/house/House.h"
 #include "game/ui/CenterMsg.h"
 
 namespace {
@@ -78,18 +81,32 @@ TEST_F(MenuSceneTest, PointersByStep) {
     m = open();
     EXPECT_EQ(pointerName(m), "newHand_fightBtn1");
     EXPECT_EQ(dailyOpened, 2);
+    // Its tap leads to the stage selection; the pointer goes while its own handler runs.
+    HubScreens::add({HubScreens::kStages, nullptr, [] {
+                         auto* s = engine::Scene::create();
+                         s->setName("stagesStandIn");
+                         return s;
+                     }});
+    ASSERT_TRUE(tap("newHand_fightBtn1"));
+    EXPECT_EQ(m->getNewHandGuide(), nullptr);
+    frames(1);
+    EXPECT_EQ(running()->getName(), "stagesStandIn");
 }
 
 TEST_F(MenuSceneTest, TouchingAHubButtonTakesThePointerAway) {
     MenuScene* m = open();
     ASSERT_NE(m->getNewHandGuide(), nullptr);
-    // The pointer's own button: gone, and the house (not registered here) says "not yet".
+    // The pointer's own button: gone, and the hero house opens, once (the button under the
+    // pointer hears the same touch).
     ASSERT_TRUE(tap("newHand_heroHouseBtn"));
     EXPECT_EQ(m->getNewHandGuide(), nullptr);
-    bool notYet = false;
+    int houses = 0;
     for (engine::Node* c : m->getChildren())
-        notYet |= dynamic_cast<CenterMsg*>(c) != nullptr;
-    EXPECT_TRUE(notYet);
+        if (dynamic_cast<House*>(c)) {
+            ++houses;
+            c->removeFromParent();
+        }
+    EXPECT_EQ(houses, 1);
 
     // Another hub button takes a pointer away too; the hero house can put one up on the menu.
     m->setNewHandGuide("newHand_fightBtnFromHouse", m->widget("battle"));
@@ -107,6 +124,48 @@ TEST_F(MenuSceneTest, TouchingAHubButtonTakesThePointerAway) {
     ASSERT_TRUE(tap("newHand_fightBtnFromHouse"));
     frames(1);
     EXPECT_EQ(running()->getName(), "stagesStandIn");
+}
+
+TEST_F(MenuSceneTest, ATapOnAPointerOpensItsScreenOnce) {
+    // Each pointer lies over its hub button; the tap must reach the pointer only, not the
+    // button below it as well.
+    std::map<std::string, int> opened;
+    for (const char* name : {HubScreens::kHeroHouse, HubScreens::kPartnerHouse, HubScreens::kFormation}) {
+        HubScreens::add({name,
+                         [&opened, name] {
+                             ++opened[name];
+                             auto* l = engine::Layer::create();
+                             l->setName(std::string(name) + "StandIn");
+                             return l;
+                         },
+                         nullptr, 500});
+    }
+    struct Case {
+        int step;
+        const char* pointer;
+        const char* screen;
+    };
+    for (const Case& c : {Case{0, "newHand_heroHouseBtn", HubScreens::kHeroHouse},
+                          Case{4, "newHand_OldHouseBtn", HubScreens::kPartnerHouse},
+                          Case{4, "newHand_formationBtn", HubScreens::kFormation}}) {
+        SCOPED_TRACE(c.pointer);
+        opened.clear();
+        setStep(c.step);
+        MenuScene* m = open();
+        if (std::string(c.pointer) == "newHand_OldHouseBtn")
+            engine::NotificationCenter::getInstance()->postNotification("newHandGuideForPartners");
+        else if (std::string(c.pointer) == "newHand_formationBtn")
+            m->setNewHandGuide(c.pointer, m->widget("setFighting"));
+        ASSERT_EQ(pointerName(m), c.pointer);
+        ASSERT_TRUE(tap(c.pointer));
+        frames(2);
+        EXPECT_EQ(opened[c.screen], 1);
+        int copies = 0;
+        for (engine::Node* child : m->getChildren())
+            copies += child->getName() == std::string(c.screen) + "StandIn";
+        EXPECT_EQ(copies, 1);
+        EXPECT_EQ(m->getNewHandGuide(), nullptr);
+    }
 }
 
 TEST_F(MenuSceneTest, PartnerPointerAndTutorialGift) {
