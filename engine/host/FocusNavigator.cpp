@@ -45,6 +45,8 @@ public:
     Node* back = nullptr; // nodes below the owner; checked before use
     Node* start = nullptr;
     FocusNavigator::EdgeHandler edge;
+    FocusNavigator::EdgeHandler grid;
+    FocusNavigator::WheelHandler wheel;
 
 private:
     FocusSettings() : Component(kComponentName) {}
@@ -134,6 +136,14 @@ void FocusNavigator::setBackWidget(Node* screen, Node* widget) {
 
 void FocusNavigator::setEdgeHandler(Node* screen, EdgeHandler handler) {
     if (auto* s = FocusSettings::of(screen, true)) s->edge = std::move(handler);
+}
+
+void FocusNavigator::setGridHandler(Node* screen, EdgeHandler handler) {
+    if (auto* s = FocusSettings::of(screen, true)) s->grid = std::move(handler);
+}
+
+void FocusNavigator::setWheelHandler(Node* screen, WheelHandler handler) {
+    if (auto* s = FocusSettings::of(screen, true)) s->wheel = std::move(handler);
 }
 
 void FocusNavigator::setDefaultWidget(Node* screen, Node* widget) {
@@ -252,6 +262,17 @@ void FocusNavigator::move(Direction direction, const std::vector<Node*>& list) {
         }
         setFocused(first);
         return;
+    }
+    for (Node* n = current; n; n = n->getParent()) {
+        auto* s = FocusSettings::of(n, false);
+        if (s && s->grid) {
+            RefPtr<Node> keep(current);
+            if (Node* next = s->grid(current, direction)) {
+                setFocused(next);
+                return;
+            }
+            break;
+        }
     }
     if (Node* next = nearest(list, current, direction)) {
         setFocused(next);
@@ -386,6 +407,20 @@ void FocusNavigator::releaseAll() {
     _held.clear();
     for (const auto& [input, h] : held)
         Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(h.touchId, h.point);
+}
+
+bool FocusNavigator::wheel(int steps) {
+    if (steps == 0) return false;
+    const std::vector<Node*> order = aboveTopBlocker(_frame.get());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* s = FocusSettings::of(*it, false);
+        if (!s || !s->wheel || !shownInScene(*it)) continue;
+        RefPtr<Node> keep(*it);
+        WheelHandler handler = s->wheel; // it may replace itself
+        handler(steps);
+        return true;
+    }
+    return false;
 }
 
 void FocusNavigator::hover(const Vec2& p) {

@@ -69,6 +69,14 @@ public:
     static void setBackWidget(Node* screen, Node* widget);
     // Focus leaving a grid of screen at an edge asks handler.
     static void setEdgeHandler(Node* screen, EdgeHandler handler);
+    // A grid that walks its own places: every direction inside screen asks handler first (a
+    // backpack's places in rows and columns, page to page at its sides); null lets the nearest
+    // candidate that way take the focus as usual.
+    static void setGridHandler(Node* screen, EdgeHandler handler);
+    // The mouse wheel over the screen (steps > 0 away from the user, < 0 towards): the handler of
+    // the top-most shown screen that has one is called (a backpack turning its pages).
+    using WheelHandler = std::function<void(int steps)>;
+    static void setWheelHandler(Node* screen, WheelHandler handler);
     // The widget the focus starts on while focus is inside screen (the screen's main button).
     static void setDefaultWidget(Node* screen, Node* widget);
     // Makes node a blocker: what is drawn before it cannot be focused while it is shown.
@@ -84,6 +92,8 @@ public:
     bool repeat(const std::string& input, const KeyBindings& bindings);
     // The mouse pointer at a design point (not pressed).
     void hover(const Vec2& designPoint);
+    // The mouse wheel turned by steps; true when a screen's wheel handler took it.
+    bool wheel(int steps);
     // Every frame: the frame follows the focused widget (and is not shown on a screen played
     // directly).
     void update(const KeyBindings& bindings);

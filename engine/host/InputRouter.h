@@ -66,6 +66,8 @@ public:
     [[nodiscard]] FocusNavigator& focus() { return _focus; }
     // The mouse pointer over a design point, no button held: the hover highlight.
     void hover(const Vec2& designPoint) { _focus.hover(designPoint); }
+    // The mouse wheel: steps away from the user are positive.
+    bool wheel(int steps) { return _focus.wheel(steps); }
     // A held key repeating: only the focus moves on (presses never repeat).
     bool repeat(const std::string& input) { return _focus.repeat(input, _bindings); }
     // Every frame: the focus frame follows its widget.

@@ -229,6 +229,13 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
         touchAt(static_cast<int>(InputRecorder::Touch::Moved), kMouseTouchId,
                 windowPointToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
+    case SDL_MOUSEWHEEL: {
+        // The top screen's wheel handler (a backpack's pages); flipped wheels count the same way.
+        int steps = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        if (_router && steps != 0) _router->wheel(steps);
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
         _mouseDown = false;

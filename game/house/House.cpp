@@ -7,6 +7,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/host/FocusNavigator.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -176,6 +177,7 @@ void House::buildPanels() {
         }
     }
     updatePagePoints();
+    bindKeysAndWheel();
 
     // The strengthen animation waits under the panel's "effect" node until a strengthening plays it.
     if (engine::Node* holder = OverlayUI::node(_strengthenPanel, "effect")) {
@@ -249,6 +251,55 @@ void House::updatePagePoints() {
     for (int i = 0; i < HouseRules::kPages; ++i)
         OverlayUI::setPicture(_root, "pagePoint_" + std::to_string(i),
                               i == current ? "ui/page_dot_on.png" : "ui/page_dot_off.png");
+}
+
+void House::bindKeysAndWheel() {
+    using engine::FocusNavigator;
+    // Escape closes the house (or, inside a panel, that panel's close button).
+    FocusNavigator::setBackWidget(this, OverlayUI::widget(_root, "close_btn"));
+    if (!_pages) return;
+    // The backpack is a grid of four by four places a page: the arrows walk it, and at its left
+    // and right sides the focus goes on to the neighbouring page.
+    FocusNavigator::setGridHandler(
+        _pages, [this](engine::Node* from, FocusNavigator::Direction d) -> engine::Node* {
+            int place = -1;
+            for (int i = 0; i < HouseRules::kBackpackPlaces; ++i)
+                if (_bagButtons[i] == from) place = i;
+            if (place < 0) return nullptr;
+            const int col = place % 4, row = place % HouseRules::kPlacesPerPage / 4,
+                      page = HouseRules::pageOfPlace(place);
+            const int first = page * HouseRules::kPlacesPerPage;
+            switch (d) {
+            case FocusNavigator::Direction::Right:
+                if (col < 3) return getBackpackButton(place + 1);
+                if (page + 1 < HouseRules::kPages && getBackpackButton(first + HouseRules::kPlacesPerPage)) {
+                    showPage(page + 1);
+                    engine::Node* same = getBackpackButton(first + HouseRules::kPlacesPerPage + row * 4);
+                    return same ? same : getBackpackButton(first + HouseRules::kPlacesPerPage);
+                }
+                return nullptr;
+            case FocusNavigator::Direction::Left:
+                if (col > 0) return getBackpackButton(place - 1);
+                if (page > 0) {
+                    showPage(page - 1);
+                    return getBackpackButton(first - HouseRules::kPlacesPerPage + row * 4 + 3);
+                }
+                return nullptr;
+            case FocusNavigator::Direction::Up:
+                return row > 0 ? getBackpackButton(place - 4) : nullptr;
+            case FocusNavigator::Direction::Down:
+                return row < 3 ? getBackpackButton(place + 4) : nullptr;
+            }
+            return nullptr;
+        });
+    // The wheel turns the pages: towards the user the next one.
+    FocusNavigator::setWheelHandler(_pages, [this](int steps) { turnToPage(getCurrentPage() - steps); });
+}
+
+void House::showPage(int page) {
+    if (!_pages) return;
+    _pages->setCurrentPageIndex(std::clamp(page, 0, HouseRules::kPages - 1));
+    updatePagePoints();
 }
 
 int House::getCurrentPage() const {

@@ -113,8 +113,9 @@ public:
     [[nodiscard]] engine::ui::Button* getBackpackButton(int place) const;
     [[nodiscard]] engine::ui::Button* getEquipButton(int place) const;
     [[nodiscard]] int getCurrentPage() const;
-    // Turns the backpack to a page (0 to 3), sliding.
+    // Turns the backpack to a page (0 to 3), sliding; showPage jumps there.
     void turnToPage(int page);
+    void showPage(int page);
 
     bool onTouchBegan(engine::Touch*, engine::Event*) override { return true; }
 
@@ -128,6 +129,8 @@ private:
     void bindMainWidgets();
     void bindPanelWidgets();
     void bindSkills();
+    // The focus navigation without a mouse (a grid over the backpack) and the mouse wheel.
+    void bindKeysAndWheel();
     void hideSelectionWidgets();
     void hideSelectionFrames();
     void showSelectFrameAt(engine::Node* target);

@@ -237,3 +237,29 @@ TEST(WindowMemoryTest, ParsesWhatItWritesAndShrugsOffDamage) {
 }
 
 } // namespace
+
+TEST_F(FocusNavigatorTest, AGridHandlerIsAskedFirstAndTheWheelGoesToTheTopScreen) {
+    auto* grid = Node::create();
+    scene->addChild(grid);
+    button("g0", 100, 240, grid);
+    button("g1", 200, 240, grid);
+    button("near", 130, 240); // nearer to the right of g0 than g1, but the grid decides
+    FocusNavigator::setGridHandler(grid, [&](Node* from, FocusNavigator::Direction d) -> Node* {
+        if (from->getName() == "g0" && d == FocusNavigator::Direction::Right)
+            return grid->getChildByName("g1");
+        return nullptr; // the usual nearest candidate
+    });
+    input.focus().setFocused(grid->getChildByName("g0"));
+    key("Right");
+    EXPECT_EQ(focused(), "g1");
+    key("Left");
+    EXPECT_EQ(focused(), "near");
+
+    int turned = 0;
+    FocusNavigator::setWheelHandler(grid, [&](int steps) { turned += steps; });
+    EXPECT_TRUE(input.wheel(-2));
+    EXPECT_EQ(turned, -2);
+    grid->setVisible(false); // a hidden screen hears no wheel
+    EXPECT_FALSE(input.wheel(1));
+    EXPECT_EQ(turned, -2);
+}

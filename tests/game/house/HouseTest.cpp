@@ -2,6 +2,7 @@
 // comparison, the pages, the glow, closing, and stored lists that hold what the catalogue lacks.
 #include "HouseTestBed.h"
 
+#include "engine/host/InputRouter.h"
 #include "engine/ui/PageView.h"
 #include "game/actors/Player.h"
 
@@ -203,4 +204,47 @@ TEST_F(HouseTest, StoredListsWithUnknownIdsOrTooManyEntriesShowTheKnownOnesAndKe
     EXPECT_EQ(profile->getBackPack().size(), before);
     const std::vector<int> after = profile->getBackPack();
     EXPECT_EQ(std::count(after.begin(), after.end(), 77777), 1);
+}
+
+TEST_F(HouseTest, WithoutAMouseTheArrowsWalkTheBackpackAndTheWheelTurnsItsPages) {
+    std::vector<int> bag(20, 11101);
+    bag[17] = 12102;
+    setBackpack(bag);
+    open();
+    engine::InputRouter input;
+    auto key = [&](const std::string& k) {
+        input.press(k);
+        input.release(k);
+        frames(1);
+    };
+    input.focus().setFocused(house->getBackpackButton(2));
+    key("Right");
+    EXPECT_EQ(input.focus().getFocused(), house->getBackpackButton(3));
+    key("Down");
+    EXPECT_EQ(input.focus().getFocused(), house->getBackpackButton(7));
+    key("Up");
+    key("Right"); // past the page's right side: the same row of the next page
+    EXPECT_EQ(house->getCurrentPage(), 1);
+    EXPECT_EQ(input.focus().getFocused(), house->getBackpackButton(16));
+    key("Right");
+    ASSERT_EQ(input.focus().getFocused(), house->getBackpackButton(17));
+    key("Return"); // selects
+    EXPECT_EQ(house->getSelectIndex(), 17);
+    key("Return"); // wears
+    EXPECT_EQ(profile->getEquips()[1], 12102);
+    input.focus().setFocused(house->getBackpackButton(16));
+    key("Left"); // back to the first page's right side
+    EXPECT_EQ(house->getCurrentPage(), 0);
+    EXPECT_EQ(input.focus().getFocused(), house->getBackpackButton(3));
+
+    EXPECT_TRUE(input.wheel(-1)); // towards the user: the next page
+    frames(30);
+    EXPECT_EQ(house->getCurrentPage(), 1);
+    input.wheel(1);
+    frames(30);
+    EXPECT_EQ(house->getCurrentPage(), 0);
+
+    engine::RefPtr<House> held(house);
+    key("Escape"); // closes the house
+    EXPECT_EQ(house->getParent(), nullptr);
 }
