@@ -41,9 +41,10 @@ public:
     ~AvatarBase() override;
 
     // ---- what every kind does its own way ----
-    virtual void attack() = 0;
-    virtual void skill01() = 0;
-    virtual void skill02() = 0;
+    // A partner's or monster's attacks 1, 2 and 3 (playAttack); the hero has its own.
+    virtual void attack() { playAttack(1); }
+    virtual void skill01() { playAttack(2); }
+    virtual void skill02() { playAttack(3); }
     virtual void beHit(int damage) = 0;
 
     // ---- the same in every kind ----
@@ -232,7 +233,10 @@ protected:
     // Plays an animation on the body (all layers for the hero).
     virtual void playAnimation(const std::string& name);
     // What the kind adds to the common handling of an animation's end and of a frame event.
-    virtual void onAnimationCompleted(const std::string& /*animation*/) {}
+    // The pangolin's sprint ends with the animation that started it.
+    virtual void onAnimationCompleted(const std::string& /*animation*/) {
+        if (_partnerID == kPangolin) unschedule(kSprintKey);
+    }
     virtual void resolveFrameEvent(const std::string& /*eventName*/) {}
 
     // Shows -value as a damage number ("effect/battle_num1" for critical hits, else "battle_num2"),

@@ -160,18 +160,6 @@ void Monster::onWalk() {
     AvatarBase::onWalk();
 }
 
-void Monster::attack() {
-    playAttack(1);
-}
-
-void Monster::skill01() {
-    playAttack(2);
-}
-
-void Monster::skill02() {
-    playAttack(3);
-}
-
 void Monster::beHit(int damage) {
     engine::RefPtr<Monster> keep(this);
     _health = static_cast<int>(_health - damage * ((100 - _defenceValue) / 100.0));
@@ -217,10 +205,6 @@ void Monster::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& oppo
     _hero.reset(hero);
     _opponents.assign(opponents.begin(), opponents.end());
     _allies.assign(allies.begin(), allies.end());
-}
-
-void Monster::onAnimationCompleted(const std::string& /*animation*/) {
-    if (_partnerID == 31) unschedule(kSprintKey);
 }
 
 AvatarBase::AttackStyle Monster::attackStyle() const {

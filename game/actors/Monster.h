@@ -33,9 +33,6 @@ public:
     bool initWithPlayerType(int monsterId);
     bool initWithData(int monsterId, const Row& monsterRow, const Row& strength, const Row& partnerRow);
 
-    void attack() override;
-    void skill01() override;
-    void skill02() override;
     void beHit(int damage) override;
     // A hit shown as three numbers near a third of the damage after defence each (x1.5 when
     // critical); the health lost is their sum.
@@ -76,7 +73,6 @@ protected:
     void onWalk() override;
     void resolveFrameEvent(const std::string& eventName) override { resolveAttackFrame(eventName); }
     [[nodiscard]] AttackStyle attackStyle() const override;
-    void onAnimationCompleted(const std::string& animation) override;
     // The heal of attack kind 3: itself when no hero is stored, else every living ally.
     void healSide() override;
     // The partners, then the hero, through attackActionHandler.

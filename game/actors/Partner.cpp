@@ -92,18 +92,6 @@ void Partner::installEntryActions() {
     });
 }
 
-void Partner::attack() {
-    playAttack(1);
-}
-
-void Partner::skill01() {
-    playAttack(2);
-}
-
-void Partner::skill02() {
-    playAttack(3);
-}
-
 void Partner::beHit(int damage) {
     engine::RefPtr<Partner> keep(this);
     _health = static_cast<int>(_health - damage * ((100 - _defenceValue) / 100.0));
@@ -128,10 +116,6 @@ void Partner::setBattleLists(AvatarBase* hero, const std::vector<Partner*>& team
     _hero.reset(hero);
     _team.assign(team.begin(), team.end());
     _enemies.assign(enemies.begin(), enemies.end());
-}
-
-void Partner::onAnimationCompleted(const std::string& /*animation*/) {
-    if (_partnerID == 31) unschedule(kSprintKey);
 }
 
 AvatarBase::AttackStyle Partner::attackStyle() const {

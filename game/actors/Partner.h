@@ -36,9 +36,6 @@ public:
     bool initWithPlayerType(int id, int level);
     bool initWithData(int id, const Row& partnerRow, int blood, int attack, int defence);
 
-    void attack() override;
-    void skill01() override;
-    void skill02() override;
     void beHit(int damage) override;
     // The pangolin partner's sprint tick while its attack 2 runs: the monsters in its path.
     void pangolinSprint(float dt) override;
@@ -63,7 +60,6 @@ protected:
     [[nodiscard]] AttackStyle attackStyle() const override;
     // The heal of attack kind 3: itself when no hero is stored, else the living hero and team.
     void healSide() override;
-    void onAnimationCompleted(const std::string& animation) override;
     // The monsters in the box (a stab reaches all), with the creature's critical chance.
     void hitStep(int kind, const std::string& action, int damage, float duration, float lunge,
                  float push) override;
