@@ -15,6 +15,13 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.drinkEvery = 60;
     p.stickReach = 80.f;
     p.collectLoot = true;
+    // Enemies walk in from the right edge: wait for them short of it instead of being pinned
+    // against it. Backing off from a crowd when hurt is off (0): in the seeded run it lost 1-2,
+    // since the crowd follows and hits the hero's back (try e.g. 45 % with 2 within 220).
+    p.holdLineX = 680.f;
+    p.retreatBelow = 0.f;
+    p.crowd = 2;
+    p.crowdRadius = 220.f;
     // Menus and overlays: one tap every 12 frames (a fifth of a second), as a quick player.
     p.tapEvery = 12;
     p.alwaysTap = {"Tap",       "touchBtn", "skillBtn", "enter_btn", "box_enter", "poker_back1",

@@ -17,6 +17,10 @@ struct AutoplayPolicy {
     int drinkEvery = 0;              // frames between two drinks
     float stickReach = 0;            // how far the finger drags the joystick from its origin
     bool collectLoot = true;         // walk over what is left on the ground before walking on
+    float holdLineX = 0;             // with enemies about, the hero goes no further right (they come to it)
+    float retreatBelow = 0;          // health percentage under which the hero backs off from a crowd
+    int crowd = 0;                   // this many enemies within crowdRadius make a crowd
+    float crowdRadius = 0;
     // --- every screen ---
     int tapEvery = 0; // frames between two taps on a menu or an overlay
     // Pressed whenever shown, first match first: dialogues, pointers, the revive offer, a joining

@@ -290,7 +290,28 @@ void Autoplayer::battle(const SceneView& v) {
     }
     if (target) {
         const float dx = target->anchor.x - hero.x, dy = target->anchor.y - hero.y;
-        if (std::abs(dx) > _policy.engageReachX || std::abs(dy) > _policy.engageReachY) {
+        // Hurt and crowded: back off to the left, away from where they come from.
+        const SeenNode* hpBar = v.find("hpProgress");
+        const float health = hpBar && hpBar->fill >= 0.f ? hpBar->fill : 100.f;
+        int near = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].type == "Monster" &&
+                (all[i].parent < 0 || all[static_cast<size_t>(all[i].parent)].type != "Background")) {
+                const float ex = all[i].anchor.x - hero.x, ey = all[i].anchor.y - hero.y;
+                if (ex * ex + ey * ey < _policy.crowdRadius * _policy.crowdRadius &&
+                    all[i].animation.find("death") == std::string::npos)
+                    ++near;
+            }
+        if (health < _policy.retreatBelow && near >= _policy.crowd && hero.x > 120.f) {
+            stickTowards(engine::Vec2(-1.f, dy > 0.f ? -0.4f : 0.4f));
+            return;
+        }
+        const bool pastLine = dx > 0.f && hero.x >= _policy.holdLineX;
+        if (pastLine && std::abs(dy) > _policy.engageReachY) {
+            stickTowards(engine::Vec2(0.f, dy));
+            return;
+        }
+        if (!pastLine && (std::abs(dx) > _policy.engageReachX || std::abs(dy) > _policy.engageReachY)) {
             stickTowards(engine::Vec2(std::abs(dx) > _policy.engageReachX * 0.5f ? dx : 0.f,
                                       std::abs(dy) > _policy.engageReachY * 0.5f ? dy : 0.f));
             return;
