@@ -244,7 +244,6 @@ public:
     // Item boxes that fell in this field.
     [[nodiscard]] int getItemDropCount() const { return _loot->getItemDropCount(); }
     [[nodiscard]] int getPartnerPortraitCount() const { return _hud->getPortraitCount(); }
-    [[nodiscard]] const engine::Rect& getButtonsArea() const { return _hud->getButtonsArea(); }
 
 protected:
     BattleScene() = default;

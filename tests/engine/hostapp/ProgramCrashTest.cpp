@@ -96,23 +96,15 @@ protected:
 
     program::Run game(const fs::path& data, std::vector<std::string> env = {}) const {
         program::Run r;
-        r.args = {program::kProgram.string(),
-                  "--headless",
-                  "--data-dir",
-                  data.string(),
-                  "--seed",
-                  "3",
+        r.args = {program::kProgram.string(), "--headless", "--data-dir", data.string(), "--seed", "3",
                   // One calendar time for every run: the menu's day entries then match across runs.
-                  "--clock",
-                  "2027-01-02 13:00",
-                  "--slot",
-                  "1",
-                  "--enter-stage",
-                  "10100",
-                  "--script",
+                  "--clock", "2027-01-02 13:00", "--slot", "1", "--enter-stage", "10100", "--script",
                   (dir / "win.txt").string()};
         r.env = std::move(env);
         r.errFile = data / "stderr.txt";
+        // A loaded machine (the whole suite in parallel on a few cores) runs these slowly; the
+        // runner's own kill at its deadline must not stand in for the kill at a write.
+        r.timeoutSeconds = 400;
         return r;
     }
     // A fresh data directory holding the saved slot the fight starts from.
@@ -190,13 +182,34 @@ TEST_F(ProgramCrash, KilledAtEveryWriteOfAWonFightAndItsRewardsTheSaveHoldsWhole
     auto worker = [&] {
         for (size_t i; (i = next++) < points.size();) {
             const fs::path data = freshData("kill" + std::to_string(i));
+            // Traced too: the trace then shows where the program died.
+            const fs::path trace = data / "trace.txt";
             program::Outcome r =
-                program::run(game(data, {"PANDA_HERO_STORE_KILL_AT=" + std::to_string(points[i].number)}));
+                program::run(game(data, {"PANDA_HERO_STORE_KILL_AT=" + std::to_string(points[i].number),
+                                         "PANDA_HERO_STORE_TRACE=" + trace.string()}));
             const fs::path db = data / UserDefault::kFileName;
+            const std::vector<Point> reached = readTrace(trace);
             std::lock_guard<std::mutex> g(lock);
+            const std::string at = "point " + std::to_string(points[i].number);
+            if (r.timedOut) {
+                problems.push_back(at + ": the program did not finish in time (not a kill at the write)");
+                continue;
+            }
             if (r.signal != SIGKILL) {
-                problems.push_back("point " + std::to_string(points[i].number) + ": not killed (status " +
-                                   std::to_string(r.status) + ")");
+                problems.push_back(at + ": not killed (status " + std::to_string(r.status) + ")");
+                continue;
+            }
+            // Killed at the write it names: every earlier write done, the same ones as the
+            // traced run.
+            const long long last = reached.empty() ? 0 : reached.back().number;
+            const bool sameWrites =
+                reached.size() == i && std::equal(reached.begin(), reached.end(), points.begin(),
+                                                  [](const Point& a, const Point& b) {
+                                                      return a.number == b.number && a.what == b.what &&
+                                                             a.key == b.key;
+                                                  });
+            if (!sameWrites) {
+                problems.push_back(at + ": killed after write " + std::to_string(last) + " of the run");
                 continue;
             }
             if (!UserDefault::openAt(db.string())->quickCheck())
