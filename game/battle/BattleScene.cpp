@@ -5,16 +5,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/MoveTo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsContactListener.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/UserDefault.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Slider.h"
@@ -36,13 +33,11 @@
 #include "game/battle/LootField.h"
 #include "game/battle/LootItem.h"
 #include "game/battle/MapInfoMgr.h"
+#include "game/battle/PartnerSquad.h"
 #include "game/battle/PauseLayer.h"
 #include "game/battle/ResurrectLayer.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/StageId.h"
-#include "game/partners/PartnerData.h"
-#include "game/partners/PartnerInfoManager.h"
-#include "game/partners/ProfileFormation.h"
 #include "game/profile/PlayerInfoMgr.h"
 #include "game/ui/CenterMsg.h"
 
@@ -56,8 +51,6 @@ constexpr const char* kLootLaterKey = "getAllLootLater";
 engine::Director* director() {
     return engine::Director::getInstance();
 }
-
-const Vec2 kPlaceOffsets[9] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
 template <class T> std::vector<T*> rawList(const std::vector<engine::RefPtr<T>>& list) {
     std::vector<T*> out;
@@ -208,47 +201,9 @@ void BattleScene::addRoles() {
 }
 
 void BattleScene::addPartners() {
-    auto* partnerInfo = PartnerInfoManager::getInstance();
-    const engine::Rect visible = director()->getVisibleRect();
-    const bool firstField = StageId(_stageId).isFirstField();
-    // Only partners that exist, are unlocked and fit the capacity fight; the rest is logged.
-    auto formation = ProfileFormation::read("BattleScene").places;
-    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByName(_uiRoot, "partnerUI") : nullptr;
-    int n = 0;
-    for (size_t i = 0; i < formation.size(); ++i) {
-        const int id = formation[i];
-        if (id <= 0) continue;
-        Partner* partner = Partner::create(id, partnerInfo->getPartnerLv(id));
-        if (!partner) continue;
-        const Vec2 place = kPlaceOffsets[i % 9];
-        partner->setFormationOffset(place * 70.f);
-        partner->setPosition(Vec2(-100.f, visible.getMinY() + place.y * visible.size.height * 0.5f));
-        if (!firstField) partner->setHealth(partnerInfo->getPartnerHp(id));
-        if (partner->getHealth() > 0) {
-            addChild(partner, 10);
-            _partners.emplace_back(partner);
-        }
-        if (n < 5)
-            _hud->addPortrait(partnerUI, ++n, *partner,
-                              [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
-    }
-    _hud->hidePortraitsAfter(partnerUI, n);
-
-    // The most partners ever taken into a battle.
-    auto* store = engine::UserDefault::getInstance();
-    const std::string key = PlayerInfoMgr::getInstance()->getSaveFileStr("addPartnerBigestNum");
-    int best = store->getIntegerForKey(key.c_str(), 0);
-    if (best >= 0 && best < n) store->setIntegerForKey(key.c_str(), n);
-
-    // Partner 51's passive: everyone's defence grows by its strength.
-    bool has51 = std::any_of(_partners.begin(), _partners.end(),
-                             [](const auto& p) { return p->getPartnerID() == 51; });
-    if (has51) {
-        int bonus = std::atoi(PartnerData::getInstance()->getPartnerInfo(51)["Strength2"].c_str());
-        if (_hero) _hero->setDefenceValue(_hero->getDefenceValue() + bonus);
-        for (auto& p : _partners)
-            p->setDefenceValue(p->getDefenceValue() + bonus);
-    }
+    _partners = PartnerSquad::build(this, *_hud, _uiRoot, StageId(_stageId).isFirstField(),
+                                    [this](engine::Ref* s, TouchType t) { addHPClick(s, t); });
+    PartnerSquad::strengthen(_hero, _partners);
 }
 
 bool BattleScene::closeAidBtn() {
@@ -790,9 +745,7 @@ void BattleScene::addOnePartner(int partnerId) {
     Partner* partner = ResurrectLayer::revivePartner(this, _hero->getPosition(), partnerId, partnerUI);
     if (!partner) return;
     partner->setTag(1);
-    const auto formation = PlayerInfoMgr::getInstance()->getPartnerFormation();
-    for (size_t i = 0; i < formation.size() && i < 9; ++i)
-        if (formation[i] == partnerId) partner->setFormationOffset(kPlaceOffsets[i] * 70.f);
+    PartnerSquad::placeRevived(*partner);
     _partners.emplace_back(partner);
     setPartnerPortraitGrey(partner, false);
 }
