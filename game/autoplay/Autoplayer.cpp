@@ -46,6 +46,35 @@ int Autoplayer::nextStage(const ProfileSnapshot& s, bool playRaids) {
     return 0;
 }
 
+namespace {
+// How good a piece is, read from its id (tier, kind, quality, strengthening level: 5 digits).
+int pieceValue(int id) {
+    return (id / 10000) * 1000 + (id / 100 % 10) * 100 + id % 100;
+}
+int pieceKind(int id) {
+    return id / 1000 % 10;
+}
+} // namespace
+
+int Autoplayer::betterPiece(const ProfileSnapshot& s) {
+    int place = 0, best = -1, bestGain = 0;
+    for (int id : s.backpack) {
+        if (id == 0) continue;
+        const bool equipment = id >= 10000 && id <= 99999 && pieceKind(id) >= 1 && pieceKind(id) <= 4;
+        if (equipment) {
+            const int kind = pieceKind(id);
+            const int worn = kind - 1 < static_cast<int>(s.equips.size()) ? s.equips[kind - 1] : 0;
+            const int gain = pieceValue(id) - (worn ? pieceValue(worn) : 0);
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = place;
+            }
+        }
+        ++place;
+    }
+    return best;
+}
+
 AutoplayReport Autoplayer::report() const {
     AutoplayReport r = _report;
     r.summary.playSeconds = static_cast<double>(_frame) * kFrameSeconds;
@@ -59,13 +88,15 @@ Autoplayer::Screen Autoplayer::classify(const SceneView& v) const {
     if (t == "BattleScene") return Screen::Battle;
     if (t == "LoadBattleScene") return Screen::Loading;
     if (t == "StartScene") return Screen::Start;
-    if (t == "MenuScene") return Screen::Menu;
+    if (t == "MenuScene") return v.ofType("House").empty() ? Screen::Menu : Screen::HubLayer;
     if (t == "SelectStageScene") return Screen::Stages;
     if (t == "SelectRaidScene") return Screen::Raids;
     return Screen::Unknown;
 }
 
 void Autoplayer::tap(const SeenNode& n) {
+    engine::log("autoplay: frame %lld taps %s at %.0f,%.0f", _frame, n.name.c_str(),
+                static_cast<double>(n.centre.x), static_cast<double>(n.centre.y));
     _input.touchBegan(kTapTouchId, n.centre);
     _input.touchEnded(kTapTouchId, n.centre);
     _nextTap = _frame + _policy.tapEvery;
@@ -393,6 +424,13 @@ void Autoplayer::startScreen(const SceneView& v) {
 
 void Autoplayer::menu(const SceneView& v) {
     if (overlays(v, true) || _frame < _nextTap) return;
+    // Better gear in the backpack: to the hero house to wear it (a few visits between battles).
+    if (_houseVisits < 3 && betterPiece(GameView::read()) >= 0)
+        if (const SeenNode* h = v.findTappable("heroHouse")) {
+            ++_houseVisits;
+            _wearPlace = -1;
+            return tap(*h);
+        }
     if (const SeenNode* b = v.findTappable("battle")) tap(*b);
 }
 
@@ -434,6 +472,19 @@ void Autoplayer::raids(const SceneView& v) {
     if (const SeenNode* go = v.findTappable("battle_btn")) return tap(*go);
 }
 
+// The hero house: wear the best piece that beats the worn one (tap it, tap it again), then leave.
+void Autoplayer::house(const SceneView& v) {
+    if (_frame < _nextTap || overlays(v, false)) return; // its first-visit pointers first
+    const int place = betterPiece(GameView::read());
+    if (place >= 0) {
+        if (const SeenNode* item = v.findTappable("bagItem_" + std::to_string(place))) {
+            _wearPlace = _wearPlace == place ? -1 : place;
+            return tap(*item);
+        }
+    }
+    if (const SeenNode* close = v.findTappable("close_btn")) tap(*close);
+}
+
 void Autoplayer::step() {
     if (_finished) return;
     ++_frame;
@@ -463,6 +514,8 @@ void Autoplayer::step() {
         return stages(v);
     case Screen::Raids:
         return raids(v);
+    case Screen::HubLayer:
+        return house(v);
     default:
         return;
     }

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] AutoplayReport report() const;
     // The next story or raid stage key the policy plays (0 when all are won).
     [[nodiscard]] static int nextStage(const ProfileSnapshot& s, bool playRaids);
+    // The hero house's backpack place (its "bagItem_N") of the best piece that beats what is worn
+    // of its kind, by the id's tier, quality and strengthening; -1 when nothing does.
+    [[nodiscard]] static int betterPiece(const ProfileSnapshot& s);
 
 private:
     enum class Screen { Unknown, Start, Menu, Stages, Raids, Loading, Battle, HubLayer };
@@ -46,6 +49,7 @@ private:
     void menu(const SceneView& v);
     void stages(const SceneView& v);
     void raids(const SceneView& v);
+    void house(const SceneView& v);
     void beginAttempt(int stage);
     void endAttempt(bool won);
     void finish(const std::string& reason, int gaveUpAt = 0);
@@ -76,4 +80,6 @@ private:
     std::map<int, int> _attempts;    // stage -> attempts so far
     std::map<int, int> _lossesInRow; // stage -> losses since its last win
     size_t _skillTurn = 0;
+    int _houseVisits = 0; // since the last battle: a piece that will not go on is not tried for ever
+    int _wearPlace = -1;  // the backpack place tapped once (a second tap wears it)
 };

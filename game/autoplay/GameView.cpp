@@ -23,6 +23,8 @@ ProfileSnapshot GameView::read() {
         s.raids[raid] = profile.getRaidFubenStageInfo(raid);
     s.raidsOpen = profile.getRaidFubenFlag();
     s.healingBottles = profile.getItemNum(kHealingBottle);
+    s.backpack = profile.getBackPack();
+    s.equips = profile.getEquips();
     return s;
 }
 

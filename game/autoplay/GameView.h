@@ -5,6 +5,7 @@
 // the game's own classes, and it only calls their const getters.
 
 #include <map>
+#include <vector>
 
 struct ProfileSnapshot {
     bool loaded = false;
@@ -15,6 +16,8 @@ struct ProfileSnapshot {
     std::map<int, std::map<int, int>> raids; // raid 1..3 -> stage id -> best stars
     int raidsOpen = 0;                       // raids unlocked (0..3)
     int healingBottles = 0;
+    std::vector<int> backpack; // equipment ids in the backpack, 0 for an empty entry
+    std::vector<int> equips;   // worn, by kind (weapon, armour, accessory, rune); 0 for none
 };
 
 class GameView {

@@ -81,8 +81,9 @@ const SeenNode* SceneView::findTappable(const std::string& name) const {
 }
 
 const SeenNode* SceneView::findPrefix(const std::string& prefix) const {
-    for (const auto& n : _nodes)
-        if (n.onScreen && n.name.rfind(prefix, 0) == 0) return &n;
+    // The last one drawn: a pointer of a layer on top, not the one of the screen below it.
+    for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it)
+        if (it->onScreen && it->name.rfind(prefix, 0) == 0) return &*it;
     return nullptr;
 }
 

@@ -43,7 +43,7 @@ public:
     [[nodiscard]] const SeenNode* find(const std::string& name) const;
     // The first shown, on-screen, touchable widget of that name.
     [[nodiscard]] const SeenNode* findTappable(const std::string& name) const;
-    // The first shown, on-screen node whose name begins with that text.
+    // The last shown (topmost), on-screen node whose name begins with that text.
     [[nodiscard]] const SeenNode* findPrefix(const std::string& prefix) const;
     // Every shown node of that class.
     [[nodiscard]] std::vector<const SeenNode*> ofType(const std::string& type) const;

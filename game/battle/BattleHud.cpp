@@ -283,6 +283,25 @@ void BattleHud::hideSkillDials() {
         if (_dials[d]) _dials[d]->setVisible(false);
 }
 
+void BattleHud::glowAid(engine::ui::Widget* aid) {
+    auto* glow = engine::ui::LayoutReader::createNode("effect/bear_up");
+    glow->setPosition(engine::Vec2(aid->getContentSize().width * 0.5f, aid->getContentSize().height * 0.5f));
+    aid->addChild(glow, -1);
+    auto* glowTimeline = engine::ui::LayoutReader::createTimeline("effect/bear_up");
+    glow->runAction(glowTimeline);
+    glowTimeline->gotoFrameAndPlay(0, true);
+}
+
+void BattleHud::hideHealing(engine::ui::Widget* heal) {
+    if (heal) {
+        heal->setVisible(false);
+        heal->setTouchEnabled(false);
+    }
+    if (!_ui) return;
+    if (auto* box = UIHelper::seekNodeByName(_ui, "battle_salve_box")) box->setVisible(false);
+    if (auto* bottle = UIHelper::seekNodeByName(_ui, "hp_bottle")) bottle->setVisible(false);
+}
+
 void BattleHud::seeThroughButtons(engine::ui::Widget* attackButton,
                                   const std::vector<engine::Node*>& fighters) {
     engine::Node* skills = _ui ? UIHelper::seekNodeByNameOrNull(_ui, "skillUI") : nullptr;

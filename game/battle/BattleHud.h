@@ -82,6 +82,10 @@ public:
     void setDialsVisible(bool visible);
     // Only the skill dials (the transfer point hides them).
     void hideSkillDials();
+    // The aid button's glow, looping behind it.
+    static void glowAid(engine::ui::Widget* aid);
+    // The tutorial fights without healing: the heal button, the salve box and the bottle go.
+    void hideHealing(engine::ui::Widget* heal);
     [[nodiscard]] bool isDialEnabled(int dial) const { return _enabled.at(dial); }
     [[nodiscard]] float getDialPercent(int dial) const { return _percent.at(dial); }
     [[nodiscard]] float getDialRate(int dial) const { return _rate.at(dial); }

@@ -132,6 +132,11 @@ int BattleRules::chapterMusic(int stageId, MusicFor use) {
     return -1;
 }
 
+bool BattleRules::offersAid(int stageId) {
+    return StageId(stageId).isTutorial() || stageId == 10100 || stageId == 10300 || stageId == 20300 ||
+           stageId == 20600;
+}
+
 int BattleRules::stageMusic(int stageId) {
     return chapterMusic(stageId, MusicFor::BATTLE);
 }

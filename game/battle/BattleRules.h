@@ -56,6 +56,9 @@ public:
     // above 0, a bottle is there and the hero lives.
     static bool wantsAutoHeal(int thresholdPercent, int health, int maxHealth, int bottles);
 
+    // The stages whose battle offers the aid button (while the aid skills are not learnt): the
+    // tutorial, 1-1, 1-3, 2-3 and 2-6.
+    static bool offersAid(int stageId);
     // Background music of a stage (-1 none), also what a boss's death restores.
     static int stageMusic(int stageId);
     // One table from a stage's chapter to its music, for the battle and for the pause menu's

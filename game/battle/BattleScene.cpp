@@ -209,10 +209,8 @@ void BattleScene::addPartners() {
 bool BattleScene::closeAidBtn() {
     auto* aid = widget("aid_Btn");
     auto* profile = PlayerInfoMgr::getInstance();
-    const bool offeringStage = StageId(_stageId).isTutorial() || _stageId == 10100 || _stageId == 10300 ||
-                               _stageId == 20300 || _stageId == 20600;
     const bool aidMissing = profile->getSkillLV(4) == -1 || profile->getSkillLV(5) == -1;
-    const bool hide = !(offeringStage && aidMissing);
+    const bool hide = !(BattleRules::offersAid(_stageId) && aidMissing);
     if (hide && aid) aid->setVisible(false);
     return hide;
 }
@@ -229,12 +227,7 @@ void BattleScene::addUI() {
     if (!closeAidBtn()) {
         if (auto* aid = widget("aid_Btn")) {
             aid->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickAidBtn(s, t); });
-            auto* glow = engine::ui::LayoutReader::createNode("effect/bear_up");
-            glow->setPosition(Vec2(aid->getContentSize().width * 0.5f, aid->getContentSize().height * 0.5f));
-            aid->addChild(glow, -1);
-            auto* glowTimeline = engine::ui::LayoutReader::createTimeline("effect/bear_up");
-            glow->runAction(glowTimeline);
-            glowTimeline->gotoFrameAndPlay(0, true);
+            BattleHud::glowAid(aid);
             if (StageId(_stageId).isTutorial()) aid->setVisible(false);
         }
     }
@@ -250,13 +243,7 @@ void BattleScene::addUI() {
     _dialButtons[DIAL_HEAL] = widget("Button_2");
     updateAddHpItem();
 
-    _joystick = Joystick::create("img_joystick_bg.png", "img_joystick.png");
-    _joystick->setPosition(Vec2(110, 100));
-    _joystick->setDirectionCallback([this](JoystickEnum d) { onDirection(d); });
-    _joystick->setDieRadius(60);
-    _joystick->setFailRadius(1);
-    _joystick->setAutoPosition(true);
-    _joystick->setVisibleJoystick(false);
+    _joystick = HeroControls::createJoystick([this](JoystickEnum d) { onDirection(d); });
     addChild(_joystick, 1000);
 
     const char* skillNames[4] = {"skill1", "skill2", "skill3", "skill4"};
@@ -291,25 +278,9 @@ void BattleScene::addEnemyByLevel(int levelIndex) {
 }
 
 void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelIndex) {
-    Monster* monster = Monster::create(monsterId);
-    if (!monster) return;
-    monster->setTarget(nullptr);
-    if (monster->getAvatarType() == AvatarBase::AVATAR_TRAP) {
-        Vec2 at = position;
-        if (levelIndex > 0) at.x += 500.f * static_cast<float>(levelIndex);
-        monster->setPosition(at);
-        monster->setPos(at);
-        if (_background) _background->addChild(monster, 90000);
-        _traps.emplace_back(monster);
-        monster->onIdle();
-        return;
-    }
-    if (monster->getAvatarType() != AvatarBase::AVATAR_MONSTER &&
-        monster->getAvatarType() != AvatarBase::AVATAR_BOSS)
-        return; // a member without a monster row is not placed
-    monster->setPosition(position);
-    addChild(monster, 10);
-    _enemies.emplace_back(monster);
+    const WaveDirector::Placed placed =
+        WaveDirector::placeMonster(monsterId, position, levelIndex, this, _background);
+    if (placed.monster) (placed.trap ? _traps : _enemies).emplace_back(placed.monster);
 }
 
 void BattleScene::addListener() {
@@ -377,16 +348,7 @@ void BattleScene::beforeFight() {
         _dialButtons[DIAL_SKILL4]->setVisible(true);
         _dialButtons[DIAL_SKILL4]->setOpacity(250);
     }
-    if (StageId(_stageId).isTutorial()) {
-        if (auto* heal = _dialButtons[DIAL_HEAL]) {
-            heal->setVisible(false);
-            heal->setTouchEnabled(false);
-        }
-        if (_uiRoot) {
-            if (auto* box = UIHelper::seekNodeByName(_uiRoot, "battle_salve_box")) box->setVisible(false);
-            if (auto* bottle = UIHelper::seekNodeByName(_uiRoot, "hp_bottle")) bottle->setVisible(false);
-        }
-    }
+    if (StageId(_stageId).isTutorial()) _hud->hideHealing(_dialButtons[DIAL_HEAL]);
 }
 
 void BattleScene::startDoNewHandGuide() {
@@ -635,9 +597,7 @@ void BattleScene::waveCleared() {
     if (next == WaveDirector::Next::FIELD_END) {
         _battleRunning = false;
         getAllLoot(0);
-        auto* map = MapInfoMgr::getInstance();
-        const auto point = map->getTransPointPos();
-        map->setCurStage(0);
+        const Vec2 point = WaveDirector::endField();
         if (point.x > 0)
             createTransPoint(Vec2(point.x, point.y));
         else
@@ -694,18 +654,14 @@ void BattleScene::enterTransPoint() {
 }
 
 void BattleScene::showStoryDialog() {
-    auto* map = MapInfoMgr::getInstance();
-    const int a = map->getCurStage();
-    const auto times = map->getStoryConversationAppearTime(_stageId);
-    int best = PlayerInfoMgr::getInstance()->getNowMaxFubenID();
-    if (StageId(best).isTutorial()) best = 0;
+    const int a = MapInfoMgr::getInstance()->getCurStage();
     auto next = [this, a] {
         if (a == 0)
             setGameOverLayer(true);
         else
             beforeFight();
     };
-    if (times.count(a) && best < _stageId) {
+    if (WaveDirector::storyDue(_stageId, a)) {
         auto& o = overlays();
         if (o.conversation) {
             director()->pause();

@@ -1,6 +1,7 @@
 #include "game/battle/HeroControls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/armature/Armature.h"
 #include "engine/core/CallFunc.h"
@@ -91,6 +92,17 @@ void HeroControls::bindButtons(engine::ui::Widget* attack,
     if (buttons[1]) buttons[1]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill2(t); });
     if (buttons[2]) buttons[2]->addTouchEventListener([this](engine::Ref*, Phase t) { onClickSkill3(t); });
     if (buttons[3]) buttons[3]->addTouchEventListener([this](engine::Ref*, Phase t) { xpButtonClick(t); });
+}
+
+Joystick* HeroControls::createJoystick(std::function<void(JoystickEnum)> onDirection) {
+    Joystick* stick = Joystick::create("img_joystick_bg.png", "img_joystick.png");
+    stick->setPosition(Vec2(110, 100));
+    stick->setDirectionCallback(std::move(onDirection));
+    stick->setDieRadius(60);
+    stick->setFailRadius(1);
+    stick->setAutoPosition(true);
+    stick->setVisibleJoystick(false);
+    return stick;
 }
 
 void HeroControls::onDirection(JoystickEnum direction) {

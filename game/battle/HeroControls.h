@@ -7,6 +7,7 @@
 // the cooldown dials it locks are the HUD's.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/ui/Widget.h"
@@ -38,6 +39,9 @@ public:
     void stopForResult();
 
     // ---- the joystick ----
+    // The battle's stick: at (110, 100), shown where the thumb comes down, directions to
+    // onDirection (the scene adds it above the field).
+    [[nodiscard]] static Joystick* createJoystick(std::function<void(JoystickEnum)> onDirection);
     void onDirection(JoystickEnum direction);
     // One frame of walking: the hero stands when the stick is let go (and no attack runs), turns
     // while it attacks, else steps the stick's way, unless a skill or a pointer holds it. True

@@ -5,10 +5,13 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/actors/AvatarBase.h"
+#include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/StageId.h"
 #include "game/partners/PartnerInfoManager.h"
+#include "game/profile/PlayerInfoMgr.h"
 
 void WaveDirector::load(int stageId) {
     load(stageId, MapInfoMgr::getInstance()->getFubenMaxStage());
@@ -89,6 +92,42 @@ WaveDirector::Next WaveDirector::afterWaveCleared() {
 void WaveDirector::enterNextLevel() {
     _waveNumber = 1;
     ++_curLevelIndex;
+}
+
+WaveDirector::Placed WaveDirector::placeMonster(int monsterId, const engine::Vec2& position, int levelIndex,
+                                                engine::Node* field, engine::Node* background) {
+    Monster* monster = Monster::create(monsterId);
+    if (!monster) return {};
+    monster->setTarget(nullptr);
+    if (monster->getAvatarType() == AvatarBase::AVATAR_TRAP) {
+        engine::Vec2 at = position;
+        if (levelIndex > 0) at.x += 500.f * static_cast<float>(levelIndex);
+        monster->setPosition(at);
+        monster->setPos(at);
+        if (background) background->addChild(monster, 90000);
+        monster->onIdle();
+        return {monster, true};
+    }
+    if (monster->getAvatarType() != AvatarBase::AVATAR_MONSTER &&
+        monster->getAvatarType() != AvatarBase::AVATAR_BOSS)
+        return {};
+    monster->setPosition(position);
+    field->addChild(monster, 10);
+    return {monster, false};
+}
+
+bool WaveDirector::storyDue(int stageId, int level) {
+    const auto times = MapInfoMgr::getInstance()->getStoryConversationAppearTime(stageId);
+    int best = PlayerInfoMgr::getInstance()->getNowMaxFubenID();
+    if (StageId(best).isTutorial()) best = 0;
+    return times.count(level) && best < stageId;
+}
+
+engine::Vec2 WaveDirector::endField() {
+    auto* map = MapInfoMgr::getInstance();
+    const auto point = map->getTransPointPos();
+    map->setCurStage(0);
+    return point;
 }
 
 engine::Node* WaveDirector::addTransPoint(engine::Node* field, const engine::Vec2& point) {

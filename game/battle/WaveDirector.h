@@ -2,8 +2,9 @@
 // The levels and waves of one battle field, read from the stage catalogue: which monsters each
 // wave of each level brings and where they stand (a level's first wave also brings the traps of
 // the trap table), which level and wave are being fought, and what clearing a wave leads to.
-// Owned by the battle scene, which places the monsters and runs the scrolling and the transfer
-// point; the director only keeps the count.
+// Owned by the battle scene, which runs the scrolling and keeps the fighter lists; the director
+// keeps the count, places each member of a wave, says when a level's story talk is due and where
+// the transfer point stands.
 
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace engine {
 class Node;
 }
+class Monster;
 class Partner;
 
 class WaveDirector {
@@ -51,6 +53,22 @@ public:
     [[nodiscard]] Next afterWaveCleared();
     // The hero reached the next level: its first wave.
     void enterNextLevel();
+
+    // One member of a wave of level levelIndex, created and placed: a trap on background (500
+    // further on for each level after the first, above the field's pictures), a monster or boss
+    // on field. A member that is neither (no monster row) is not placed: monster is null.
+    struct Placed {
+        Monster* monster = nullptr;
+        bool trap = false;
+    };
+    static Placed placeMonster(int monsterId, const engine::Vec2& position, int levelIndex,
+                               engine::Node* field, engine::Node* background);
+    // Whether the story talk of field stageId at level (0 the field's end) is shown: the stage has
+    // one there and has not been won yet (the tutorial as highest won counts as none).
+    [[nodiscard]] static bool storyDue(int stageId, int level);
+    // The field's last level is cleared: the level count goes back to 0 and the transfer point's
+    // place comes back (x 0 or less when the field has none).
+    [[nodiscard]] static engine::Vec2 endField();
 
     // The transfer point to the stage's second field, playing its loop, added to field at point
     // (its bottom-left); its box (a third of its width, a quarter of its height, 70 below its

@@ -21,6 +21,10 @@ public:
     [[nodiscard]] static constexpr StageId of(int chapter, int stage, int field = 0) {
         return StageId(chapter * 10000 + stage * 100 + field);
     }
+    // Stage stage of raid n (1 to 3): chapters 6 to 8.
+    [[nodiscard]] static constexpr StageId raid(int n, int stage) {
+        return of(kFirstRaidChapter + n - 1, stage);
+    }
     // The stage key as the records write it: "%d0%d00" read as a number.
     [[nodiscard]] static StageId fromKeyText(int chapter, int stage) {
         return StageId(std::atoi(keyText(chapter, stage).c_str()));

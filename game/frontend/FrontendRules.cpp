@@ -44,10 +44,13 @@ std::string FrontendRules::goldText(int gold) {
 
 FrontendRules::MenuGuide FrontendRules::menuGuide(int step, int highestWon, int unlockedPartners) {
     if (step == 0) return MenuGuide::HeroHouse;
-    if (step == 1 && (highestWon == kTutorialStage || highestWon == 10100 || highestWon == 10200))
+    const StageId won(highestWon);
+    if (step == 1 && (won.isTutorial() || won == StageId::of(1, 1) || won == StageId::of(1, 2)))
         return MenuGuide::Fight;
-    if (step == 2 && highestWon == 10300 && unlockedPartners >= 1) return MenuGuide::Formation;
-    if (step == 3 && highestWon == 10300 && unlockedPartners >= 1) return MenuGuide::PartnerHouse;
+    // The partner lessons follow the first win of 1-3.
+    const bool partnerLesson = won == StageId::of(1, 3) && unlockedPartners >= 1;
+    if (step == 2 && partnerLesson) return MenuGuide::Formation;
+    if (step == 3 && partnerLesson) return MenuGuide::PartnerHouse;
     return MenuGuide::None;
 }
 
@@ -64,19 +67,19 @@ bool FrontendRules::isNewLocalDay(std::time_t last, std::time_t now) {
 }
 
 FrontendRules::StagePick FrontendRules::nextStoryStage(int highestWon) {
-    if (highestWon == kTutorialStage || highestWon < 10000) return {1, 1, true};
-    const int c = highestWon / 10000;
-    const int s = highestWon / 100 % 10;
+    const StageId won(highestWon);
+    if (won.isTutorial() || highestWon < kNoStageYet) return {1, 1, true};
+    const int c = won.chapter();
+    const int s = won.stage();
     // Not a story stage key (a damaged record): start from the beginning.
-    if (c < 1 || c > 5 || s < 1 || s > 6 || highestWon % 100 != 0 || highestWon / 1000 % 10 != 0)
-        return {1, 1, true};
+    if (!won.isStageKey() || won.isRaid()) return {1, 1, true};
     if (s < 6) return {c, s + 1, true};
     if (c == 5) return {5, 6, false};
     return {c + 1, 1, true};
 }
 
 int FrontendRules::stageKey(int chapter, int stage) {
-    return chapter * 10000 + stage * 100;
+    return StageId::of(chapter, stage).value();
 }
 
 int FrontendRules::previewEquipId(int chapter, int part) {
@@ -95,7 +98,7 @@ FrontendRules::RaidVisibility FrontendRules::raidVisibility(int p) {
 int FrontendRules::nextRaidStage(int raid, const std::map<int, int>& records) {
     int lastWon = 0;
     for (int s = 1; s <= 6; ++s) {
-        auto it = records.find(stageKey(raid + 5, s));
+        auto it = records.find(StageId::raid(raid, s).value());
         if (it != records.end() && it->second > 0) lastWon = s;
     }
     return lastWon <= 5 ? lastWon + 1 : 6;
@@ -115,5 +118,6 @@ std::vector<int> FrontendRules::soundRaidCounts(const std::vector<int>& counts, 
 }
 
 bool FrontendRules::showsFightPointer(int step, int highestWon) {
-    return step == 1 && (highestWon == kTutorialStage || highestWon == 10100);
+    const StageId won(highestWon);
+    return step == 1 && (won.isTutorial() || won == StageId::of(1, 1));
 }

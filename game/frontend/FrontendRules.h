@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/StageId.h"
+
 class FrontendRules {
 public:
-    static constexpr int kTutorialStage = 90000;
-    static constexpr int kNoStageYet = 10000; // chapter 1, stage 0: what a slot shows before 1-1
+    static constexpr int kTutorialStage = StageId::kTutorial;
+    static constexpr int kNoStageYet =
+        StageId::of(1, 0).value(); // chapter 1, stage 0: what a slot shows before 1-1
     static constexpr int kGoldShownWhole = 1000000;
 
     // --- Start screen ---

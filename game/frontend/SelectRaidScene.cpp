@@ -10,6 +10,7 @@
 #include "engine/ui/UIHelper.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/StageId.h"
 #include "game/frontend/CombatUI.h"
 #include "game/frontend/FrontendRules.h"
 #include "game/frontend/HubScreens.h"
@@ -155,7 +156,7 @@ void SelectRaidScene::moveToNowMaxStage(int raid, engine::Node* panel) {
     for (int s = 1; s <= 6; ++s) {
         engine::Node* button = OverlayUI::node(panel, "special_stage" + std::to_string(s));
         if (!button) continue;
-        auto it = records.find(FrontendRules::stageKey(raid + 5, s));
+        auto it = records.find(StageId::raid(raid, s).value());
         const int stars = it == records.end() ? 0 : it->second;
         button->setVisible(stars > 0);
         engine::Node* star = engine::ui::UIHelper::seekNodeByNameOrNull(button, "star");
@@ -169,7 +170,7 @@ void SelectRaidScene::moveToNowMaxStage(int raid, engine::Node* panel) {
 }
 
 void SelectRaidScene::onSelectStage(int raidIndex, int stage, engine::Node* button) {
-    _selectedKey = FrontendRules::stageKey(raidIndex + 6, stage);
+    _selectedKey = StageId::raid(raidIndex + 1, stage).value();
     engine::Node* panel = panelOf(raidIndex + 1);
     if (!panel) return;
     if (engine::Node* marker = engine::ui::UIHelper::seekNodeByNameOrNull(panel, "selectItem");
@@ -186,12 +187,12 @@ void SelectRaidScene::showEnemyPower(engine::Node* panel) {
 void SelectRaidScene::onClickBattle(Phase phase) {
     if (phase == Phase::BEGAN) OverlayUI::playCommon(SoundManager::CHANGE_SCENE);
     if (phase != Phase::ENDED || _selectedKey == 0) return;
-    const int chapter = _selectedKey / 10000;
+    const StageId selected(_selectedKey);
     auto* map = MapInfoMgr::getInstance();
-    map->setFubenType(chapter - 5);
+    map->setFubenType(selected.raidIndex());
     auto* profile = PlayerInfoMgr::getInstance();
-    profile->setCurrentChapter(chapter);
-    profile->setCurrentStage(_selectedKey / 100 % 10);
+    profile->setCurrentChapter(selected.chapter());
+    profile->setCurrentStage(selected.stage());
     map->setCurFBID(_selectedKey);
     if (CombatUI* panel = CombatUI::create(_selectedKey)) addChild(panel, kCombatUIZOrder);
 }

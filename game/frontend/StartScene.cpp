@@ -15,6 +15,7 @@
 #include "game/foundation/AndroidEventMgr.h"
 #include "game/foundation/QebSaveData.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/StageId.h"
 #include "game/foundation/StringTable.h"
 #include "game/frontend/AchievementData.h"
 #include "game/frontend/FrontendRules.h"
@@ -177,11 +178,11 @@ void StartScene::openUI(const std::string& layout) {
 void StartScene::fillSlot(const char* panelName, const std::string& record, int level) {
     engine::Node* panel = engine::ui::UIHelper::seekNodeByNameOrNull(_layout, panelName);
     if (!panel) return;
-    const int highest = FrontendRules::highestStageOf(record);
+    const StageId highest(FrontendRules::highestStageOf(record));
     OverlayUI::setText(panel, "saveLV", std::to_string(level));
-    OverlayUI::setText(panel, "saveFB", std::to_string(highest / 10000));
+    OverlayUI::setText(panel, "saveFB", std::to_string(highest.chapter()));
     OverlayUI::setText(panel, "save_", "-");
-    OverlayUI::setText(panel, "saveStage", std::to_string(highest / 100 % 10));
+    OverlayUI::setText(panel, "saveStage", std::to_string(highest.stage()));
     OverlayUI::setVisible(panel, "savedel", true);
 }
 

@@ -26,6 +26,7 @@
 #include "game/actors/Partner.h"
 #include "game/battle/BattleEntry.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/foundation/StageId.h"
 #include "game/frontend/HubScreens.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
@@ -44,7 +45,8 @@ constexpr const char* kFightPoint = "updatePlayerFightPoint";
 constexpr const char* kGuideNotification = "newHandGuideForPartners";
 constexpr const char* kStepKey = "NewHandGuideStep";
 constexpr int kTutorialStep = 2;
-constexpr int kTutorialStage = 10300;
+// The formation lesson follows the first win of 1-3.
+constexpr StageId kLessonStage = StageId::of(1, 3);
 constexpr const char* kSheep = "12";
 // A list entry becomes a drag once the finger has gone this far, more sideways than up or down
 // (up and down scroll the list).
@@ -162,7 +164,7 @@ bool Formation::init() {
 
     _panel = OverlayUI::node(_root, "Panel");
     const bool tutorial = stepOfSlot() == kTutorialStep &&
-                          PlayerInfoMgr::getInstance()->getNowMaxFubenID() == kTutorialStage &&
+                          StageId(PlayerInfoMgr::getInstance()->getNowMaxFubenID()) == kLessonStage &&
                           !_unlocked.empty();
     if (tutorial) {
         if (_panel) _panel->setLocalZOrder(kPanelZOrder);

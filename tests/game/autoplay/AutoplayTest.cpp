@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/autoplay/AutoplayReport.h"
 #include "game/autoplay/Autoplayer.h"
@@ -156,4 +158,28 @@ TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {
 
     // A report that cannot be written is a failure, not a crash.
     EXPECT_FALSE(r.write("/nonexistent-dir/report.csv"));
+}
+
+TEST(AutoplayCampaign, BetterPieceIsTheBackpackPlaceThatBeatsTheWornOneMost) {
+    struct Case {
+        const char* what;
+        std::vector<int> backpack;
+        std::vector<int> equips;
+        int expected; // the place among the non-empty entries; -1 none
+    };
+    const Case cases[] = {
+        {"empty backpack", {}, {11101, 12101, 0, 0}, -1},
+        {"nothing better", {11101, 12101}, {11102, 12101, 0, 0}, -1},
+        {"an empty kind is filled", {13101}, {11101, 12101, 0, 0}, 0},
+        {"the biggest gain wins", {11201, 0, 22101, 12102}, {11101, 12101, 0, 0}, 1},
+        {"empty entries take no place", {0, 0, 12301}, {11101, 12101, 0, 0}, 0},
+        {"the tutorial armour (tier 9)", {92101}, {11101, 12101, 0, 0}, 0},
+        {"not equipment (an item id)", {90001}, {11101, 0, 0, 0}, -1},
+    };
+    for (const auto& c : cases) {
+        ProfileSnapshot s;
+        s.backpack = c.backpack;
+        s.equips = c.equips;
+        EXPECT_EQ(Autoplayer::betterPiece(s), c.expected) << c.what;
+    }
 }

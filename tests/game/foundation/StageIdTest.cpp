@@ -28,6 +28,11 @@ TEST(StageId, DecodesItsParts) {
     }
     EXPECT_TRUE(StageId::tutorial().isTutorial());
     EXPECT_EQ(StageId::of(2, 6, 1).value(), 20601);
+    // Raids 1 to 3 are chapters 6 to 8 and decode back to their number.
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(StageId::raid(n, 4).value(), (n + 5) * 10000 + 400);
+        EXPECT_EQ(StageId::raid(n, 4).raidIndex(), n);
+    }
 }
 
 TEST(StageId, KeyTextIsChapterZeroStageZeroZero) {
