@@ -105,9 +105,15 @@ TEST_F(BusyFightPictureTest, TheFastWayDrawsTheSamePicture) {
         EXPECT_LE(d.different, 384) << "moment " << moment << ": worst channel difference " << d.worst;
         std::printf("moment %d: %d pixels differ by more than 4 (worst %d)\n", moment, d.different, d.worst);
         // Copies as on the software renderer: the second frame draws scaled parts pre-stretched.
-        draw(false, false);
+        renderer->clearCaches();
+        const auto stretchedEachTime = draw(false, false);
         const auto copies = draw(false, false);
         EXPECT_GT(renderer->cachedScaledPartCount(), 0u);
+        // A pre-stretched part is what SDL stretches it to on each copy; only the blend's rounding
+        // differs a step or three, as this canvas is not in the pictures' format.
+        const Difference p = compare(stretchedEachTime, copies);
+        EXPECT_EQ(p.different, 0) << "moment " << moment << ": worst channel difference " << p.worst;
+        EXPECT_LE(p.worst, 4) << "moment " << moment;
         const Difference c = compare(direct, copies);
         EXPECT_LE(c.different, 384) << "moment " << moment << " (copies): worst channel difference "
                                     << c.worst;
