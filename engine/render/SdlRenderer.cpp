@@ -72,8 +72,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     // SDL's software renderer splits a batch back into one copy per quad, and measured slower
     // than the copies made directly: batches only where the renderer draws them as one.
     SDL_RendererInfo info{};
-    _batching =
-        _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    bool known = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0;
+    _batching = known && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    _software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The format SDL gives a picture with alpha on this renderer: targets are made in it too.
     if (SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32)) {
         if (SDL_Texture* t = _renderer ? SDL_CreateTextureFromSurface(_renderer, probe) : nullptr) {
@@ -82,6 +83,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
         }
         SDL_FreeSurface(probe);
     }
+    if (SDL_BYTESPERPIXEL(_pictureFormat) != 4) _software = false; // parts are read back as 32-bit pixels
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -99,6 +101,8 @@ void SdlRenderer::clearCaches() {
         if (p.texture) SDL_DestroyTexture(p.texture);
     _pictures.clear();
     _opaque.clear();
+    clearScaledParts();
+    _pictureTextures.clear();
     for (auto& [key, t] : _texts)
         if (t.texture) SDL_DestroyTexture(t.texture);
     _texts.clear();
@@ -280,6 +284,7 @@ void SdlRenderer::endFrame() {
     else
         SDL_RenderFlush(_renderer); // nothing presents: without a flush the queued commands pile up
     if (_frame % 30 == 0 || _texts.size() > kMaxCachedTexts) evictTexts();
+    if (_frame % 30 == 0 || _scaled.size() > kMaxCachedTexts) evictScaledParts();
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
@@ -440,6 +445,7 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
     p.h = surf->h;
     SDL_FreeSurface(surf);
     if (p.texture && opaque) _opaque.insert(p.texture);
+    if (p.texture) _pictureTextures.insert(p.texture);
     if (!p.texture) {
         log("SdlRenderer: no texture for %s: %s", path.c_str(), SDL_GetError());
         return {};
@@ -470,6 +476,32 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
+        if (_software && !_direct && !_batching && !copy) {
+            // SDL's software renderer stretches a scaled part into a fresh surface on every copy
+            // before blending it; a part drawn at one size frame after frame is stretched once.
+            // The size is the one SDL truncates the destination to, so the picture is the same.
+            const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+            const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+            const SDL_Rect& clip = _surfaces.back().clips.back();
+            bool inside = dx >= clip.x && dy >= clip.y && dx + dw <= clip.x + clip.w &&
+                          dy + dh <= clip.y + clip.h; // SDL would crop a part crossing the clip
+            if (inside && dw > 0 && dh > 0 && (dw != s.w || dh != s.h) && s.w > 0 && s.h > 0 &&
+                _pictureTextures.count(tex) > 0) {
+                if (SDL_Texture* part = scaledPart(ScaledKey{tex, s.x, s.y, s.w, s.h, flip, dw, dh})) {
+                    _op.kind = SdlCall::Kind::COPY;
+                    _op.texture = part;
+                    _op.hasRect = true;
+                    _op.rect = SDL_Rect{0, 0, dw, dh};
+                    _op.dst = SDL_FRect{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+                    _op.angle = 0.0;
+                    _op.flip = 0;
+                    _op.color = toColor(tint);
+                    _op.blend = SDL_BLENDMODE_BLEND;
+                    submit();
+                    return;
+                }
+            }
+        }
         if (!_direct && _batching && !copy) {
             // Into the batch of this texture: the same copy, as two triangles SDL takes for it.
             // SDL turns the corners' texture places back into whole texels by truncating what
@@ -926,6 +958,118 @@ void SdlRenderer::evictTexts() {
             ++it;
         }
     }
+}
+
+// ---- pre-stretched parts ----
+
+size_t SdlRenderer::cachedScaledPartCount() const {
+    size_t n = 0;
+    for (const auto& [k, p] : _scaled)
+        if (p.texture) ++n;
+    return n;
+}
+
+SDL_Texture* SdlRenderer::scaledPart(const ScaledKey& key) {
+    auto [it, fresh] = _scaled.try_emplace(key);
+    ScaledPart& p = it->second;
+    if (p.texture) {
+        p.lastFrame = _frame;
+        return p.texture;
+    }
+    // Only a part seen at this size the frame before: a part whose scale animates would make a
+    // new picture every frame and use it once.
+    bool seenLastFrame = !fresh && p.lastFrame + 1 == _frame;
+    if (fresh || p.lastFrame != _frame) p.lastFrame = _frame;
+    if (!seenLastFrame || p.failed) return nullptr;
+    p.texture = makeScaledPart(key);
+    if (!p.texture) p.failed = true;
+    return p.texture;
+}
+
+SDL_Texture* SdlRenderer::makeScaledPart(const ScaledKey& k) {
+    // Stretched by SDL itself, unblended and unmodulated into a cleared picture of the pictures'
+    // own format: the same pixels it stretches the part to before blending it on a copy.
+    SDL_Texture* work = SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_TARGET, k.dw, k.dh);
+    if (!work) return nullptr;
+    flushBatch();
+    SDL_SetRenderTarget(_renderer, work);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetTextureColorMod(k.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(k.texture, 255);
+    SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect src{k.x, k.y, k.w, k.h};
+    SDL_Rect dst{0, 0, k.dw, k.dh};
+    const size_t count = static_cast<size_t>(k.dw) * static_cast<size_t>(k.dh);
+    _scaledPixels.resize(count);
+    bool ok = SDL_RenderCopy(_renderer, k.texture, &src, &dst) == 0 &&
+              SDL_RenderReadPixels(_renderer, nullptr, _pictureFormat, _scaledPixels.data(), k.dw * 4) == 0;
+    SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
+    // Back to where the frame was drawing.
+    const Surface& s = _surfaces.back();
+    submitTarget(s.targetId >= 0 ? _targets[s.targetId].texture : nullptr);
+    applyClip();
+    SDL_DestroyTexture(work);
+    if (!ok) {
+        log("SdlRenderer: cannot pre-stretch a %d x %d part to %d x %d: %s", k.w, k.h, k.dw, k.dh,
+            SDL_GetError());
+        return nullptr;
+    }
+    // A mirrored copy is the stretched part mirrored pixel for pixel.
+    if (k.flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < k.dh; ++y) {
+            auto row = _scaledPixels.begin() + static_cast<ptrdiff_t>(y) * k.dw;
+            std::reverse(row, row + k.dw);
+        }
+    if (k.flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < k.dh / 2; ++y)
+            std::swap_ranges(_scaledPixels.begin() + static_cast<ptrdiff_t>(y) * k.dw,
+                             _scaledPixels.begin() + static_cast<ptrdiff_t>(y + 1) * k.dw,
+                             _scaledPixels.begin() + static_cast<ptrdiff_t>(k.dh - 1 - y) * k.dw);
+    SDL_Texture* part = SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_STATIC, k.dw, k.dh);
+    if (!part) return nullptr;
+    if (SDL_UpdateTexture(part, nullptr, _scaledPixels.data(), k.dw * 4) != 0) {
+        SDL_DestroyTexture(part);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(part, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(part, SDL_ScaleModeNearest);
+    return part;
+}
+
+void SdlRenderer::evictScaledParts() {
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (_frame - it->second.lastFrame > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (_scaled.size() <= kMaxCachedTexts) return;
+    // Still too many (scales changing every few frames): drop the oldest half.
+    std::vector<unsigned> ages;
+    ages.reserve(_scaled.size());
+    for (const auto& [k, p] : _scaled)
+        ages.push_back(p.lastFrame);
+    std::nth_element(ages.begin(), ages.begin() + static_cast<long>(ages.size() / 2), ages.end());
+    unsigned cut = ages[ages.size() / 2];
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (it->second.lastFrame < cut) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::clearScaledParts() {
+    for (auto& [k, p] : _scaled)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    _scaled.clear();
 }
 
 } // namespace engine

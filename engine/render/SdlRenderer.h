@@ -92,6 +92,8 @@ public:
 
     [[nodiscard]] const Stats& stats() const { return _stats; }
     [[nodiscard]] size_t cachedTextCount() const { return _texts.size(); }
+    // Pre-stretched picture parts kept (software renderer only).
+    [[nodiscard]] size_t cachedScaledPartCount() const;
     [[nodiscard]] size_t cachedPictureCount() const { return _pictures.size(); }
     // Drops every cached picture and text (assets changed on disk, tests).
     void clearCaches();
@@ -167,6 +169,28 @@ private:
         float h = 0.f;
         unsigned lastFrame = 0;
     };
+    // A picture's part stretched once to the whole-pixel size SDL's software renderer would
+    // stretch it to every frame, then drawn unscaled.
+    struct ScaledKey {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0; // the source part
+        int flip = 0;
+        int dw = 0, dh = 0; // the destination size in whole pixels
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            size_t h = std::hash<const void*>()(k.texture);
+            for (int v : {k.x, k.y, k.w, k.h, k.flip, k.dw, k.dh})
+                h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
+            return h;
+        }
+    };
+    struct ScaledPart {
+        SDL_Texture* texture = nullptr; // null until seen at this size on two frames in a row
+        unsigned lastFrame = 0;
+        bool failed = false;
+    };
     struct Target {
         SDL_Texture* texture = nullptr;
         int w = 0;
@@ -194,6 +218,12 @@ private:
     void drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld);
     void drawBitmapGlyphs(const TextRun& run, const AffineTransform& nodeToWorld);
     void evictTexts();
+    // The stretched part for key, made when it was also drawn at this size the frame before;
+    // null while it is not (yet) worth keeping.
+    SDL_Texture* scaledPart(const ScaledKey& key);
+    SDL_Texture* makeScaledPart(const ScaledKey& key);
+    void evictScaledParts();
+    void clearScaledParts();
     // Performs _op (and records it when a call log is set).
     void submit();
     void submitTarget(SDL_Texture* texture);
@@ -210,6 +240,9 @@ private:
     std::unordered_map<std::string, Picture> _pictures;
     std::unordered_set<SDL_Texture*> _opaque; // pictures without any transparent pixel
     std::unordered_map<std::string, TextTexture> _texts;
+    std::unordered_set<SDL_Texture*> _pictureTextures; // loaded pictures (their pixels never change)
+    std::unordered_map<ScaledKey, ScaledPart, ScaledKeyHash> _scaled;
+    std::vector<Uint32> _scaledPixels; // a stretched part read back (its buffer reused)
     std::unordered_map<std::string, SDL_Surface*> _glyphSheets; // bitmap fonts' pictures, as pixels
     std::unordered_map<int, Target> _targets;
     std::vector<Surface> _surfaces; // [0] the screen, then nested targets
@@ -229,6 +262,7 @@ private:
     SdlCall _batch;              // the quads waiting to go as one geometry call
     bool _direct = false;
     bool _batching = false;
+    bool _software = false; // SDL's software renderer: scaled parts are cached pre-stretched
     Uint32 _pictureFormat = SDL_PIXELFORMAT_RGBA8888; // the format SDL gives pictures with alpha
 };
 

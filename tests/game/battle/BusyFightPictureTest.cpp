@@ -1,4 +1,5 @@
-// The busiest fight drawn the fast way (batched quads, culled quads, bitmap labels as one texture)
+// The busiest fight drawn the fast way (batched quads, culled quads, bitmap labels as one texture;
+// without batching, as on the software renderer, scaled parts from their pre-stretched copies)
 // looks as it does drawn one primitive at a time: the hero, five partners and the ten-monster
 // wave with the game's pictures and armatures, damage numbers flying, compared pixel by pixel at
 // several moments. Only where a label sits between pixels may its edge differ, on a handful of
@@ -40,11 +41,13 @@ protected:
         }
     }
 
-    std::vector<Uint32> draw(bool direct) {
+    std::vector<Uint32> draw(bool direct, bool batching = true) {
         renderer->setDirectDrawing(direct);
-        renderer->setBatching(true); // as on an accelerated renderer
-        shoot(std::string(direct ? "busy-fight-direct" : "busy-fight-fast") + std::to_string(shots++) +
-              ".png");
+        renderer->setBatching(batching); // on: as on an accelerated renderer
+        shoot(std::string(direct     ? "busy-fight-direct"
+                          : batching ? "busy-fight-fast"
+                                     : "busy-fight-copies") +
+              std::to_string(shots++) + ".png");
         const auto* px = static_cast<const Uint32*>(surface->pixels);
         return std::vector<Uint32>(px, px + surface->w * surface->h);
     }
@@ -101,6 +104,15 @@ TEST_F(BusyFightPictureTest, TheFastWayDrawsTheSamePicture) {
         // At most a thousandth of the screen, at the edges of labels placed between pixels.
         EXPECT_LE(d.different, 384) << "moment " << moment << ": worst channel difference " << d.worst;
         std::printf("moment %d: %d pixels differ by more than 4 (worst %d)\n", moment, d.different, d.worst);
+        // Copies as on the software renderer: the second frame draws scaled parts pre-stretched.
+        draw(false, false);
+        const auto copies = draw(false, false);
+        EXPECT_GT(renderer->cachedScaledPartCount(), 0u);
+        const Difference c = compare(direct, copies);
+        EXPECT_LE(c.different, 384) << "moment " << moment << " (copies): worst channel difference "
+                                    << c.worst;
+        std::printf("moment %d, copies: %d pixels differ by more than 4 (worst %d)\n", moment, c.different,
+                    c.worst);
     }
     std::printf("draw calls: direct %d, fast %d\n", directCalls, fastCalls);
     EXPECT_LT(fastCalls * 3, directCalls);
