@@ -580,13 +580,7 @@ void BattleScene::showCenterMsg(int stringId) {
 // Stage progress
 
 void BattleScene::waveCleared() {
-    auto* battle = BattleInfoMgr::getInstance();
-    battle->setCurPassFPSs(_battleFrames);
-    if (_hero) {
-        battle->setCurHP(_hero->getHealth());
-        battle->setMaxHP(_hero->getMaxHealth());
-    }
-    battle->setComboNum(_controls->getComboCount());
+    WaveDirector::recordProgress(_battleFrames, _hero, _controls->getComboCount());
 
     WaveDirector::Next next = _waves.afterWaveCleared();
     while (next == WaveDirector::Next::NEXT_WAVE) {

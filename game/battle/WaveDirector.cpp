@@ -7,6 +7,8 @@
 #include "game/actors/AvatarBase.h"
 #include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
+#include "game/actors/Player.h"
+#include "game/battle/BattleInfoMgr.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/foundation/StageId.h"
@@ -153,6 +155,16 @@ engine::Node* WaveDirector::addTransPoint(engine::Node* field, const engine::Vec
     transPoint->runAction(timeline);
     timeline->gotoFrameAndPlay(0, true);
     return transPoint;
+}
+
+void WaveDirector::recordProgress(int frames, const Player* hero, int combo) {
+    auto* battle = BattleInfoMgr::getInstance();
+    battle->setCurPassFPSs(frames);
+    if (hero) {
+        battle->setCurHP(hero->getHealth());
+        battle->setMaxHP(hero->getMaxHealth());
+    }
+    battle->setComboNum(combo);
 }
 
 void WaveDirector::enterSecondField(const std::vector<Partner*>& partners) {

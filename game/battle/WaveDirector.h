@@ -15,6 +15,7 @@ class Node;
 }
 class Monster;
 class Partner;
+class Player;
 
 class WaveDirector {
 public:
@@ -74,6 +75,9 @@ public:
     // (its bottom-left); its box (a third of its width, a quarter of its height, 70 below its
     // middle) is what the hero steps on. A layout without a size gets 150 x 200.
     static engine::Node* addTransPoint(engine::Node* field, const engine::Vec2& point);
+    // Recorded as each wave is cleared, for the result and for the second field to go on from:
+    // the battle frames so far, the hero's health (when there is a hero) and the combo.
+    static void recordProgress(int frames, const Player* hero, int combo);
     // The hero stepped onto it: the partners' health is stored and the second field loads.
     static void enterSecondField(const std::vector<Partner*>& partners);
 
