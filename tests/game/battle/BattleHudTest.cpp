@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 
 TEST(BattleHud, ALockedDialOpensItsButtonWhenItHasRunDown) {
+    // No frame runs here: the pool the nodes were handed to is drained at the end by hand.
+    struct DrainPool {
+        ~DrainPool() { engine::AutoreleasePool::getInstance()->clear(); }
+    } drain;
     engine::RefPtr<engine::Node> scene(engine::Node::create());
     BattleHud hud(scene.get(), nullptr);
     engine::RefPtr<engine::ui::Button> skill(engine::ui::Button::create());

@@ -87,6 +87,7 @@ TEST_F(MenuSceneTest, PointersByStep) {
                          s->setName("stagesStandIn");
                          return s;
                      }});
+    engine::RefPtr<MenuScene> kept(m); // the tap replaces the scene: the menu is checked after it
     ASSERT_TRUE(tap("newHand_fightBtn1"));
     EXPECT_EQ(m->getNewHandGuide(), nullptr);
     frames(1);

@@ -41,11 +41,11 @@ protected:
         renderer->endFrame();
         if (const char* dir = std::getenv("PANDA_SCREENSHOT_DIR"))
             IMG_SavePNG(surface, (fs::path(dir) / name).c_str());
-        long long sum = 0;
+        unsigned long long sum = 0; // a hash of the pixels: it wraps around
         const auto* px = static_cast<const Uint32*>(surface->pixels);
         for (int i = 0; i < 800 * 480; ++i)
             sum = sum * 31 + px[i];
-        return sum;
+        return static_cast<long long>(sum);
     }
 
     SDL_Surface* surface = nullptr;
