@@ -155,12 +155,10 @@ bool BattleScene::init() {
     _moneyCounting = false;
     _battleRunning = false;
 
-    _controls->setComboCount(battle->getComboNum());
-    _battleFrames = battle->getCurPassFPSs();
-    if (_battleFrames > 0 && _hero) {
-        _hero->setHealth(battle->getCurHP());
-        updatePlayerHp();
-    }
+    const WaveDirector::CarryOver carry = WaveDirector::carryOver(_hero);
+    _controls->setComboCount(carry.combo);
+    _battleFrames = carry.frames;
+    if (_battleFrames > 0 && _hero) updatePlayerHp();
 
     if (_hero) _hud->takeCoolDowns(*_hero);
 
@@ -415,13 +413,7 @@ void BattleScene::enemyAIMove(float /*dt*/) {
 }
 
 void BattleScene::trapAttack(float /*dt*/) {
-    std::vector<engine::RefPtr<Monster>> traps = _traps;
-    for (auto& trap : traps) {
-        trap->setTarget(_hero);
-        trap->setBattleLists(_hero, getpartners(), getEnemys());
-        trap->setWave(_waves.getCurLevelIndex());
-        trap->attack();
-    }
+    _waves.trapsAttack(_traps, _hero, _partners, _enemies);
 }
 
 bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
@@ -472,15 +464,9 @@ void BattleScene::enemyDead(engine::Ref* sender) {
     if (!monster) return;
     auto it = std::find(_enemies.begin(), _enemies.end(), monster);
     if (it == _enemies.end()) return; // not one of this battle's (a trap, or already counted)
-    auto* profile = PlayerInfoMgr::getInstance();
-    profile->addEnemyDeadNum();
+    PlayerInfoMgr::getInstance()->addEnemyDeadNum();
     ++_kills;
-    if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) {
-        int music = BattleRules::stageMusic(_stageId);
-        if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
-        for (auto& e : _enemies)
-            if (e->getAvatarType() == AvatarBase::AVATAR_BOSS) profile->setBossDeadTimes(e->getMonsterID());
-    }
+    if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) WaveDirector::bossDefeated(_stageId, _enemies);
     const ptrdiff_t index = it - _enemies.begin();
     engine::RefPtr<Monster> gone = *it; // until the wave's bookkeeping is done
     _enemies.erase(it);
