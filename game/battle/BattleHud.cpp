@@ -20,6 +20,7 @@
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/Joystick.h"
 #include "game/partners/PartnerData.h"
 #include "game/profile/PlayerInfoMgr.h"
 
@@ -325,4 +326,37 @@ void BattleHud::seeThroughButtons(engine::ui::Widget* attackButton,
         covered = covered || (n && n->isVisible() && _buttonsArea.containsPoint(n->getPosition()));
     const uint8_t opacity = covered ? kButtonsSeeThrough : 255;
     if (skills->getOpacity() != opacity) skills->setOpacity(opacity);
+}
+
+void BattleHud::playIntro(int startFrame, std::function<void()> onDone) {
+    if (!_ui) return;
+    if (!_intro) {
+        _intro = engine::ui::LayoutReader::createTimeline("SceneUI/BattleScene");
+        _ui->runAction(_intro);
+    }
+    auto* intro = _intro;
+    intro->setLastFrameCallFunc([intro, onDone] {
+        auto done = onDone; // clearing the call drops this closure
+        intro->clearLastFrameCallFunc();
+        done();
+    });
+    intro->gotoFrameAndPlay(std::min(startFrame, std::max(0, intro->getDuration())), false);
+}
+
+void BattleHud::hideForResult(Joystick* joystick) {
+    hideCombo();
+    if (_ui) _ui->setVisible(false);
+    setDialsVisible(false);
+    if (joystick) {
+        joystick->setCanTouch(false);
+        joystick->setVisibleJoystick(false);
+    }
+}
+
+void BattleHud::addDebugLine() {
+    auto* debugLabel = engine::ui::Text::create("", "Arial", 24);
+    debugLabel->setPosition(engine::Vec2(350, 70));
+    debugLabel->setVisible(false);
+    debugLabel->setTextHorizontalAlignment(engine::ui::TextHAlignment::LEFT);
+    _scene->addChild(debugLabel, 1000);
 }

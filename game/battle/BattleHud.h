@@ -7,6 +7,7 @@
 // the layout's, and a layout without a widget only loses that display.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class ProgressTimer;
 } // namespace engine
 class Monster;
 class Partner;
+class Joystick;
 class Player;
 
 class BattleHud {
@@ -82,6 +84,13 @@ public:
     void setDialsVisible(bool visible);
     // Only the skill dials (the transfer point hides them).
     void hideSkillDials();
+    // The battle's opening: the layout's timeline (made on first use, run on the ui) plays once
+    // from startFrame (held to its length); onDone runs at its last frame.
+    void playIntro(int startFrame, std::function<void()> onDone);
+    // The result shows over the field: the combo, the ui, the dials and the stick go.
+    void hideForResult(Joystick* joystick);
+    // The hidden debug line on the scene (left of the bottom, above the field).
+    void addDebugLine();
     // The aid button's glow, looping behind it.
     static void glowAid(engine::ui::Widget* aid);
     // The tutorial fights without healing: the heal button, the salve box and the bottle go.
@@ -103,6 +112,7 @@ private:
 
     engine::Node* _scene;
     engine::Node* _ui;
+    engine::ui::ActionTimeline* _intro = nullptr; // runs on _ui
     engine::ui::LoadingBar* _hpBar = nullptr;
     engine::ui::LoadingBar* _bossHpBar = nullptr;
     engine::ui::LoadingBar* _expBar = nullptr;

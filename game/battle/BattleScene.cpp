@@ -125,7 +125,6 @@ bool BattleScene::init() {
     if (!Layer::init()) return false;
     auto* map = MapInfoMgr::getInstance();
     auto* battle = BattleInfoMgr::getInstance();
-    auto* profile = PlayerInfoMgr::getInstance();
 
     _stageId = map->getCurFBID();
     battle->setFbID(_stageId);
@@ -155,30 +154,18 @@ bool BattleScene::init() {
     _moneyCounting = false;
     _battleRunning = false;
 
-    _controls->setComboCount(battle->getComboNum());
-    _battleFrames = battle->getCurPassFPSs();
-    if (_battleFrames > 0 && _hero) {
-        _hero->setHealth(battle->getCurHP());
-        updatePlayerHp();
-    }
+    const WaveDirector::CarryOver carry = WaveDirector::carryOver(_hero);
+    _controls->setComboCount(carry.combo);
+    _battleFrames = carry.frames;
+    if (_battleFrames > 0 && _hero) updatePlayerHp();
 
     if (_hero) _hud->takeCoolDowns(*_hero);
 
     scheduleUpdate();
 
-    auto* debugLabel = engine::ui::Text::create("", "Arial", 24);
-    debugLabel->setPosition(Vec2(350, 70));
-    debugLabel->setVisible(false);
-    debugLabel->setTextHorizontalAlignment(engine::ui::TextHAlignment::LEFT);
-    addChild(debugLabel, 1000);
+    _hud->addDebugLine();
 
-    _controls->setAutoHealPercent(profile->getAutoAddHpPercent());
-    if (auto* slider = dynamic_cast<engine::ui::Slider*>(widget("Slider_1"))) {
-        slider->setPercent(_controls->getAutoHealPercent());
-        slider->addEventListener([this](engine::Ref* sender, engine::ui::Slider::EventType type) {
-            sliderEvent(sender, static_cast<int>(type));
-        });
-    }
+    _controls->bindHealSlider(widget("Slider_1"), [this](engine::Ref* s, int type) { sliderEvent(s, type); });
     return true;
 }
 
@@ -325,22 +312,13 @@ void BattleScene::onExit() {
 void BattleScene::beforeFight() {
     if (_waves.getCurLevelIndex() != 0) return;
     _introStartFrame = StageId(_stageId).isFirstField() ? 0 : 115;
-    if (_uiRoot) {
-        if (!_uiTimeline) {
-            _uiTimeline = engine::ui::LayoutReader::createTimeline("SceneUI/BattleScene");
-            _uiRoot->runAction(_uiTimeline);
-        }
-        _uiTimeline->setLastFrameCallFunc([this] {
-            _uiTimeline->clearLastFrameCallFunc();
-            for (auto& p : _partners)
-                p->onIdle();
-            if (_uiRoot) _uiRoot->removeChildByTag(99);
-            startDoNewHandGuide();
-            _battleRunning = true;
-        });
-        _uiTimeline->gotoFrameAndPlay(std::min(_introStartFrame, std::max(0, _uiTimeline->getDuration())),
-                                      false);
-    }
+    _hud->playIntro(_introStartFrame, [this] {
+        for (auto& p : _partners)
+            p->onIdle();
+        if (_uiRoot) _uiRoot->removeChildByTag(99);
+        startDoNewHandGuide();
+        _battleRunning = true;
+    });
     if (_hero)
         for (auto& p : _partners)
             p->walkTo(_hero->getPosition() + p->getFormationOffset());
@@ -415,13 +393,7 @@ void BattleScene::enemyAIMove(float /*dt*/) {
 }
 
 void BattleScene::trapAttack(float /*dt*/) {
-    std::vector<engine::RefPtr<Monster>> traps = _traps;
-    for (auto& trap : traps) {
-        trap->setTarget(_hero);
-        trap->setBattleLists(_hero, getpartners(), getEnemys());
-        trap->setWave(_waves.getCurLevelIndex());
-        trap->attack();
-    }
+    _waves.trapsAttack(_traps, _hero, _partners, _enemies);
 }
 
 bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
@@ -437,13 +409,7 @@ bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
         return true;
     }
     if (heroA && a == _hero && (tb == LootItem::kGoldTag || tb == LootItem::kItemTag)) {
-        if (auto* loot = dynamic_cast<LootItem*>(b)) {
-            engine::RefPtr<LootItem> hold(loot);
-            if (tb == LootItem::kGoldTag)
-                loot->getMoney();
-            else
-                loot->getItem();
-        }
+        LootField::pickUp(b);
         return true;
     }
     FighterContacts::touch(a, b, true);
@@ -472,15 +438,9 @@ void BattleScene::enemyDead(engine::Ref* sender) {
     if (!monster) return;
     auto it = std::find(_enemies.begin(), _enemies.end(), monster);
     if (it == _enemies.end()) return; // not one of this battle's (a trap, or already counted)
-    auto* profile = PlayerInfoMgr::getInstance();
-    profile->addEnemyDeadNum();
+    PlayerInfoMgr::getInstance()->addEnemyDeadNum();
     ++_kills;
-    if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) {
-        int music = BattleRules::stageMusic(_stageId);
-        if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
-        for (auto& e : _enemies)
-            if (e->getAvatarType() == AvatarBase::AVATAR_BOSS) profile->setBossDeadTimes(e->getMonsterID());
-    }
+    if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) WaveDirector::bossDefeated(_stageId, _enemies);
     const ptrdiff_t index = it - _enemies.begin();
     engine::RefPtr<Monster> gone = *it; // until the wave's bookkeeping is done
     _enemies.erase(it);
@@ -721,15 +681,9 @@ void BattleScene::clearForResult() {
     unschedule("trapAttack");
     _battleRunning = false;
     _controls->stopForResult();
-    _hud->hideCombo();
     for (engine::Node* left : {getChildByTag(50), getChildByName("skillBtn"), getChildByName("skillopen")})
         if (left) left->removeFromParent(); // a tutorial pointer, a new skill's show
-    if (_uiRoot) _uiRoot->setVisible(false);
-    _hud->setDialsVisible(false);
-    if (_joystick) {
-        _joystick->setCanTouch(false);
-        _joystick->setVisibleJoystick(false);
-    }
+    _hud->hideForResult(_joystick);
     for (auto& e : _enemies) {
         e->stopAllActions();
         e->setVisible(false);

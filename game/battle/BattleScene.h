@@ -279,7 +279,6 @@ protected:
     Joystick* _joystick = nullptr;
     Background* _background = nullptr;
     engine::Node* _uiRoot = nullptr;
-    engine::ui::ActionTimeline* _uiTimeline = nullptr;
     bool _scrolling = false;
     bool _goShown = false;
     std::array<engine::ui::Widget*, DIAL_COUNT> _dialButtons{}; // skill1..4, Button_2

@@ -10,6 +10,7 @@
 #include "engine/core/MoveTo.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Sprite.h"
+#include "engine/ui/Slider.h"
 #include "game/actors/HeroStrike.h"
 #include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
@@ -434,4 +435,15 @@ void HeroControls::autoAddHp() {
     battle->setAddHpTimes(battle->getAddHpTimes() + 1);
     _battle.updateAddHpItem();
     hero()->useAddHp();
+}
+
+void HeroControls::bindHealSlider(engine::ui::Widget* widget,
+                                  std::function<void(engine::Ref*, int)> onEvent) {
+    setAutoHealPercent(PlayerInfoMgr::getInstance()->getAutoAddHpPercent());
+    auto* slider = dynamic_cast<engine::ui::Slider*>(widget);
+    if (!slider) return;
+    slider->setPercent(getAutoHealPercent());
+    slider->addEventListener([onEvent](engine::Ref* sender, engine::ui::Slider::EventType type) {
+        onEvent(sender, static_cast<int>(type));
+    });
 }

@@ -72,6 +72,9 @@ public:
     void addHPClick(engine::Ref* sender, TouchType type);
     void autoAddHp();
     void setAutoHealPercent(int percent) { _autoHealPercent = percent; }
+    // The auto-heal slider: it starts at the profile's percent and reports its events (the
+    // slider's event type as a number) to onEvent.
+    void bindHealSlider(engine::ui::Widget* slider, std::function<void(engine::Ref*, int)> onEvent);
 
     [[nodiscard]] int getAutoHealPercent() const { return _autoHealPercent; }
     [[nodiscard]] int getComboCount() const { return _comboCount; }

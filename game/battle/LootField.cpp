@@ -26,6 +26,16 @@ void LootField::drop(const Monster& monster, bool boxes) {
     }
 }
 
+void LootField::pickUp(engine::Node* drop) {
+    auto* loot = dynamic_cast<LootItem*>(drop);
+    if (!loot) return;
+    engine::RefPtr<LootItem> hold(loot);
+    if (loot->getTag() == LootItem::kGoldTag)
+        loot->getMoney();
+    else
+        loot->getItem();
+}
+
 void LootField::gatherAll() {
     auto list = std::move(_list);
     _list.clear();
@@ -42,6 +52,7 @@ void LootField::gatherAll() {
 
 std::vector<LootItem*> LootField::items() const {
     std::vector<LootItem*> out;
-    for (const auto& loot : _list) out.push_back(loot.get());
+    for (const auto& loot : _list)
+        out.push_back(loot.get());
     return out;
 }

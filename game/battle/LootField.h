@@ -22,6 +22,8 @@ public:
 
     // The monster's gold where it fell (when it carries any) and, when boxes fall, its item box.
     void drop(const Monster& monster, bool boxes);
+    // The hero touched drop (a node of a drop's tag): its gold is counted or its item taken.
+    static void pickUp(engine::Node* drop);
     // Every drop not yet picked up is taken now; the field is empty afterwards.
     void gatherAll();
 

@@ -9,8 +9,10 @@
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleInfoMgr.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/Qeb_Utility.h"
+#include "game/foundation/SoundManager.h"
 #include "game/foundation/StageId.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
@@ -173,4 +175,43 @@ void WaveDirector::enterSecondField(const std::vector<Partner*>& partners) {
     for (Partner* p : partners)
         partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
     MapInfoMgr::getInstance()->enterTransFB();
+}
+
+namespace {
+template <class T> std::vector<T*> rawList(const std::vector<engine::RefPtr<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& p : list)
+        out.push_back(p.get());
+    return out;
+}
+} // namespace
+
+WaveDirector::CarryOver WaveDirector::carryOver(Player* hero) {
+    auto* battle = BattleInfoMgr::getInstance();
+    CarryOver carry;
+    carry.combo = battle->getComboNum();
+    carry.frames = battle->getCurPassFPSs();
+    if (carry.frames > 0 && hero) hero->setHealth(battle->getCurHP());
+    return carry;
+}
+
+void WaveDirector::bossDefeated(int stageId, const std::vector<engine::RefPtr<Monster>>& enemies) {
+    int music = BattleRules::stageMusic(stageId);
+    if (music >= 0) SoundManager::getInstance()->playBGM(static_cast<SoundManager::BACKGROUND>(music));
+    auto* profile = PlayerInfoMgr::getInstance();
+    for (auto& e : enemies)
+        if (e->getAvatarType() == AvatarBase::AVATAR_BOSS) profile->setBossDeadTimes(e->getMonsterID());
+}
+
+void WaveDirector::trapsAttack(const std::vector<engine::RefPtr<Monster>>& traps, Player* const& hero,
+                               const std::vector<engine::RefPtr<Partner>>& partners,
+                               const std::vector<engine::RefPtr<Monster>>& enemies) const {
+    std::vector<engine::RefPtr<Monster>> striking = traps;
+    for (auto& trap : striking) {
+        trap->setTarget(hero);
+        trap->setBattleLists(hero, rawList(partners), rawList(enemies));
+        trap->setWave(_curLevelIndex);
+        trap->attack();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
@@ -80,6 +81,23 @@ public:
     static void recordProgress(int frames, const Player* hero, int combo);
     // The hero stepped onto it: the partners' health is stored and the second field loads.
     static void enterSecondField(const std::vector<Partner*>& partners);
+    // What a field goes on with from the one before it (all zero on a first field): the combo and
+    // the battle frames so far; when the frames are past 0 the hero (if any) gets back the health
+    // recorded at the transfer point.
+    struct CarryOver {
+        int combo = 0;
+        int frames = 0;
+    };
+    [[nodiscard]] static CarryOver carryOver(Player* hero);
+    // A boss fell: the stage's own music comes back and every boss of the wave is recorded as
+    // beaten.
+    static void bossDefeated(int stageId, const std::vector<engine::RefPtr<Monster>>& enemies);
+    // The traps' tick: each trap of the field (a copy of the list, as a trap may go while they
+    // strike) aims at the hero and strikes in the current level. The fighter lists and the level
+    // are read again for each trap, as the one before may have felled someone.
+    void trapsAttack(const std::vector<engine::RefPtr<Monster>>& traps, Player* const& hero,
+                     const std::vector<engine::RefPtr<Partner>>& partners,
+                     const std::vector<engine::RefPtr<Monster>>& enemies) const;
 
 private:
     std::vector<std::vector<Wave>> _levels;
