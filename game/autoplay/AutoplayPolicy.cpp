@@ -27,7 +27,13 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.alwaysTap = {"Tap",       "touchBtn", "skillBtn", "enter_btn", "box_enter", "poker_back1",
                    "Close_btn", "homeBtn",  "accept",   "chkBtn",    "okBtn",     "tollgate_btn"};
     p.pointerPrefixes = {"newHand"};
+    p.battlePointer = "newHand_fightBtn";
     p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
+    // Hub: strengthen the worn weapon, then the armour, as far as the gold goes (after a battle).
+    p.strengthenPlaces = {1, 2};
+    // Hub: look into the tasks and the achievements after each battle and claim what is reached.
+    p.claimScreens = {"task_box", "achievement"};
+    p.achievementClaimPrefix = "get_btn";
     // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
     p.attemptsPerStage = 10;
     p.playRaids = true;

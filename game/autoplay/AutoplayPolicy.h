@@ -28,8 +28,19 @@ struct AutoplayPolicy {
     std::vector<std::string> alwaysTap;
     // Tutorial pointers: a shown widget whose name begins with one of these is pressed.
     std::vector<std::string> pointerPrefixes;
+    // The menu's pointer at the fight button (by the start of its name): followed only after the
+    // hub's spending, since it stays up between battles.
+    std::string battlePointer;
     // A layer of the hub with nothing left to do is closed with the first of these shown.
     std::vector<std::string> closeButtons;
+    // --- hub spending ---
+    // Worn places (1 weapon, 2 armour, 3 accessory, 4 rune) strengthened in the hero house, in
+    // this order, one level a tap while the gold lasts.
+    std::vector<int> strengthenPlaces;
+    // Menu buttons opened once after each battle to claim what can be claimed (a task's accept
+    // button is on the tap list; an achievement row's button has the prefix below).
+    std::vector<std::string> claimScreens;
+    std::string achievementClaimPrefix;
     // --- campaign ---
     int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign
     bool playRaids = true;     // enter the raids once they are open, after the story

@@ -1,5 +1,6 @@
 #include "game/autoplay/Autoplayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,6 +150,8 @@ void Autoplayer::beginAttempt(int stage) {
     _attempt = a;
     _attemptStart = _frame;
     _deadShown = false;
+    _strengthenTried = false;
+    _claimsOpened.clear();
 }
 
 void Autoplayer::endAttempt(bool wonIt) {
@@ -423,7 +426,25 @@ void Autoplayer::startScreen(const SceneView& v) {
 }
 
 void Autoplayer::menu(const SceneView& v) {
-    if (overlays(v, true) || _frame < _nextTap) return;
+    if (_frame < _nextTap) return;
+    // An achievement row that can be claimed (a greyed-out row takes no touch), before the list
+    // is closed.
+    if (!_policy.achievementClaimPrefix.empty() && !v.ofType("Achievement").empty())
+        for (const auto& n : v.nodes())
+            if (n.onScreen && n.enabled && n.name.rfind(_policy.achievementClaimPrefix, 0) == 0 &&
+                n.name.size() > _policy.achievementClaimPrefix.size())
+                return tap(n);
+    // A pointer at the fight button waits until the hub's spending is done (it points where the
+    // autoplayer goes last anyway); any other pointer or dialogue first.
+    const SeenNode* next = topmost(v, true);
+    if (next && next->name.rfind(_policy.battlePointer, 0) != 0) return tap(*next);
+    // Tasks and achievements: each looked into once after a battle (the tap list claims a task).
+    for (const auto& name : _policy.claimScreens)
+        if (std::find(_claimsOpened.begin(), _claimsOpened.end(), name) == _claimsOpened.end())
+            if (const SeenNode* b = v.findTappable(name)) {
+                _claimsOpened.push_back(name);
+                return tap(*b);
+            }
     // Better gear in the backpack: to the hero house to wear it (a few visits between battles).
     if (_houseVisits < 3 && betterPiece(GameView::read()) >= 0)
         if (const SeenNode* h = v.findTappable("heroHouse")) {
@@ -431,6 +452,16 @@ void Autoplayer::menu(const SceneView& v) {
             _wearPlace = -1;
             return tap(*h);
         }
+    // Gold to spend on the worn weapon and armour: to the hero house once after each battle.
+    if (!_strengthenTried && canStrengthen(GameView::read()))
+        if (const SeenNode* h = v.findTappable("heroHouse")) {
+            _strengthenTried = true;
+            _strengthenDone.clear();
+            _strengthenPlace = 0;
+            _wearPlace = -1;
+            return tap(*h);
+        }
+    if (next) return tap(*next);
     if (const SeenNode* b = v.findTappable("battle")) tap(*b);
 }
 
@@ -472,15 +503,87 @@ void Autoplayer::raids(const SceneView& v) {
     if (const SeenNode* go = v.findTappable("battle_btn")) return tap(*go);
 }
 
-// The hero house: wear the best piece that beats the worn one (tap it, tap it again), then leave.
+namespace {
+// The topmost shown, touchable widget of that name (a panel's button over the screen's own).
+const SeenNode* topTappable(const SceneView& v, const std::string& name) {
+    const auto& all = v.nodes();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->name == name && it->onScreen && it->enabled) return &*it;
+    return nullptr;
+}
+constexpr int kMaxPieceLevel = 12;
+} // namespace
+
+bool Autoplayer::canStrengthen(const ProfileSnapshot& s) const {
+    if (s.gold <= 0) return false;
+    for (int place : _policy.strengthenPlaces) {
+        const int id = place - 1 < static_cast<int>(s.equips.size()) ? s.equips[place - 1] : 0;
+        if (id != 0 && id % 100 < kMaxPieceLevel) return true;
+    }
+    return false;
+}
+
+// One worn piece raised through the house's widgets: the piece, the screen's strengthen button,
+// then the panel's strengthen button once a level while the id goes up (an unchanged id means the
+// gold ran short or the top level is reached), then the panel's close button.
+bool Autoplayer::strengthen(const SceneView& v) {
+    const ProfileSnapshot s = GameView::read();
+    const int k = _strengthenPlace;
+    const int id = k - 1 < static_cast<int>(s.equips.size()) ? s.equips[k - 1] : 0;
+    auto done = [&] {
+        _strengthenDone.push_back(k);
+        _strengthenPlace = 0;
+        if (const SeenNode* close = topTappable(v, "Close_btn")) tap(*close);
+        return true;
+    };
+    switch (_strengthenStep) {
+    case 0: // the piece is selected: open the panel
+        if (const SeenNode* open = v.findTappable("btn_strong")) {
+            _strengthenStep = 1;
+            tap(*open);
+            return true;
+        }
+        return done();
+    default: // the panel is open: one more level, or stop
+        if (_strengthenStep > 1 && id == _strengthenId) return done();
+        if (id == 0 || id % 100 >= kMaxPieceLevel) return done();
+        if (const SeenNode* up = topTappable(v, "btn_strong")) {
+            _strengthenStep = 2;
+            _strengthenId = id;
+            tap(*up);
+            return true;
+        }
+        return done();
+    }
+}
+
+// The hero house: wear the best piece that beats the worn one (tap it, tap it again), then
+// strengthen the worn pieces the policy names while the gold lasts, then leave.
 void Autoplayer::house(const SceneView& v) {
-    if (_frame < _nextTap || overlays(v, false)) return; // its first-visit pointers first
+    if (_frame < _nextTap) return;
+    bool pointer = false;
+    for (const auto& prefix : _policy.pointerPrefixes)
+        pointer = pointer || v.findPrefix(prefix) != nullptr;
+    if (!pointer && _strengthenPlace > 0 && strengthen(v)) return;
+    if (overlays(v, false)) return; // its first-visit pointers first
     const int place = betterPiece(GameView::read());
     if (place >= 0) {
         if (const SeenNode* item = v.findTappable("bagItem_" + std::to_string(place))) {
             _wearPlace = _wearPlace == place ? -1 : place;
             return tap(*item);
         }
+    }
+    const ProfileSnapshot s = GameView::read();
+    for (int k : _policy.strengthenPlaces) {
+        if (std::find(_strengthenDone.begin(), _strengthenDone.end(), k) != _strengthenDone.end()) continue;
+        const int id = k - 1 < static_cast<int>(s.equips.size()) ? s.equips[k - 1] : 0;
+        if (id == 0 || id % 100 >= kMaxPieceLevel || s.gold <= 0) continue;
+        if (const SeenNode* worn = v.findTappable("equipItem_" + std::to_string(k))) {
+            _strengthenPlace = k;
+            _strengthenStep = 0;
+            return tap(*worn);
+        }
+        _strengthenDone.push_back(k);
     }
     if (const SeenNode* close = v.findTappable("close_btn")) tap(*close);
 }

@@ -50,6 +50,8 @@ private:
     void stages(const SceneView& v);
     void raids(const SceneView& v);
     void house(const SceneView& v);
+    bool strengthen(const SceneView& v);
+    [[nodiscard]] bool canStrengthen(const ProfileSnapshot& s) const;
     void beginAttempt(int stage);
     void endAttempt(bool won);
     void finish(const std::string& reason, int gaveUpAt = 0);
@@ -82,4 +84,12 @@ private:
     size_t _skillTurn = 0;
     int _houseVisits = 0; // since the last battle: a piece that will not go on is not tried for ever
     int _wearPlace = -1;  // the backpack place tapped once (a second tap wears it)
+    // Strengthening in the hero house: tried once after each battle; the worn place being raised
+    // (0: none), how far its taps have come, and the id it had before the last tap.
+    bool _strengthenTried = false;
+    std::vector<std::string> _claimsOpened; // claim screens looked into since the last battle
+    std::vector<int> _strengthenDone;
+    int _strengthenPlace = 0;
+    int _strengthenStep = 0;
+    int _strengthenId = 0;
 };
