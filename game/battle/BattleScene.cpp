@@ -397,31 +397,13 @@ void BattleScene::trapAttack(float /*dt*/) {
 }
 
 bool BattleScene::onContactBegin(engine::PhysicsContact& contact) {
-    engine::Node* a = contact.getShapeA()->getBody()->getNode();
-    engine::Node* b = contact.getShapeB()->getBody()->getNode();
-    if (!a || !b || _leaving) return true;
-    if (a->getTag() > b->getTag()) std::swap(a, b); // the lower tag first: -1, 0, 1, 2, 3
-    const int ta = a->getTag(), tb = b->getTag();
-    auto* heroA = dynamic_cast<Player*>(a);
-    auto* heroB = dynamic_cast<Player*>(b);
-    if (ta == -1 && heroB && b == _hero && a == _transPoint) {
-        enterTransPoint();
-        return true;
-    }
-    if (heroA && a == _hero && (tb == LootItem::kGoldTag || tb == LootItem::kItemTag)) {
-        LootField::pickUp(b);
-        return true;
-    }
-    FighterContacts::touch(a, b, true);
+    if (_leaving) return true;
+    if (FighterContacts::begin(contact, _hero, _transPoint)) enterTransPoint();
     return true;
 }
 
 void BattleScene::onContactSeperate(engine::PhysicsContact& contact) {
-    engine::Node* a = contact.getShapeA()->getBody()->getNode();
-    engine::Node* b = contact.getShapeB()->getBody()->getNode();
-    if (!a || !b) return;
-    if (a->getTag() == LootItem::kGoldTag || b->getTag() == LootItem::kGoldTag) return;
-    FighterContacts::touch(a, b, false);
+    FighterContacts::part(contact);
 }
 
 void BattleScene::enemyDead(engine::Ref* sender) {
@@ -609,31 +591,25 @@ void BattleScene::enterTransPoint() {
 
 void BattleScene::showStoryDialog() {
     const int a = MapInfoMgr::getInstance()->getCurStage();
-    auto next = [this, a] {
-        if (a == 0)
-            setGameOverLayer(true);
-        else
-            beforeFight();
-    };
     if (WaveDirector::storyDue(_stageId, a)) {
-        auto& o = overlays();
-        if (o.conversation) {
-            director()->pause();
-            engine::RefPtr<BattleScene> self(this);
-            bool shown = o.conversation(this, a, [self, a] {
-                director()->resume();
-                if (a == 1)
-                    self->beforeFight();
-                else if (a == 0)
-                    self->setGameOverLayer(true);
-            });
-            if (shown) return;
-            director()->resume();
-        } else if (ConversationLayer::open(this)) {
-            return; // its close resumes the engine and goes on (beforeFight, the result or the fight)
-        }
+        ConversationLayer::Hook hook;
+        if (auto& o = overlays(); o.conversation)
+            hook = [this, a](std::function<void()> onClose) {
+                return overlays().conversation(this, a, onClose);
+            };
+        engine::RefPtr<BattleScene> self(this);
+        auto onHookClosed = [self, a] {
+            if (a == 1)
+                self->beforeFight();
+            else if (a == 0)
+                self->setGameOverLayer(true);
+        };
+        if (ConversationLayer::tell(this, hook, onHookClosed)) return;
     }
-    next();
+    if (a == 0)
+        setGameOverLayer(true);
+    else
+        beforeFight();
 }
 
 void BattleScene::onTouchResume() {

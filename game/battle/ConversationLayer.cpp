@@ -114,3 +114,16 @@ ConversationLayer* ConversationLayer::open(engine::Node* battleScene) {
     if (layer) battleScene->addChild(layer, kZOrder, kTag);
     return layer;
 }
+
+bool ConversationLayer::tell(engine::Node* battleScene, const Hook& hook,
+                             std::function<void()> onHookClosed) {
+    if (!hook) return open(battleScene) != nullptr;
+    auto* director = engine::Director::getInstance();
+    director->pause();
+    const bool shown = hook([onHookClosed] {
+        engine::Director::getInstance()->resume();
+        onHookClosed();
+    });
+    if (!shown) director->resume();
+    return shown;
+}

@@ -31,6 +31,13 @@ public:
 
     // Pauses the engine and opens the dialogue of the current level on the battle scene.
     static ConversationLayer* open(engine::Node* battleScene);
+    // A replacement for the dialogue (the battle's overlay hook): it gets the call for when its
+    // lines close and says whether it showed any.
+    using Hook = std::function<bool(std::function<void()> onClose)>;
+    // The current level's story lines on battleScene: through hook when there is one, with the
+    // engine paused until they close (then onHookClosed), else the dialogue (its close goes on by
+    // itself: the intro, the result or the fight). False when nothing was shown.
+    static bool tell(engine::Node* battleScene, const Hook& hook, std::function<void()> onHookClosed);
 
     [[nodiscard]] size_t getLinesLeft() const { return _lines.size(); }
     [[nodiscard]] engine::Node* getLayout() const { return _layout; }

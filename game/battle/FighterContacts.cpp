@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
 #include "game/actors/AvatarBase.h"
+#include "game/actors/Player.h"
+#include "game/battle/LootField.h"
+#include "game/battle/LootItem.h"
 
 void FighterContacts::touch(engine::Node* a, engine::Node* b, bool touching) {
     auto* fa = dynamic_cast<AvatarBase*>(a);
@@ -26,4 +32,29 @@ void FighterContacts::touch(engine::Node* a, engine::Node* b, bool touching) {
             fb->removeAttacker(fa);
         }
     }
+}
+
+bool FighterContacts::begin(engine::PhysicsContact& contact, Player* hero, engine::Node* transPoint) {
+    engine::Node* a = contact.getShapeA()->getBody()->getNode();
+    engine::Node* b = contact.getShapeB()->getBody()->getNode();
+    if (!a || !b) return false;
+    if (a->getTag() > b->getTag()) std::swap(a, b); // the lower tag first: -1, 0, 1, 2, 3
+    const int ta = a->getTag(), tb = b->getTag();
+    auto* heroA = dynamic_cast<Player*>(a);
+    auto* heroB = dynamic_cast<Player*>(b);
+    if (ta == -1 && heroB && b == hero && a == transPoint) return true;
+    if (heroA && a == hero && (tb == LootItem::kGoldTag || tb == LootItem::kItemTag)) {
+        LootField::pickUp(b);
+        return false;
+    }
+    touch(a, b, true);
+    return false;
+}
+
+void FighterContacts::part(engine::PhysicsContact& contact) {
+    engine::Node* a = contact.getShapeA()->getBody()->getNode();
+    engine::Node* b = contact.getShapeB()->getBody()->getNode();
+    if (!a || !b) return;
+    if (a->getTag() == LootItem::kGoldTag || b->getTag() == LootItem::kGoldTag) return;
+    touch(a, b, false);
 }

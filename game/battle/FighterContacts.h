@@ -6,9 +6,16 @@
 
 namespace engine {
 class Node;
-}
+class PhysicsContact;
+} // namespace engine
+class Player;
 
 class FighterContacts {
 public:
     static void touch(engine::Node* a, engine::Node* b, bool touching);
+    // A contact of the battle's world begins: the hero on transPoint says true (the scene goes to
+    // the second field), the hero on a drop picks it up, fighters touch.
+    [[nodiscard]] static bool begin(engine::PhysicsContact& contact, Player* hero, engine::Node* transPoint);
+    // A contact ends: fighters part (gold that is picked up parts from nothing).
+    static void part(engine::PhysicsContact& contact);
 };
