@@ -31,6 +31,9 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
     // Hub: strengthen the worn weapon, then the armour, as far as the gold goes (after a battle).
     p.strengthenPlaces = {1, 2};
+    // Hub: unlock and raise the partners before the gear is strengthened (their levels stop at
+    // the hero's, so they never take all of it).
+    p.raisePartners = true;
     // Hub: look into the tasks and the achievements after each battle and claim what is reached.
     p.claimScreens = {"task_box", "achievement"};
     p.achievementClaimPrefix = "get_btn";

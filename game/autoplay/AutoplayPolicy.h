@@ -40,6 +40,9 @@ struct AutoplayPolicy {
     // Menu buttons opened once after each battle to claim what can be claimed (a task's accept
     // button is on the tap list; an achievement row's button has the prefix below).
     std::vector<std::string> claimScreens;
+    // The partner house: each partner (its "ButtonN") selected in turn, unlocked and raised one
+    // level a tap while the gold lasts (and the hero's level allows), after each battle.
+    bool raisePartners = true;
     std::string achievementClaimPrefix;
     // --- campaign ---
     int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign

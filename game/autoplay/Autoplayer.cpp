@@ -1,6 +1,7 @@
 #include "game/autoplay/Autoplayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -152,6 +153,7 @@ void Autoplayer::beginAttempt(int stage) {
     _deadShown = false;
     _strengthenTried = false;
     _claimsOpened.clear();
+    _partnersTried = false;
 }
 
 void Autoplayer::endAttempt(bool wonIt) {
@@ -434,6 +436,7 @@ void Autoplayer::menu(const SceneView& v) {
             if (n.onScreen && n.enabled && n.name.rfind(_policy.achievementClaimPrefix, 0) == 0 &&
                 n.name.size() > _policy.achievementClaimPrefix.size())
                 return tap(n);
+    if (!v.ofType("OldHouse_Partner").empty()) return partnerHouse(v);
     // A pointer at the fight button waits until the hub's spending is done (it points where the
     // autoplayer goes last anyway); any other pointer or dialogue first.
     const SeenNode* next = topmost(v, true);
@@ -450,6 +453,14 @@ void Autoplayer::menu(const SceneView& v) {
         if (const SeenNode* h = v.findTappable("heroHouse")) {
             ++_houseVisits;
             _wearPlace = -1;
+            return tap(*h);
+        }
+    // The partners: to the partner house once after each battle.
+    if (_policy.raisePartners && !_partnersTried)
+        if (const SeenNode* h = v.findTappable("partnerHouse")) {
+            _partnersTried = true;
+            _partnerIndex = 0;
+            _partnerStep = 0;
             return tap(*h);
         }
     // Gold to spend on the worn weapon and armour: to the hero house once after each battle.
@@ -555,6 +566,43 @@ bool Autoplayer::strengthen(const SceneView& v) {
         }
         return done();
     }
+}
+
+// The partner house: each partner's button in turn, then its unlock or level-up button while a
+// tap still costs gold (an unchanged purse means it is short or the partner is at the hero's
+// level), then the next partner; the house's own pointers first; closed at the end.
+void Autoplayer::partnerHouse(const SceneView& v) {
+    if (_frame < _nextTap) return;
+    for (const auto& prefix : _policy.pointerPrefixes)
+        if (v.findPrefix(prefix)) {
+            overlays(v, false);
+            return;
+        }
+    std::vector<const SeenNode*> partners;
+    for (const auto& n : v.nodes())
+        if (n.onScreen && n.enabled && n.name.size() > 6 && n.name.rfind("Button", 0) == 0 &&
+            std::isdigit(static_cast<unsigned char>(n.name[6])))
+            partners.push_back(&n);
+    if (_partnerIndex >= partners.size()) {
+        if (const SeenNode* close = topTappable(v, "Close_btn")) tap(*close);
+        return;
+    }
+    const int gold = GameView::read().gold;
+    auto nextPartner = [&] {
+        ++_partnerIndex;
+        _partnerStep = 0;
+    };
+    if (_partnerStep == 0) {
+        _partnerStep = 1;
+        return tap(*partners[_partnerIndex]);
+    }
+    if (_partnerStep == 2 && gold == _partnerGold) return nextPartner();
+    const SeenNode* up = v.findTappable("unlock_btn");
+    if (!up) up = v.findTappable("Lv_up_btn");
+    if (!up) return nextPartner();
+    _partnerStep = 2;
+    _partnerGold = gold;
+    tap(*up);
 }
 
 // The hero house: wear the best piece that beats the worn one (tap it, tap it again), then

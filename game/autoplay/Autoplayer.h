@@ -51,6 +51,7 @@ private:
     void raids(const SceneView& v);
     void house(const SceneView& v);
     bool strengthen(const SceneView& v);
+    void partnerHouse(const SceneView& v);
     [[nodiscard]] bool canStrengthen(const ProfileSnapshot& s) const;
     void beginAttempt(int stage);
     void endAttempt(bool won);
@@ -87,6 +88,12 @@ private:
     // Strengthening in the hero house: tried once after each battle; the worn place being raised
     // (0: none), how far its taps have come, and the id it had before the last tap.
     bool _strengthenTried = false;
+    // The partner house: visited once after each battle; the partner button being worked on (by
+    // its place in the screen's list), how far, and the gold before the last tap.
+    bool _partnersTried = false;
+    size_t _partnerIndex = 0;
+    int _partnerStep = 0;
+    int _partnerGold = 0;
     std::vector<std::string> _claimsOpened; // claim screens looked into since the last battle
     std::vector<int> _strengthenDone;
     int _strengthenPlace = 0;
