@@ -360,3 +360,33 @@ void BattleHud::addDebugLine() {
     debugLabel->setTextHorizontalAlignment(engine::ui::TextHAlignment::LEFT);
     _scene->addChild(debugLabel, 1000);
 }
+
+void BattleHud::wireAid(engine::ui::Widget* aid, bool tutorial,
+                        std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> onTouch) {
+    if (!aid) return;
+    aid->addTouchEventListener(std::move(onTouch));
+    glowAid(aid);
+    if (tutorial) aid->setVisible(false);
+}
+
+void BattleHud::wirePause(engine::ui::Widget* pause, bool tutorial, std::function<void()> onOpen) {
+    if (!pause) return;
+    if (tutorial) pause->setVisible(false);
+    pause->addTouchEventListener([onOpen](engine::Ref*, engine::ui::Widget::TouchEventType t) {
+        if (t == engine::ui::Widget::TouchEventType::BEGAN) onOpen();
+    });
+}
+
+void BattleHud::hideGoAtStart() {
+    if (!_ui) return;
+    if (auto* go = UIHelper::seekByName<engine::ui::Widget>(_ui, "goItem"))
+        go->setVisible(false);
+    else if (auto* goNode = UIHelper::seekNodeByNameOrNull(_ui, "goItem"))
+        goNode->setVisible(false);
+}
+
+void BattleHud::showXpDial(engine::ui::Widget* dial) {
+    if (!dial) return;
+    dial->setVisible(true);
+    dial->setOpacity(250);
+}

@@ -93,6 +93,16 @@ public:
     void addDebugLine();
     // The aid button's glow, looping behind it.
     static void glowAid(engine::ui::Widget* aid);
+    // The aid button (when there is one): touched through onTouch, glowing, hidden in the tutorial.
+    static void wireAid(engine::ui::Widget* aid, bool tutorial,
+                        std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)> onTouch);
+    // The pause button (when there is one, hidden in the tutorial) opens the menu through onOpen as
+    // a touch begins.
+    static void wirePause(engine::ui::Widget* pause, bool tutorial, std::function<void()> onOpen);
+    // The go arrow is hidden until a level is cleared.
+    void hideGoAtStart();
+    // The XP attack's dial shows as the fight begins.
+    static void showXpDial(engine::ui::Widget* dial);
     // The tutorial fights without healing: the heal button, the salve box and the bottle go.
     void hideHealing(engine::ui::Widget* heal);
     [[nodiscard]] bool isDialEnabled(int dial) const { return _enabled.at(dial); }

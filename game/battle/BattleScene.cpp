@@ -27,6 +27,7 @@
 #include "game/battle/BuyBuffUI.h"
 #include "game/battle/ConversationLayer.h"
 #include "game/battle/FighterContacts.h"
+#include "game/battle/FighterList.h"
 #include "game/battle/GameOverLayer.h"
 #include "game/battle/HeroControls.h"
 #include "game/battle/LootDraw.h"
@@ -50,14 +51,6 @@ constexpr const char* kLootLaterKey = "getAllLootLater";
 
 engine::Director* director() {
     return engine::Director::getInstance();
-}
-
-template <class T> std::vector<T*> rawList(const std::vector<engine::RefPtr<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (const auto& p : list)
-        out.push_back(p.get());
-    return out;
 }
 } // namespace
 
@@ -175,14 +168,7 @@ void BattleScene::initLevel() {
 }
 
 void BattleScene::addRoles() {
-    const engine::Rect visible = director()->getVisibleRect();
-    _hero = Player::create(AvatarBase::AVATAR_PLAYER, "");
-    if (_hero) {
-        _hero->setPosition(
-            Vec2(visible.getMinX() + _hero->getContentSize().width * 0.5f, visible.getMaxY() * 0.5f));
-        addChild(_hero, 10);
-    }
-
+    _hero = HeroControls::createHero(this);
     _controls->buildEffects();
     addPartners();
 }
@@ -211,19 +197,11 @@ void BattleScene::addUI() {
 
     _hud->build(profile->getMoney());
 
-    if (!closeAidBtn()) {
-        if (auto* aid = widget("aid_Btn")) {
-            aid->addTouchEventListener([this](engine::Ref* s, TouchType t) { onClickAidBtn(s, t); });
-            BattleHud::glowAid(aid);
-            if (StageId(_stageId).isTutorial()) aid->setVisible(false);
-        }
-    }
-    if (auto* pause = widget("pauseBtn")) {
-        if (StageId(_stageId).isTutorial()) pause->setVisible(false);
-        pause->addTouchEventListener([this](engine::Ref*, TouchType t) {
-            if (t == TouchType::BEGAN) PauseLayer::open(this); // the menu opens as the touch begins
-        });
-    }
+    const bool tutorial = StageId(_stageId).isTutorial();
+    if (!closeAidBtn())
+        _hud->wireAid(widget("aid_Btn"), tutorial,
+                      [this](engine::Ref* s, TouchType t) { onClickAidBtn(s, t); });
+    _hud->wirePause(widget("pauseBtn"), tutorial, [this] { PauseLayer::open(this); });
     if (auto* debug = widget("debugBtn")) debug->setVisible(false);
 
     _attackButton = widget("attackBtn");
@@ -237,10 +215,7 @@ void BattleScene::addUI() {
     for (int i = 0; i < 4; ++i)
         _dialButtons[i] = widget(skillNames[i]);
     _controls->bindButtons(_attackButton, _dialButtons);
-    if (auto* go = widget("goItem"))
-        go->setVisible(false);
-    else if (auto* goNode = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "goItem") : nullptr)
-        goNode->setVisible(false);
+    _hud->hideGoAtStart();
 
     _hud->buildDials(_dialButtons);
     _hud->showStart(_hero);
@@ -319,13 +294,8 @@ void BattleScene::beforeFight() {
         startDoNewHandGuide();
         _battleRunning = true;
     });
-    if (_hero)
-        for (auto& p : _partners)
-            p->walkTo(_hero->getPosition() + p->getFormationOffset());
-    if (_dialButtons[DIAL_SKILL4]) {
-        _dialButtons[DIAL_SKILL4]->setVisible(true);
-        _dialButtons[DIAL_SKILL4]->setOpacity(250);
-    }
+    if (_hero) PartnerSquad::walkToFormation(*_hero, _partners);
+    BattleHud::showXpDial(_dialButtons[DIAL_SKILL4]);
     if (StageId(_stageId).isTutorial()) _hud->hideHealing(_dialButtons[DIAL_HEAL]);
 }
 
@@ -410,10 +380,7 @@ void BattleScene::enemyDead(engine::Ref* sender) {
     if (_leaving) return;
     engine::RefPtr<BattleScene> keep(this);
     if (auto* partner = dynamic_cast<Partner*>(sender)) {
-        auto it = std::find(_partners.begin(), _partners.end(), partner);
-        if (it == _partners.end()) return;
-        engine::log("onPartnerDead:%zd", static_cast<ptrdiff_t>(it - _partners.begin()));
-        _partners.erase(it);
+        PartnerSquad::remove(_partners, partner);
         return;
     }
     auto* monster = dynamic_cast<Monster*>(sender);

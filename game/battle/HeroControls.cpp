@@ -447,3 +447,14 @@ void HeroControls::bindHealSlider(engine::ui::Widget* widget,
         onEvent(sender, static_cast<int>(type));
     });
 }
+
+Player* HeroControls::createHero(engine::Node* field) {
+    const engine::Rect visible = engine::Director::getInstance()->getVisibleRect();
+    Player* hero = Player::create(AvatarBase::AVATAR_PLAYER, "");
+    if (hero) {
+        hero->setPosition(
+            engine::Vec2(visible.getMinX() + hero->getContentSize().width * 0.5f, visible.getMaxY() * 0.5f));
+        field->addChild(hero, 10);
+    }
+    return hero;
+}

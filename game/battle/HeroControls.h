@@ -41,6 +41,8 @@ public:
     // ---- the joystick ----
     // The battle's stick: at (110, 100), shown where the thumb comes down, directions to
     // onDirection (the scene adds it above the field).
+    // The battle's hero, added to field at the left edge, half way up (null when it cannot be made).
+    [[nodiscard]] static Player* createHero(engine::Node* field);
     [[nodiscard]] static Joystick* createJoystick(std::function<void(JoystickEnum)> onDirection);
     void onDirection(JoystickEnum direction);
     // One frame of walking: the hero stands when the stick is let go (and no attack runs), turns

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Partner.h"
@@ -73,4 +74,16 @@ void PartnerSquad::placeRevived(Partner& partner) {
     const auto formation = PlayerInfoMgr::getInstance()->getPartnerFormation();
     for (size_t i = 0; i < formation.size() && i < 9; ++i)
         if (formation[i] == partner.getPartnerID()) partner.setFormationOffset(kPlaceOffsets[i] * 70.f);
+}
+
+void PartnerSquad::remove(std::vector<engine::RefPtr<Partner>>& partners, Partner* fallen) {
+    auto it = std::find(partners.begin(), partners.end(), fallen);
+    if (it == partners.end()) return;
+    engine::log("onPartnerDead:%zd", static_cast<ptrdiff_t>(it - partners.begin()));
+    partners.erase(it);
+}
+
+void PartnerSquad::walkToFormation(const Player& hero, const std::vector<engine::RefPtr<Partner>>& partners) {
+    for (auto& p : partners)
+        p->walkTo(hero.getPosition() + p->getFormationOffset());
 }

@@ -28,6 +28,10 @@ public:
                                                       const engine::ui::Widget::TouchCallback& onPortrait);
     // Partner 51 in the squad: the hero's and every partner's defence grow by its strength.
     static void strengthen(Player* hero, const std::vector<engine::RefPtr<Partner>>& partners);
+    // A partner fell: it leaves the fighting list (nothing when it is not in it).
+    static void remove(std::vector<engine::RefPtr<Partner>>& partners, Partner* fallen);
+    // Every partner walks to its formation place beside the hero.
+    static void walkToFormation(const Player& hero, const std::vector<engine::RefPtr<Partner>>& partners);
     // A revived partner's formation offset, from its place in the formation.
     static void placeRevived(Partner& partner);
     // Formation place i (0 to 8, three by three) as an offset from the hero.

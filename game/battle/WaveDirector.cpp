@@ -10,6 +10,7 @@
 #include "game/actors/Player.h"
 #include "game/battle/BattleInfoMgr.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/FighterList.h"
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/foundation/SoundManager.h"
@@ -176,16 +177,6 @@ void WaveDirector::enterSecondField(const std::vector<Partner*>& partners) {
         partnerInfo->setPartnerHp(p->getPartnerID(), p->getHealth());
     MapInfoMgr::getInstance()->enterTransFB();
 }
-
-namespace {
-template <class T> std::vector<T*> rawList(const std::vector<engine::RefPtr<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (const auto& p : list)
-        out.push_back(p.get());
-    return out;
-}
-} // namespace
 
 WaveDirector::CarryOver WaveDirector::carryOver(Player* hero) {
     auto* battle = BattleInfoMgr::getInstance();
