@@ -7,15 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsContactListener.h"
-#include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UIHelper.h"
 #include "game/actors/Monster.h"
 #include "game/actors/Partner.h"
@@ -377,16 +373,12 @@ void BattleScene::enemyDead(engine::Ref* sender) {
         return;
     }
     auto* monster = dynamic_cast<Monster*>(sender);
-    if (!monster) return;
-    auto it = std::find(_enemies.begin(), _enemies.end(), monster);
-    if (it == _enemies.end()) return; // not one of this battle's (a trap, or already counted)
+    if (!monster || !WaveDirector::fights(_enemies, *monster)) return; // a trap, or already counted
     PlayerInfoMgr::getInstance()->addEnemyDeadNum();
     ++_kills;
     if (monster->getAvatarType() == AvatarBase::AVATAR_BOSS) WaveDirector::bossDefeated(_stageId, _enemies);
-    const ptrdiff_t index = it - _enemies.begin();
-    engine::RefPtr<Monster> gone = *it; // until the wave's bookkeeping is done
-    _enemies.erase(it);
-    engine::log("onEnemyDead:%zd", index);
+    engine::RefPtr<Monster> gone(monster); // until the wave's bookkeeping is done
+    WaveDirector::removeFallen(_enemies, *monster);
     if (_enemies.empty()) waveCleared();
 }
 

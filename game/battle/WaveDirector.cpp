@@ -1,5 +1,7 @@
 #include "game/battle/WaveDirector.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/ui/ActionTimeline.h"
@@ -205,4 +207,17 @@ void WaveDirector::trapsAttack(const std::vector<engine::RefPtr<Monster>>& traps
         trap->setWave(_curLevelIndex);
         trap->attack();
     }
+}
+
+bool WaveDirector::fights(const std::vector<engine::RefPtr<Monster>>& enemies, const Monster& monster) {
+    return std::any_of(enemies.begin(), enemies.end(), [&](const auto& e) { return e.get() == &monster; });
+}
+
+void WaveDirector::removeFallen(std::vector<engine::RefPtr<Monster>>& enemies, const Monster& monster) {
+    auto it =
+        std::find_if(enemies.begin(), enemies.end(), [&](const auto& e) { return e.get() == &monster; });
+    if (it == enemies.end()) return;
+    const ptrdiff_t index = it - enemies.begin();
+    enemies.erase(it);
+    engine::log("onEnemyDead:%zd", index);
 }

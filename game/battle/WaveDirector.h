@@ -89,6 +89,11 @@ public:
         int frames = 0;
     };
     [[nodiscard]] static CarryOver carryOver(Player* hero);
+    // Whether monster is one of the wave's fighting enemies.
+    [[nodiscard]] static bool fights(const std::vector<engine::RefPtr<Monster>>& enemies,
+                                     const Monster& monster);
+    // A monster of the wave fell: it leaves the enemy list (logged with its place in it).
+    static void removeFallen(std::vector<engine::RefPtr<Monster>>& enemies, const Monster& monster);
     // A boss fell: the stage's own music comes back and every boss of the wave is recorded as
     // beaten.
     static void bossDefeated(int stageId, const std::vector<engine::RefPtr<Monster>>& enemies);
