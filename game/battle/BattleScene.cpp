@@ -247,9 +247,9 @@ void BattleScene::addOneEnemy(int monsterId, const Vec2& position, int levelInde
 
 void BattleScene::addListener() {
     if (_contactListener) return;
-    _contactListener.reset(engine::PhysicsContactListener::create());
-    _contactListener->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
-    _contactListener->onContactSeparate = [this](engine::PhysicsContact& c) { onContactSeperate(c); };
+    _contactListener =
+        FighterContacts::createListener([this](engine::PhysicsContact& c) { return onContactBegin(c); },
+                                        [this](engine::PhysicsContact& c) { onContactSeperate(c); });
 }
 
 void BattleScene::addObserver() {
@@ -327,22 +327,15 @@ void BattleScene::update(float /*dt*/) {
         }
         _hero->setLocalZOrder(static_cast<int>(top - _hero->getPositionY()));
     }
-    for (auto& e : _enemies)
-        e->setLocalZOrder(static_cast<int>(top - e->getPositionY()));
+    stackByDepth(_enemies, top);
     for (auto& t : _traps)
         t->setPosition(t->getPos());
-    for (auto& p : _partners)
-        p->setLocalZOrder(static_cast<int>(top - p->getPositionY()));
+    stackByDepth(_partners, top);
     clearButtonsOverFighters();
 }
 
 void BattleScene::clearButtonsOverFighters() {
-    std::vector<engine::Node*> fighters{_hero};
-    for (auto& e : _enemies)
-        fighters.push_back(e.get());
-    for (auto& p : _partners)
-        fighters.push_back(p.get());
-    _hud->seeThroughButtons(_attackButton, fighters);
+    _hud->seeThroughButtons(_attackButton, fighterNodes(_hero, _enemies, _partners));
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
@@ -403,10 +396,7 @@ void BattleScene::playerDead(engine::Ref* /*sender*/) {
         o.revive(this);
         return;
     }
-    if (auto* layer = ResurrectLayer::create()) {
-        layer->createUI();
-        addChild(layer, ResurrectLayer::kZOrder);
-    }
+    ResurrectLayer::offerRevive(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -594,11 +584,8 @@ void BattleScene::playerResurrect() {
 
 void BattleScene::addOnePartner(int partnerId) {
     if (!_hero) return;
-    engine::Node* partnerUI = _uiRoot ? UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
-    Partner* partner = ResurrectLayer::revivePartner(this, _hero->getPosition(), partnerId, partnerUI);
+    Partner* partner = PartnerSquad::revive(this, _uiRoot, _hero->getPosition(), partnerId);
     if (!partner) return;
-    partner->setTag(1);
-    PartnerSquad::placeRevived(*partner);
     _partners.emplace_back(partner);
     setPartnerPortraitGrey(partner, false);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsContactListener.h"
 #include "engine/physics/PhysicsShape.h"
 #include "game/actors/AvatarBase.h"
 #include "game/actors/Player.h"
@@ -57,4 +58,14 @@ void FighterContacts::part(engine::PhysicsContact& contact) {
     if (!a || !b) return;
     if (a->getTag() == LootItem::kGoldTag || b->getTag() == LootItem::kGoldTag) return;
     touch(a, b, false);
+}
+
+engine::RefPtr<engine::PhysicsContactListener>
+FighterContacts::createListener(std::function<bool(engine::PhysicsContact&)> onBegin,
+                                std::function<void(engine::PhysicsContact&)> onSeparate) {
+    engine::RefPtr<engine::PhysicsContactListener> listener;
+    listener.reset(engine::PhysicsContactListener::create());
+    listener->onContactBegin = std::move(onBegin);
+    listener->onContactSeparate = std::move(onSeparate);
+    return listener;
 }

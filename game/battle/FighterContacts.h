@@ -4,9 +4,14 @@
 // (the hero and a partner, monsters among themselves) means nothing. Parting undoes the same.
 // Nodes that are not fighters are left alone.
 
+#include <functional>
+
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Node;
 class PhysicsContact;
+class PhysicsContactListener;
 } // namespace engine
 class Player;
 
@@ -18,4 +23,8 @@ public:
     [[nodiscard]] static bool begin(engine::PhysicsContact& contact, Player* hero, engine::Node* transPoint);
     // A contact ends: fighters part (gold that is picked up parts from nothing).
     static void part(engine::PhysicsContact& contact);
+    // The battle world's listener, calling onBegin and onSeparate.
+    [[nodiscard]] static engine::RefPtr<engine::PhysicsContactListener>
+    createListener(std::function<bool(engine::PhysicsContact&)> onBegin,
+                   std::function<void(engine::PhysicsContact&)> onSeparate);
 };

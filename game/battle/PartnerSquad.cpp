@@ -10,6 +10,7 @@
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleHud.h"
+#include "game/battle/ResurrectLayer.h"
 #include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/partners/ProfileFormation.h"
@@ -86,4 +87,14 @@ void PartnerSquad::remove(std::vector<engine::RefPtr<Partner>>& partners, Partne
 void PartnerSquad::walkToFormation(const Player& hero, const std::vector<engine::RefPtr<Partner>>& partners) {
     for (auto& p : partners)
         p->walkTo(hero.getPosition() + p->getFormationOffset());
+}
+
+Partner* PartnerSquad::revive(engine::Node* field, engine::Node* ui, const engine::Vec2& heroPosition,
+                              int partnerId) {
+    engine::Node* partnerUI = ui ? engine::ui::UIHelper::seekNodeByNameOrNull(ui, "partnerUI") : nullptr;
+    Partner* partner = ResurrectLayer::revivePartner(field, heroPosition, partnerId, partnerUI);
+    if (!partner) return nullptr;
+    partner->setTag(1);
+    placeRevived(*partner);
+    return partner;
 }

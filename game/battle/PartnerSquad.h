@@ -34,6 +34,11 @@ public:
     static void walkToFormation(const Player& hero, const std::vector<engine::RefPtr<Partner>>& partners);
     // A revived partner's formation offset, from its place in the formation.
     static void placeRevived(Partner& partner);
+    // The partner partnerId revived beside the hero (its portrait under ui's "partnerUI" coloured
+    // again), tagged as a partner for the contacts and at its place; null when it is not in the
+    // formation.
+    [[nodiscard]] static Partner* revive(engine::Node* field, engine::Node* ui,
+                                         const engine::Vec2& heroPosition, int partnerId);
     // Formation place i (0 to 8, three by three) as an offset from the hero.
     [[nodiscard]] static engine::Vec2 placeOffset(size_t i);
 };

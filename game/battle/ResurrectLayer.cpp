@@ -221,3 +221,10 @@ Partner* ResurrectLayer::revivePartner(engine::Node* scene, const engine::Vec2& 
     OverlayRules::countPartnerRevive();
     return partner;
 }
+
+void ResurrectLayer::offerRevive(engine::Node* scene) {
+    if (auto* layer = create()) {
+        layer->createUI();
+        scene->addChild(layer, kZOrder);
+    }
+}

@@ -24,6 +24,8 @@ public:
     bool init() override;
     // The hero's offer: the free revive with its blinking pointer while the slot has it.
     void createUI();
+    // The hero fell: its revive offer (createUI) opens on scene.
+    static void offerRevive(engine::Node* scene);
     // A partner's offer.
     void createPartnerUI(int partnerId);
 
