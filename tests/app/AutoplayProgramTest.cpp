@@ -51,6 +51,23 @@ protected:
 
 } // namespace
 
+// Between 1-1 and 1-2 the hub's spending runs through the screens: the gold won in 1-1 goes into
+// strengthening the worn weapon, so 1-2 starts with less gold than 1-1 ended with.
+TEST_F(AutoplayProgram, SpendsTheGoldOfAStageInTheHubBeforeTheNext) {
+    const std::string report = (dir / "r.json").string();
+    ASSERT_EQ(run("hub", "--seed 1 --frames 30000 --autoplay-until 10200 --autoplay-report " + report), 0)
+        << readFile(dir / "hub.err");
+    rapidjson::Document doc;
+    const std::string text = readFile(report);
+    ASSERT_FALSE(doc.Parse(text.c_str()).HasParseError()) << text;
+    const auto& rows = doc["attempts"];
+    ASSERT_EQ(rows.Size(), 3u) << text;
+    ASSERT_EQ(rows[1]["stage"].GetInt(), 10100);
+    ASSERT_EQ(rows[2]["stage"].GetInt(), 10200);
+    EXPECT_LT(rows[2]["gold_before"].GetInt(), rows[1]["gold_after"].GetInt()) << text;
+    EXPECT_GT(rows[2]["fight_point"].GetInt(), rows[1]["fight_point"].GetInt());
+}
+
 TEST_F(AutoplayProgram, PlaysTheTutorialAndTheFirstStageFromANewSlotTheSameWayTwice) {
     const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
     ASSERT_EQ(run("one", "--seed 7 --frames 40000 --autoplay-until 10100 --autoplay-report " + a), 0)
