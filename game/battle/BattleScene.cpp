@@ -43,7 +43,6 @@ using engine::ui::UIHelper;
 
 namespace {
 constexpr int kBottle = LootDraw::kBottle;
-constexpr const char* kLootLaterKey = "getAllLootLater";
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -489,15 +488,7 @@ void BattleScene::waveCleared() {
             showStoryDialog();
         return;
     }
-    if (!_lootCollectPending) {
-        _lootCollectPending = true;
-        scheduleOnce(
-            [this](float dt) {
-                _lootCollectPending = false;
-                getAllLoot(dt);
-            },
-            2.f, kLootLaterKey);
-    }
+    _loot->gatherLater([this](float dt) { getAllLoot(dt); });
     showNextLevelItem();
 }
 

@@ -289,7 +289,6 @@ protected:
     int _pointerPicture = 0; // the hint picture of the pointer on screen (0: none)
     int _shopOpen = 0;
     bool _conversationToAid = false;
-    bool _lootCollectPending = false;
     bool _gameOverShown = false;
     bool _leaving = false;
     int _introStartFrame = 0;

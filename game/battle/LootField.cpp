@@ -1,5 +1,6 @@
 #include "game/battle/LootField.h"
 
+#include "engine/core/Node.h"
 #include "game/actors/Monster.h"
 #include "game/battle/LootDraw.h"
 #include "game/battle/LootItem.h"
@@ -34,6 +35,17 @@ void LootField::pickUp(engine::Node* drop) {
         loot->getMoney();
     else
         loot->getItem();
+}
+
+void LootField::gatherLater(std::function<void(float)> gather) {
+    if (_gatherPending) return;
+    _gatherPending = true;
+    _field->scheduleOnce(
+        [this, gather](float dt) {
+            _gatherPending = false;
+            gather(dt);
+        },
+        2.f, "getAllLootLater");
 }
 
 void LootField::gatherAll() {

@@ -3,6 +3,7 @@
 // touching it; a cleared level gathers what is left all at once. Owned by the battle scene: the
 // drops are the scene's children, retained here until they are gathered.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,6 +25,9 @@ public:
     void drop(const Monster& monster, bool boxes);
     // The hero touched drop (a node of a drop's tag): its gold is counted or its item taken.
     static void pickUp(engine::Node* drop);
+    // A level was cleared: gather runs on the field 2 s later (once, however often it is asked
+    // before then).
+    void gatherLater(std::function<void(float)> gather);
     // Every drop not yet picked up is taken now; the field is empty afterwards.
     void gatherAll();
 
@@ -36,4 +40,5 @@ private:
     engine::Node* _field; // the battle scene, which owns this
     std::vector<engine::RefPtr<LootItem>> _list;
     int _itemDrops = 0;
+    bool _gatherPending = false;
 };
