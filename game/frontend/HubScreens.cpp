@@ -91,6 +91,10 @@ engine::Node* HubScreens::openOverFreshHub(const std::string& name) {
     return open(name, hub ? hub : scene);
 }
 
+engine::Node* HubScreens::runningScene() {
+    return engine::Director::getInstance()->getRunningScene();
+}
+
 void HubScreens::setHubOfScene(HubOfScene f) {
     registry().hubOfScene = std::move(f);
 }

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Node.h"
+
 namespace engine {
-class Node;
 class Scene;
 } // namespace engine
 
@@ -75,8 +76,22 @@ public:
     static void setHook(const std::string& name, Hook hook);
     static bool runHook(const std::string& name, engine::Node* hub);
 
+    // The first node of type T in the running scene, null when none is shown (screens that
+    // must not open twice ask this in their factory).
+    template <class T> [[nodiscard]] static T* findShown() { return findIn<T>(runningScene()); }
+
     // Forgets every screen and hook (tests).
     static void reset();
+
+private:
+    [[nodiscard]] static engine::Node* runningScene();
+    template <class T> static T* findIn(engine::Node* node) {
+        if (!node) return nullptr;
+        if (auto* found = dynamic_cast<T*>(node)) return found;
+        for (engine::Node* child : node->getChildren())
+            if (T* found = findIn<T>(child)) return found;
+        return nullptr;
+    }
 };
 
 // Registers every screen of the game; called once by the launch.

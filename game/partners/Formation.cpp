@@ -61,12 +61,6 @@ std::string namePicture(int id) {
            "name.png";
 }
 
-int stepOfSlot() {
-    auto* profile = PlayerInfoMgr::getInstance();
-    if (!profile->getIsSlotLoaded()) return -1;
-    return QebSaveData::getInstance()->getIntegerForKey(profile->getSaveFileStr(kStepKey), 0);
-}
-
 } // namespace
 
 Formation* Formation::create() {
@@ -80,17 +74,7 @@ Formation* Formation::create() {
 }
 
 bool Formation::isOpen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return false;
-    std::vector<engine::Node*> todo = {scene};
-    while (!todo.empty()) {
-        engine::Node* n = todo.back();
-        todo.pop_back();
-        if (dynamic_cast<Formation*>(n)) return true;
-        for (engine::Node* c : n->getChildren())
-            todo.push_back(c);
-    }
-    return false;
+    return HubScreens::findShown<Formation>() != nullptr;
 }
 
 void Formation::registerScreen() {
@@ -163,7 +147,7 @@ bool Formation::init() {
     updatePlayerFightPoint();
 
     _panel = OverlayUI::node(_root, "Panel");
-    const bool tutorial = stepOfSlot() == kTutorialStep &&
+    const bool tutorial = PartnerScreenGuide::slotStep() == kTutorialStep &&
                           StageId(PlayerInfoMgr::getInstance()->getNowMaxFubenID()) == kLessonStage &&
                           !_unlocked.empty();
     if (tutorial) {
@@ -542,7 +526,7 @@ void Formation::onClickClose(engine::Ref* sender, Phase phase) {
     if (_guideStep == 3 && (fromGuide || PartnerScreenGuide::find(this, PartnerScreenGuide::kCloseTag))) {
         PartnerScreenGuide::removeFrom(this, PartnerScreenGuide::kCloseTag);
         _guideStep = 0;
-        if (stepOfSlot() == kTutorialStep) {
+        if (PartnerScreenGuide::slotStep() == kTutorialStep) {
             QebSaveData::getInstance()->setIntegerForKey(
                 PlayerInfoMgr::getInstance()->getSaveFileStr(kStepKey), kTutorialStep + 1);
             engine::NotificationCenter::getInstance()->postNotification(kGuideNotification);

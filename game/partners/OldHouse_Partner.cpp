@@ -55,17 +55,7 @@ OldHouse_Partner* OldHouse_Partner::create() {
 }
 
 bool OldHouse_Partner::isOpen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return false;
-    std::vector<engine::Node*> todo = {scene};
-    while (!todo.empty()) {
-        engine::Node* n = todo.back();
-        todo.pop_back();
-        if (dynamic_cast<OldHouse_Partner*>(n)) return true;
-        for (engine::Node* c : n->getChildren())
-            todo.push_back(c);
-    }
-    return false;
+    return HubScreens::findShown<OldHouse_Partner>() != nullptr;
 }
 
 void OldHouse_Partner::registerScreen() {
@@ -84,9 +74,7 @@ void OldHouse_Partner::registerScreen() {
 }
 
 int OldHouse_Partner::tutorialStep() {
-    auto* profile = PlayerInfoMgr::getInstance();
-    if (!profile->getIsSlotLoaded()) return -1;
-    return QebSaveData::getInstance()->getIntegerForKey(profile->getSaveFileStr(kStepKey), 0);
+    return PartnerScreenGuide::slotStep();
 }
 
 bool OldHouse_Partner::init() {

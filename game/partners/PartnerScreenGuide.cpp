@@ -9,6 +9,8 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/foundation/QebSaveData.h"
+#include "game/profile/PlayerInfoMgr.h"
 
 namespace {
 
@@ -99,4 +101,10 @@ void PartnerScreenGuide::remove(engine::Node* guide) {
 
 void PartnerScreenGuide::removeFrom(engine::Node* screen, int tag) {
     remove(find(screen, tag));
+}
+
+int PartnerScreenGuide::slotStep() {
+    auto* profile = PlayerInfoMgr::getInstance();
+    if (!profile->getIsSlotLoaded()) return -1;
+    return QebSaveData::getInstance()->getIntegerForKey(profile->getSaveFileStr("NewHandGuideStep"), 0);
 }

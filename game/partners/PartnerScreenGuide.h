@@ -42,6 +42,9 @@ public:
         bool swallow = true;
     };
 
+    // The loaded slot's tutorial step ("NewHandGuideStep"), -1 when no slot is loaded.
+    [[nodiscard]] static int slotStep();
+
     // Builds the pointer and adds it to screen; returns it.
     static engine::Node* show(engine::Node* screen, const Spec& spec, Handler handler);
     // The pointer of that tag on screen, null when none is shown.
