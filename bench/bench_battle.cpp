@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchBattleField.h"
 #include "bench/BenchDataDir.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
@@ -119,28 +120,8 @@ struct BenchBattle {
         MapInfoMgr::getInstance()->enterFB(10201);
         director->runWithScene(BattleScene::createScene());
         director->mainLoop(kFrame);
-        engine::Scene* scene = director->getRunningScene();
-        BattleScene* b = nullptr;
-        for (auto* child : scene->getChildren())
-            if ((b = dynamic_cast<BattleScene*>(child))) break;
-        // Level 1 cleared at once, then level 2: wave 144.
-        while (b->getCurLevelIndex() == 0 && !b->getEnemys().empty()) {
-            for (auto* m : b->getEnemys()) {
-                m->removeFromParent();
-                engine::NotificationCenter::getInstance()->postNotification("enemyDead", m);
-            }
-        }
-        b->backgroundMoveEnd(nullptr);
-        // Everyone stays on the field for the whole run.
-        for (auto* p : b->getpartners()) {
-            p->setMaxHealth(1 << 30);
-            p->setHealth(1 << 30);
-        }
-        for (auto* m : b->getEnemys()) {
-            m->setMaxHealth(1 << 30);
-            m->setHealth(1 << 30);
-        }
-        b->getPlayer()->setInvincible(true);
+        BattleScene* b = runningBattle();
+        holdSecondLevel(b);
         for (int i = 0; i < 60; ++i)
             director->mainLoop(kFrame);
         return b;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchBattleField.h"
 #include "bench/BenchDataDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -98,27 +99,8 @@ struct BusyFight {
         MapInfoMgr::getInstance()->enterFB(10201);
         director->runWithScene(BattleScene::createScene());
         director->mainLoop(kFrame);
-        BattleScene* b = nullptr;
-        for (auto* child : director->getRunningScene()->getChildren())
-            if ((b = dynamic_cast<BattleScene*>(child))) break;
-        while (b->getCurLevelIndex() == 0 && !b->getEnemys().empty()) {
-            for (auto* m : b->getEnemys()) {
-                m->removeFromParent();
-                engine::NotificationCenter::getInstance()->postNotification("enemyDead", m);
-            }
-        }
-        b->backgroundMoveEnd(nullptr);
-        for (int i = 0; i < extraWaves; ++i)
-            b->addEnemyByLevel(b->getCurLevelIndex());
-        for (auto* partner : b->getpartners()) {
-            partner->setMaxHealth(1 << 30);
-            partner->setHealth(1 << 30);
-        }
-        for (auto* m : b->getEnemys()) {
-            m->setMaxHealth(1 << 30);
-            m->setHealth(1 << 30);
-        }
-        b->getPlayer()->setInvincible(true);
+        BattleScene* b = runningBattle();
+        holdSecondLevel(b, extraWaves);
         for (int i = 0; i < 120; ++i)
             step(b, i);
         return b;
