@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "ActorsTestSupport.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/FileUtils.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/UIHelper.h"
 #include "game/actors/AvatarSeparate.h"
@@ -139,7 +142,28 @@ std::vector<engine::Node*> numberNodes(AvatarBase* f, const char* label) {
     return out;
 }
 
+// The game's own assets for one test (its layouts), and the test files' root back after it.
+class GameAssets {
+public:
+    GameAssets() : _old(engine::FileUtils::getInstance()->getAssetsRoot()) {
+        engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
+        engine::ui::LayoutReader::clearCache();
+    }
+    ~GameAssets() {
+        engine::FileUtils::getInstance()->setAssetsRoot(_old);
+        engine::ui::LayoutReader::clearCache();
+    }
+    GameAssets(const GameAssets&) = delete;
+    GameAssets& operator=(const GameAssets&) = delete;
+
+private:
+    std::string _old;
+};
+
 TEST_F(MonsterTest, ADamageNumberThatHasPlayedIsShownAgainAsIfNew) {
+    if (!std::filesystem::exists(std::string(PANDA_ASSETS_DIR) + "/effect/battle_num2.json"))
+        GTEST_SKIP() << "assets not built";
+    GameAssets assets;
     Player* h = hero();
     h->setMaxHealth(1 << 30);
     h->setHealth(1 << 30);
