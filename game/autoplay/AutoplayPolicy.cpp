@@ -2,26 +2,33 @@
 
 AutoplayPolicy AutoplayPolicy::standard() {
     AutoplayPolicy p;
-    // Battle: walk up to the nearest enemy until it is within a short sword's reach, then
-    // attack at a steady beat (fast enough to chain the three-step combo).
-    p.engageReachX = 140.f;
+    // Battle: stand off at the edge of the hero's swing (it reaches 220 ahead), where a monster
+    // (it touches at about 100) cannot hit back, and step back out of its touch before it closes
+    // in; in line with it within 30 up or down.
+    p.engageReachX = 200.f;
     p.engageReachY = 30.f;
+    p.keepAwayX = 125.f;
+    // Backing off stops short of the field's edges (it is 800 wide); pinned there, the hero fights.
+    p.fieldLeftX = 40.f;
+    p.fieldRightX = 760.f;
+    // The side with more enemies within 300 is the one fought (the hero hits only what it faces).
+    p.crowdRadius = 300.f;
+    // Between waves the hero waits mid-field: the next one walks in from the edges.
+    p.waitX = 400.f;
+    // Attack at a steady beat (fast enough to chain the three-step combo).
     p.attackEvery = 6;
-    // A skill whenever its dial has run down, one at a time, every half second at most.
+    // A skill whose dial has run down at two or more enemies in reach (or with a boss about),
+    // the XP attack at three or more (or a boss); one every half second at most.
     p.skillEvery = 30;
-    p.skills = {"skill4", "skill1", "skill2", "skill3"};
+    p.skills = {"skill1", "skill2", "skill3"};
+    p.skillCrowd = 2;
+    p.xpButton = "skill4";
+    p.xpCrowd = 3;
     // Drink below 35 % health, at most once a second.
     p.drinkBelow = 35.f;
     p.drinkEvery = 60;
     p.stickReach = 80.f;
     p.collectLoot = true;
-    // Enemies walk in from the right edge: wait for them short of it instead of being pinned
-    // against it. Backing off from a crowd when hurt is off (0): in the seeded run it lost 1-2,
-    // since the crowd follows and hits the hero's back (try e.g. 45 % with 2 within 220).
-    p.holdLineX = 680.f;
-    p.retreatBelow = 0.f;
-    p.crowd = 2;
-    p.crowdRadius = 220.f;
     // Menus and overlays: one tap every 12 frames (a fifth of a second), as a quick player.
     p.tapEvery = 12;
     p.alwaysTap = {"Tap",    "touchBtn",  "skillBtn", "enter_btn", "box_enter", "poker_back1",

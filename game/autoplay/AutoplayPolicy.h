@@ -8,19 +8,26 @@
 
 struct AutoplayPolicy {
     // --- battle ---
-    float engageReachX = 0; // design units left or right of the hero at which it stops walking and attacks
+    float engageReachX =
+        0; // design units ahead of the hero within which its swing lands: it stops there and strikes
     float engageReachY = 0; // ... and up or down
-    int attackEvery = 0;    // frames between presses of the attack button
-    int skillEvery = 0;     // frames between two skill presses (a ready dial only)
+    float keepAwayX =
+        0; // closer than this a monster touches the hero and hits back: the hero backs off first
+    float fieldLeftX = 0;  // the hero backs off no further left than this ...
+    float fieldRightX = 0; // ... nor further right
+    float crowdRadius = 0; // enemies this near on each side are counted to choose the side to fight
+    float waitX =
+        0; // with no enemy about, the hero waits here for the next wave (not at the edge they come from)
+    int attackEvery = 0;             // frames between presses of the attack button
+    int skillEvery = 0;              // frames between two skill presses (a ready dial only)
     std::vector<std::string> skills; // the skill buttons, in the order they are tried
+    int skillCrowd = 0;              // a skill is fired at this many enemies in reach (or at a boss)
+    std::string xpButton;            // the XP attack's button: fired when ready at a boss or a crowd
+    int xpCrowd = 0;                 // ... of this many in reach
     float drinkBelow = 0;            // health bar percentage under which a healing bottle is drunk
     int drinkEvery = 0;              // frames between two drinks
     float stickReach = 0;            // how far the finger drags the joystick from its origin
     bool collectLoot = true;         // walk over what is left on the ground before walking on
-    float holdLineX = 0;             // with enemies about, the hero goes no further right (they come to it)
-    float retreatBelow = 0;          // health percentage under which the hero backs off from a crowd
-    int crowd = 0;                   // this many enemies within crowdRadius make a crowd
-    float crowdRadius = 0;
     // --- every screen ---
     int tapEvery = 0; // frames between two taps on a menu or an overlay
     // Pressed whenever shown, first match first: dialogues, pointers, the revive offer, a joining

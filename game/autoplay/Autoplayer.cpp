@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "game/autoplay/BattleTactics.h"
 
 namespace {
 
@@ -274,9 +275,17 @@ void Autoplayer::battle(const SceneView& v) {
         }
     }
 
-    // The nearest living enemy (not a trap, which stands in the scenery).
-    const SeenNode* target = nullptr;
-    float best = std::numeric_limits<float>::max();
+    // The living enemies (not the traps, which stand in the scenery), and the tactics' move.
+    BattleTactics::Fight fight;
+    fight.hero = hero;
+    fight.bossAbout = v.find("boss_hp_bar") != nullptr;
+    const int heroIndex = static_cast<int>(heroes.front() - all.data());
+    for (const auto& n : all)
+        if (n.parent == heroIndex && n.type == "Armature") {
+            fight.facingRight = !n.mirrored;
+            fight.striking = n.animation.rfind("act", 0) == 0;
+            break;
+        }
     for (size_t i = 0; i < all.size(); ++i) {
         const SeenNode& n = all[i];
         if (n.type != "Monster") continue;
@@ -287,87 +296,44 @@ void Autoplayer::battle(const SceneView& v) {
         for (size_t j = i + 1; j < all.size() && all[j].depth > n.depth; ++j)
             if (all[j].parent == static_cast<int>(i) && all[j].type == "LoadingBar")
                 alive = alive && all[j].fill > 0.f;
-        if (!alive) continue;
-        const float dx = n.anchor.x - hero.x, dy = n.anchor.y - hero.y;
-        const float d = dx * dx + dy * dy;
-        if (d < best) {
-            best = d;
-            target = &n;
-        }
+        if (alive) fight.foes.push_back({n.anchor});
     }
-    if (target) {
-        const float dx = target->anchor.x - hero.x, dy = target->anchor.y - hero.y;
-        // Hurt and crowded: back off to the left, away from where they come from.
-        const SeenNode* hpBar = v.find("hpProgress");
-        const float health = hpBar && hpBar->fill >= 0.f ? hpBar->fill : 100.f;
-        int near = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].type == "Monster" &&
-                (all[i].parent < 0 || all[static_cast<size_t>(all[i].parent)].type != "Background")) {
-                const float ex = all[i].anchor.x - hero.x, ey = all[i].anchor.y - hero.y;
-                if (ex * ex + ey * ey < _policy.crowdRadius * _policy.crowdRadius &&
-                    all[i].animation.find("death") == std::string::npos)
-                    ++near;
-            }
-        if (health < _policy.retreatBelow && near >= _policy.crowd && hero.x > 120.f) {
-            stickTowards(engine::Vec2(-1.f, dy > 0.f ? -0.4f : 0.4f));
-            return;
-        }
-        const bool pastLine = dx > 0.f && hero.x >= _policy.holdLineX;
-        if (pastLine && std::abs(dy) > _policy.engageReachY) {
-            stickTowards(engine::Vec2(0.f, dy));
-            return;
-        }
-        if (!pastLine && (std::abs(dx) > _policy.engageReachX || std::abs(dy) > _policy.engageReachY)) {
-            stickTowards(engine::Vec2(std::abs(dx) > _policy.engageReachX * 0.5f ? dx : 0.f,
-                                      std::abs(dy) > _policy.engageReachY * 0.5f ? dy : 0.f));
-            return;
-        }
-        // In reach: face it (a nudge of the stick) and strike.
-        bool facingRight = true;
-        const int heroIndex = static_cast<int>(heroes.front() - all.data());
-        for (const auto& n : all)
-            if (n.parent == heroIndex && n.type == "Armature") {
-                facingRight = !n.mirrored;
-                break;
-            }
-        if ((dx > 0.f) != facingRight && std::abs(dx) > 8.f) {
-            stickTowards(engine::Vec2(dx, 0.f));
-            return;
-        }
-        stickRelease();
-        if (_frame >= _nextSkill && !_policy.skills.empty() && attack) {
-            // A skill button whose cooldown dial (the one over it) has run down.
-            for (size_t k = 0; k < _policy.skills.size(); ++k) {
+    if (!fight.foes.empty()) {
+        const BattleTactics::Move move = BattleTactics::decide(fight, _policy);
+        if (move.stick.x != 0.f || move.stick.y != 0.f)
+            stickTowards(move.stick);
+        else
+            stickRelease();
+        if (!move.strike || !attack) return;
+        // The XP attack at a boss or a crowd, a skill at a crowd, else the attack button.
+        if (_frame >= _nextSkill && !fight.striking) {
+            const SeenNode* b = nullptr;
+            if (!_policy.xpButton.empty() && (fight.bossAbout || move.inReach >= _policy.xpCrowd))
+                b = v.findTappable(_policy.xpButton);
+            for (size_t k = 0; !b && k < _policy.skills.size(); ++k) {
+                if (!fight.bossAbout && move.inReach < _policy.skillCrowd) break;
                 const std::string& name = _policy.skills[(_skillTurn + k) % _policy.skills.size()];
-                const SeenNode* b = v.findTappable(name);
-                if (!b) continue;
-                bool ready = true;
-                for (const auto& n : all)
-                    if (n.type == "ProgressTimer" && std::abs(n.anchor.x - b->centre.x) < 4.f &&
-                        std::abs(n.anchor.y - b->centre.y) < 4.f)
-                        ready = n.fill <= 0.f;
-                if (!ready) continue;
+                if ((b = v.findTappable(name))) _skillTurn = (_skillTurn + k + 1) % _policy.skills.size();
+            }
+            if (b) {
                 _input.touchBegan(kTapTouchId, b->centre);
                 _input.touchEnded(kTapTouchId, b->centre);
-                _skillTurn = (_skillTurn + k + 1) % _policy.skills.size();
                 _nextSkill = _frame + _policy.skillEvery;
                 _nextAttack = _frame + _policy.attackEvery;
                 return;
             }
-            _nextSkill = _frame + _policy.skillEvery;
         }
-        if (_frame >= _nextAttack && attack) {
+        if (_frame >= _nextAttack) {
             _input.touchBegan(kTapTouchId, attack->centre);
             _input.touchEnded(kTapTouchId, attack->centre);
             _nextAttack = _frame + _policy.attackEvery;
         }
         return;
     }
-    // No enemy: what lies on the ground, then on to the right.
+    // No enemy: what lies on the ground, then on to the next level.
     if (_policy.collectLoot) {
         const SeenNode* loot = nullptr;
-        best = std::numeric_limits<float>::max();
+        float best = std::numeric_limits<float>::max();
         for (const SeenNode* n : v.ofType("LootItem")) {
             const float dx = n->anchor.x - hero.x, dy = n->anchor.y - hero.y;
             if (n->onScreen && dx * dx + dy * dy < best) {
@@ -387,7 +353,14 @@ void Autoplayer::battle(const SceneView& v) {
         stickTowards(engine::Vec2(dx, std::abs(dy) > 10.f ? dy : 0.f));
         return;
     }
-    stickTowards(engine::Vec2(1.f, hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f)));
+    // On to the next level once its sign shows; until then wait mid-field for the next wave.
+    const float dy = hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f);
+    if (v.find("goItem") || hero.x < _policy.waitX - 20.f)
+        stickTowards(engine::Vec2(1.f, dy));
+    else if (hero.x > _policy.waitX + 20.f)
+        stickTowards(engine::Vec2(-1.f, dy));
+    else
+        stickRelease();
 }
 
 void Autoplayer::startScreen(const SceneView& v) {
