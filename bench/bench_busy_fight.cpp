@@ -7,15 +7,20 @@
 //   SDL (what the engine adds on top of SDL itself); "cpu_" figures count this thread's processor
 //   time only, for a machine busy with other work;
 // - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
-//   116 fighters on the field, as a share of the 16.67 ms frame budget.
+//   116 fighters on the field, as a share of the 16.67 ms frame budget and per fighter (so that
+//   growth with the crowd shows), and the allocations (operator new calls of this program) per
+//   steady frame: of the whole frame, of the physics step alone and of the AI tick alone.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "bench/BenchBattleField.h"
@@ -25,6 +30,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/actors/Monster.h"
 #include "game/actors/MonsterInfoMgr.h"
@@ -41,7 +47,78 @@
 #include "game/profile/PlayerInfoMgr.h"
 #include "game/profile/SkillData.h"
 
+// Every allocation of this program, counted (the benchmarks read the count around what they
+// measure).
 namespace {
+std::atomic<unsigned long long> gAllocations{0};
+void* counted(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* countedAligned(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return countedAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return countedAligned(size, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+unsigned long long allocations() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
@@ -207,6 +284,7 @@ void BM_BusyFightUpdate(benchmark::State& state) {
     BattleScene* b = f.start(static_cast<int>(state.range(0)));
     double totalMs = 0, cpuMs = 0;
     int frame = 0;
+    const unsigned long long a0 = allocations();
     for (auto _ : state) {
         auto t0 = Clock::now();
         const double c0 = threadMs();
@@ -214,9 +292,34 @@ void BM_BusyFightUpdate(benchmark::State& state) {
         cpuMs += threadMs() - c0;
         totalMs += msSince(t0);
     }
-    state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
-    state.counters["fighters"] = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
+    const unsigned long long frameAllocations = allocations() - a0;
+    const double fighters = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
+    // The physics step and the AI tick alone, run again on the field as the frames left it (no
+    // body moves in between, so the physics step reports nothing new).
+    constexpr int kAlone = 120;
+    engine::Scene* scene = f.director->getRunningScene();
+    engine::PhysicsWorld* world = scene->getPhysicsWorld();
+    unsigned long long physics = 0, ai = 0;
+    if (world) {
+        world->step(*scene, kFrame);
+        const unsigned long long p0 = allocations();
+        for (int i = 0; i < kAlone; ++i)
+            world->step(*scene, kFrame);
+        physics = allocations() - p0;
+    }
+    b->enemyAIMove(0.5f);
+    const unsigned long long t0 = allocations();
+    for (int i = 0; i < kAlone; ++i)
+        b->enemyAIMove(0.5f);
+    ai = allocations() - t0;
+
+    state.counters["fighters"] = fighters;
     state.counters["budget_share"] = frame ? totalMs / frame / kBudgetMs : 0.0;
+    state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
+    state.counters["cpu_us_per_fighter"] = frame ? cpuMs * 1000.0 / frame / fighters : 0.0;
+    state.counters["allocs_per_frame"] = frame ? static_cast<double>(frameAllocations) / frame : 0.0;
+    state.counters["physics_allocs_per_step"] = static_cast<double>(physics) / kAlone;
+    state.counters["ai_allocs_per_tick"] = static_cast<double>(ai) / kAlone;
 }
 BENCHMARK(BM_BusyFightUpdate)->Arg(0)->Arg(3)->Arg(10)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

@@ -31,14 +31,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     Element* e = find(target);
-    if (!e) {
-        Element fresh;
-        fresh.target = target;
-        fresh.paused = paused;
-        fresh.order = ++_nextOrder;
-        e = &_targets.emplace(target, std::move(fresh)).first->second;
-        _order.emplace(e->order, target);
-    }
+    if (!e) e = addTarget(target, paused);
     action->retain();
     action->setManaged(true);
     e->actions.push_back(action);
@@ -53,11 +46,44 @@ void ActionManager::detach(Element& e, size_t index) {
     a->release();
 }
 
+ActionManager::Element* ActionManager::addTarget(Node* target, bool paused) {
+    const uint64_t order = ++_nextOrder;
+    Element* e = nullptr;
+    if (!_spareTargets.empty()) {
+        TargetMap::node_type node = std::move(_spareTargets.back());
+        _spareTargets.pop_back();
+        node.key() = target;
+        node.mapped().actions.clear();
+        e = &_targets.insert(std::move(node)).position->second;
+    } else {
+        e = &_targets.emplace(target, Element{}).first->second;
+    }
+    e->target = target;
+    e->paused = paused;
+    e->order = order;
+    if (!_spareOrders.empty()) {
+        OrderMap::node_type node = std::move(_spareOrders.back());
+        _spareOrders.pop_back();
+        node.key() = order;
+        node.mapped() = target;
+        _order.insert(std::move(node));
+    } else {
+        _order.emplace(order, target);
+    }
+    return e;
+}
+
+void ActionManager::recycle(TargetMap::node_type target) {
+    if (auto order = _order.extract(target.mapped().order); order && _spareOrders.size() < kSpareNodes)
+        _spareOrders.push_back(std::move(order));
+    target.mapped().actions.clear();
+    if (_spareTargets.size() < kSpareNodes) _spareTargets.push_back(std::move(target));
+}
+
 void ActionManager::eraseIfEmpty(Node* target) {
     auto it = _targets.find(target);
     if (it == _targets.end() || !it->second.actions.empty()) return;
-    _order.erase(it->second.order);
-    _targets.erase(it);
+    recycle(_targets.extract(it));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -99,15 +125,17 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return;
-    std::vector<Action*> actions;
-    actions.swap(it->second.actions);
-    _order.erase(it->second.order);
-    _targets.erase(it);
-    for (Action* a : actions) {
+    // Out of the lists first: stopping may run actions on the target again.
+    TargetMap::node_type node = _targets.extract(it);
+    if (auto order = _order.extract(node.mapped().order); order && _spareOrders.size() < kSpareNodes)
+        _spareOrders.push_back(std::move(order));
+    for (Action* a : node.mapped().actions) {
         a->setManaged(false);
         if (a->getTarget()) a->stop();
         a->release();
     }
+    node.mapped().actions.clear();
+    if (_spareTargets.size() < kSpareNodes) _spareTargets.push_back(std::move(node));
 }
 
 void ActionManager::removeAllActions() {
@@ -156,8 +184,15 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     // Snapshot of the targets as they are now; each is looked up again (and its order checked)
     // before it is stepped, since an earlier step may have stopped its actions or freed it.
-    std::vector<std::pair<uint64_t, Node*>> targets(_order.begin(), _order.end());
-    std::vector<Action*> actions;
+    // The snapshot and the per-target list are kept from frame to frame (a frame within a frame,
+    // which nothing does, has its own).
+    std::vector<std::pair<uint64_t, Node*>> nestedTargets;
+    std::vector<Action*> nestedActions;
+    const bool outer = !_updating;
+    auto& targets = outer ? _updateTargets : nestedTargets;
+    auto& actions = outer ? _updateActions : nestedActions;
+    _updating = true;
+    targets.assign(_order.begin(), _order.end());
     for (const auto& [order, node] : targets) {
         Element* e = find(node);
         if (!e || e->order != order || e->paused) continue;
@@ -176,6 +211,9 @@ void ActionManager::update(float dt) {
             a->release();
         node->release();
     }
+    targets.clear();
+    actions.clear();
+    if (outer) _updating = false;
 }
 
 } // namespace engine

@@ -52,14 +52,27 @@ private:
         bool paused = false;
         uint64_t order = 0;
     };
+    using TargetMap = std::unordered_map<const Node*, Element>;
+    using OrderMap = std::map<uint64_t, Node*>;
     Element* find(const Node* target);
     [[nodiscard]] const Element* find(const Node* target) const;
+    // A target's entries, made from spare ones when there are: a node that gets and loses its
+    // actions again and again (every damage number) allocates nothing.
+    Element* addTarget(Node* target, bool paused);
+    void recycle(TargetMap::node_type target);
     void eraseIfEmpty(Node* target);
     void detach(Element& e, size_t index); // stops and releases actions[index]
+    static constexpr size_t kSpareNodes = 256;
 
-    std::unordered_map<const Node*, Element> _targets;
-    std::map<uint64_t, Node*> _order; // targets in the order they first got an action
+    TargetMap _targets;
+    OrderMap _order; // targets in the order they first got an action
     uint64_t _nextOrder = 0;
+    std::vector<TargetMap::node_type> _spareTargets;
+    std::vector<OrderMap::node_type> _spareOrders;
+    // update's snapshot of the targets and of one target's actions, kept from frame to frame
+    std::vector<std::pair<uint64_t, Node*>> _updateTargets;
+    std::vector<Action*> _updateActions;
+    bool _updating = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 #include <typeinfo>
 
 #include "engine/core/ActionManager.h"
@@ -18,23 +19,36 @@ namespace engine {
 namespace {
 uint64_t g_arrival = 0;
 
-// Retains a list of nodes for the duration of a walk over it.
+// Retains a list of nodes for the duration of a walk over it. Short lists (most nodes have a
+// few children) are held on the walk's own stack: entering, leaving and drawing a node allocate
+// nothing.
 class Snapshot {
 public:
-    explicit Snapshot(const std::vector<Node*>& nodes) : _nodes(nodes) {
-        for (Node* n : _nodes)
+    explicit Snapshot(const std::vector<Node*>& nodes) : _size(nodes.size()) {
+        if (_size <= kInline) {
+            std::copy(nodes.begin(), nodes.end(), _inline);
+            _data = _inline;
+        } else {
+            _more.assign(nodes.begin(), nodes.end());
+            _data = _more.data();
+        }
+        for (Node* n : this->nodes())
             n->retain();
     }
     ~Snapshot() {
-        for (Node* n : _nodes)
+        for (Node* n : nodes())
             n->release();
     }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
-    [[nodiscard]] const std::vector<Node*>& nodes() const { return _nodes; }
+    [[nodiscard]] std::span<Node* const> nodes() const { return {_data, _size}; }
 
 private:
-    std::vector<Node*> _nodes;
+    static constexpr size_t kInline = 32;
+    Node* _inline[kInline];
+    std::vector<Node*> _more;
+    Node** _data = nullptr;
+    size_t _size;
 };
 
 uint8_t mul8(uint8_t a, uint8_t b) {

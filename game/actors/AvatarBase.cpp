@@ -385,22 +385,37 @@ void AvatarBase::buildHpBar(float y) {
 
 engine::Node* AvatarBase::showDamageNumber(int value, bool critical) {
     const std::string text = std::to_string(-static_cast<long long>(value));
-    const char* layout = critical ? "effect/battle_num1" : "effect/battle_num2";
-    const char* widget = critical ? "battle_num1" : "battle_num2";
-    engine::Node* number = engine::ui::LayoutReader::createNode(layout);
-    if (auto* label = dynamic_cast<engine::ui::TextBMFont*>(
-            engine::ui::UIHelper::seekWidgetByNameOrNull(number, widget)))
-        label->setString(text);
+    DamageNumber* shown = nullptr;
+    for (DamageNumber& n : _damageNumbers)
+        if (n.critical == critical && !n.root->getParent()) {
+            shown = &n;
+            break;
+        }
+    if (!shown) {
+        const char* layout = critical ? "effect/battle_num1" : "effect/battle_num2";
+        const char* widget = critical ? "battle_num1" : "battle_num2";
+        DamageNumber built;
+        built.critical = critical;
+        built.root = engine::ui::LayoutReader::createNode(layout);
+        built.label = dynamic_cast<engine::ui::TextBMFont*>(
+            engine::ui::UIHelper::seekWidgetByNameOrNull(built.root.get(), widget));
+        built.timeline = engine::ui::LayoutReader::createTimeline(layout);
+        // The number goes when its timeline has played: a long fight does not pile them up.
+        engine::Node* root = built.root.get();
+        built.timeline->setLastFrameCallFunc([root] { root->removeFromParent(); });
+        _damageNumbers.push_back(std::move(built));
+        shown = &_damageNumbers.back();
+    }
+    if (shown->label) shown->label->setString(text);
+    engine::Node* number = shown->root.get();
     // Around the middle of the fighter, drawn from the shared engine.
     const int dx = engine::Random::randomInt(-40, 40);
     const int dy = engine::Random::randomInt(-30, 50);
     number->setPosition(getContentSize().width / 2.f + float(dx), getContentSize().height / 2.f + float(dy));
     addChild(number, 15000);
-    // The number goes when its timeline has played: a long fight does not pile them up.
-    engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(layout);
-    timeline->setLastFrameCallFunc([number] { number->removeFromParent(); });
-    number->runAction(timeline);
-    timeline->gotoFrameAndPlay(0, false);
+    // Taken off, the number lost its timeline (cleaned up): it plays again from its first frame.
+    number->runAction(shown->timeline.get());
+    shown->timeline->gotoFrameAndPlay(0, false);
 
     if (_shownNumbers.size() >= kShownNumbersKept) _shownNumbers.erase(_shownNumbers.begin());
     _shownNumbers.push_back(text);

@@ -2,30 +2,37 @@
 
 AutoplayPolicy AutoplayPolicy::standard() {
     AutoplayPolicy p;
-    // Battle: walk up to the nearest enemy until it is within a short sword's reach, then
-    // attack at a steady beat (fast enough to chain the three-step combo).
-    p.engageReachX = 140.f;
+    // Battle: stand off at the edge of the hero's swing (it reaches 220 ahead), where a monster
+    // (it touches at about 100) cannot hit back, and step back out of its touch before it closes
+    // in; in line with it within 30 up or down.
+    p.engageReachX = 200.f;
     p.engageReachY = 30.f;
+    p.keepAwayX = 125.f;
+    // Backing off stops short of the field's edges (it is 800 wide); pinned there, the hero fights.
+    p.fieldLeftX = 40.f;
+    p.fieldRightX = 760.f;
+    // The side with more enemies within 300 is the one fought (the hero hits only what it faces).
+    p.crowdRadius = 300.f;
+    // Between waves the hero waits mid-field: the next one walks in from the edges.
+    p.waitX = 400.f;
+    // Attack at a steady beat (fast enough to chain the three-step combo).
     p.attackEvery = 6;
-    // A skill whenever its dial has run down, one at a time, every half second at most.
+    // A skill whose dial has run down at two or more enemies in reach (or with a boss about),
+    // the XP attack at three or more (or a boss); one every half second at most.
     p.skillEvery = 30;
-    p.skills = {"skill4", "skill1", "skill2", "skill3"};
+    p.skills = {"skill1", "skill2", "skill3"};
+    p.skillCrowd = 2;
+    p.xpButton = "skill4";
+    p.xpCrowd = 3;
     // Drink below 35 % health, at most once a second.
     p.drinkBelow = 35.f;
     p.drinkEvery = 60;
     p.stickReach = 80.f;
     p.collectLoot = true;
-    // Enemies walk in from the right edge: wait for them short of it instead of being pinned
-    // against it. Backing off from a crowd when hurt is off (0): in the seeded run it lost 1-2,
-    // since the crowd follows and hits the hero's back (try e.g. 45 % with 2 within 220).
-    p.holdLineX = 680.f;
-    p.retreatBelow = 0.f;
-    p.crowd = 2;
-    p.crowdRadius = 220.f;
     // Menus and overlays: one tap every 12 frames (a fifth of a second), as a quick player.
     p.tapEvery = 12;
-    p.alwaysTap = {"Tap",       "touchBtn", "skillBtn", "enter_btn", "box_enter", "poker_back1",
-                   "Close_btn", "homeBtn",  "accept",   "chkBtn",    "okBtn",     "tollgate_btn"};
+    p.alwaysTap = {"Tap",    "touchBtn",  "skillBtn", "enter_btn", "box_enter", "poker_back1",
+                   "chkBtn", "Close_btn", "homeBtn",  "accept",    "okBtn",     "tollgate_btn"};
     p.pointerPrefixes = {"newHand"};
     p.battlePointer = "newHand_fightBtn";
     p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
@@ -37,6 +44,23 @@ AutoplayPolicy AutoplayPolicy::standard() {
     // Hub: look into the tasks and the achievements after each battle and claim what is reached.
     p.claimScreens = {"task_box", "achievement"};
     p.achievementClaimPrefix = "get_btn";
+    // Hub: sell what is worse than the worn piece of its kind. No spare is kept: a worse piece
+    // is never worn again (the worn one is strengthened instead), and the gold goes into that.
+    p.sellWorsePieces = true;
+    p.sparesKept = 0;
+    // Hub: every unlocked partner that has a free place goes into the formation.
+    p.fillFormation = true;
+    // Hub: the store's two assists (skill cooldown halved, 5 % health every 4 s; 50000 each),
+    // cooldown first, bought only when 30000 gold is left afterwards: about one strengthening
+    // level of a tier 3 or 4 piece at levels 8 to 9 (16000 to 42000), so the gear keeps up.
+    p.assists = {90006, 90007};
+    p.goldReserve = 30000;
+    // Hub: the login gift from 12:00 (its message box's chkBtn is on the tap list); the daily
+    // award's chkBtn claims it (and comes before Close_btn in the tap list, which would decline it).
+    p.giftButtons = {"login_gift"};
+    // Hub: a raid is entered three times a day; its six stages take at least two days, the three
+    // raids with a few losses some ten. A player comes back the next day, up to 30 days.
+    p.raidDays = 30;
     // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
     p.attemptsPerStage = 10;
     p.playRaids = true;

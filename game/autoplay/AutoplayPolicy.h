@@ -8,19 +8,26 @@
 
 struct AutoplayPolicy {
     // --- battle ---
-    float engageReachX = 0; // design units left or right of the hero at which it stops walking and attacks
+    float engageReachX =
+        0; // design units ahead of the hero within which its swing lands: it stops there and strikes
     float engageReachY = 0; // ... and up or down
-    int attackEvery = 0;    // frames between presses of the attack button
-    int skillEvery = 0;     // frames between two skill presses (a ready dial only)
+    float keepAwayX =
+        0; // closer than this a monster touches the hero and hits back: the hero backs off first
+    float fieldLeftX = 0;  // the hero backs off no further left than this ...
+    float fieldRightX = 0; // ... nor further right
+    float crowdRadius = 0; // enemies this near on each side are counted to choose the side to fight
+    float waitX =
+        0; // with no enemy about, the hero waits here for the next wave (not at the edge they come from)
+    int attackEvery = 0;             // frames between presses of the attack button
+    int skillEvery = 0;              // frames between two skill presses (a ready dial only)
     std::vector<std::string> skills; // the skill buttons, in the order they are tried
+    int skillCrowd = 0;              // a skill is fired at this many enemies in reach (or at a boss)
+    std::string xpButton;            // the XP attack's button: fired when ready at a boss or a crowd
+    int xpCrowd = 0;                 // ... of this many in reach
     float drinkBelow = 0;            // health bar percentage under which a healing bottle is drunk
     int drinkEvery = 0;              // frames between two drinks
     float stickReach = 0;            // how far the finger drags the joystick from its origin
     bool collectLoot = true;         // walk over what is left on the ground before walking on
-    float holdLineX = 0;             // with enemies about, the hero goes no further right (they come to it)
-    float retreatBelow = 0;          // health percentage under which the hero backs off from a crowd
-    int crowd = 0;                   // this many enemies within crowdRadius make a crowd
-    float crowdRadius = 0;
     // --- every screen ---
     int tapEvery = 0; // frames between two taps on a menu or an overlay
     // Pressed whenever shown, first match first: dialogues, pointers, the revive offer, a joining
@@ -44,6 +51,23 @@ struct AutoplayPolicy {
     // level a tap while the gold lasts (and the hero's level allows), after each battle.
     bool raisePartners = true;
     std::string achievementClaimPrefix;
+    // The hero house: backpack pieces no better than the worn one of their kind are sold, all
+    // but this many of each kind (the best ones are kept).
+    bool sellWorsePieces = true;
+    int sparesKept = 0;
+    // The formation: unlocked partners are dragged from the list onto the free places, the
+    // highest level first, while the hero's level leaves a place free.
+    bool fillFormation = true;
+    // The store: these goods (item ids), bought in this order once the gold after paying is
+    // still at least goldReserve.
+    std::vector<int> assists;
+    int goldReserve = 0;
+    // Menu buttons of the day's gifts, tapped whenever shown (their panels' buttons are on the
+    // tap list).
+    std::vector<std::string> giftButtons;
+    // Raids: a raid with no entries left today is played again the next day (the game's clock
+    // moves on, when it is a set one), at most this many days in a run; 0 ends the run there.
+    int raidDays = 0;
     // --- campaign ---
     int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign
     bool playRaids = true;     // enter the raids once they are open, after the story

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "game/autoplay/BattleTactics.h"
 
 namespace {
 
@@ -46,35 +47,6 @@ int Autoplayer::nextStage(const ProfileSnapshot& s, bool playRaids) {
         }
     }
     return 0;
-}
-
-namespace {
-// How good a piece is, read from its id (tier, kind, quality, strengthening level: 5 digits).
-int pieceValue(int id) {
-    return (id / 10000) * 1000 + (id / 100 % 10) * 100 + id % 100;
-}
-int pieceKind(int id) {
-    return id / 1000 % 10;
-}
-} // namespace
-
-int Autoplayer::betterPiece(const ProfileSnapshot& s) {
-    int place = 0, best = -1, bestGain = 0;
-    for (int id : s.backpack) {
-        if (id == 0) continue;
-        const bool equipment = id >= 10000 && id <= 99999 && pieceKind(id) >= 1 && pieceKind(id) <= 4;
-        if (equipment) {
-            const int kind = pieceKind(id);
-            const int worn = kind - 1 < static_cast<int>(s.equips.size()) ? s.equips[kind - 1] : 0;
-            const int gain = pieceValue(id) - (worn ? pieceValue(worn) : 0);
-            if (gain > bestGain) {
-                bestGain = gain;
-                best = place;
-            }
-        }
-        ++place;
-    }
-    return best;
 }
 
 AutoplayReport Autoplayer::report() const {
@@ -303,9 +275,17 @@ void Autoplayer::battle(const SceneView& v) {
         }
     }
 
-    // The nearest living enemy (not a trap, which stands in the scenery).
-    const SeenNode* target = nullptr;
-    float best = std::numeric_limits<float>::max();
+    // The living enemies (not the traps, which stand in the scenery), and the tactics' move.
+    BattleTactics::Fight fight;
+    fight.hero = hero;
+    fight.bossAbout = v.find("boss_hp_bar") != nullptr;
+    const int heroIndex = static_cast<int>(heroes.front() - all.data());
+    for (const auto& n : all)
+        if (n.parent == heroIndex && n.type == "Armature") {
+            fight.facingRight = !n.mirrored;
+            fight.striking = n.animation.rfind("act", 0) == 0;
+            break;
+        }
     for (size_t i = 0; i < all.size(); ++i) {
         const SeenNode& n = all[i];
         if (n.type != "Monster") continue;
@@ -316,87 +296,44 @@ void Autoplayer::battle(const SceneView& v) {
         for (size_t j = i + 1; j < all.size() && all[j].depth > n.depth; ++j)
             if (all[j].parent == static_cast<int>(i) && all[j].type == "LoadingBar")
                 alive = alive && all[j].fill > 0.f;
-        if (!alive) continue;
-        const float dx = n.anchor.x - hero.x, dy = n.anchor.y - hero.y;
-        const float d = dx * dx + dy * dy;
-        if (d < best) {
-            best = d;
-            target = &n;
-        }
+        if (alive) fight.foes.push_back({n.anchor});
     }
-    if (target) {
-        const float dx = target->anchor.x - hero.x, dy = target->anchor.y - hero.y;
-        // Hurt and crowded: back off to the left, away from where they come from.
-        const SeenNode* hpBar = v.find("hpProgress");
-        const float health = hpBar && hpBar->fill >= 0.f ? hpBar->fill : 100.f;
-        int near = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].type == "Monster" &&
-                (all[i].parent < 0 || all[static_cast<size_t>(all[i].parent)].type != "Background")) {
-                const float ex = all[i].anchor.x - hero.x, ey = all[i].anchor.y - hero.y;
-                if (ex * ex + ey * ey < _policy.crowdRadius * _policy.crowdRadius &&
-                    all[i].animation.find("death") == std::string::npos)
-                    ++near;
-            }
-        if (health < _policy.retreatBelow && near >= _policy.crowd && hero.x > 120.f) {
-            stickTowards(engine::Vec2(-1.f, dy > 0.f ? -0.4f : 0.4f));
-            return;
-        }
-        const bool pastLine = dx > 0.f && hero.x >= _policy.holdLineX;
-        if (pastLine && std::abs(dy) > _policy.engageReachY) {
-            stickTowards(engine::Vec2(0.f, dy));
-            return;
-        }
-        if (!pastLine && (std::abs(dx) > _policy.engageReachX || std::abs(dy) > _policy.engageReachY)) {
-            stickTowards(engine::Vec2(std::abs(dx) > _policy.engageReachX * 0.5f ? dx : 0.f,
-                                      std::abs(dy) > _policy.engageReachY * 0.5f ? dy : 0.f));
-            return;
-        }
-        // In reach: face it (a nudge of the stick) and strike.
-        bool facingRight = true;
-        const int heroIndex = static_cast<int>(heroes.front() - all.data());
-        for (const auto& n : all)
-            if (n.parent == heroIndex && n.type == "Armature") {
-                facingRight = !n.mirrored;
-                break;
-            }
-        if ((dx > 0.f) != facingRight && std::abs(dx) > 8.f) {
-            stickTowards(engine::Vec2(dx, 0.f));
-            return;
-        }
-        stickRelease();
-        if (_frame >= _nextSkill && !_policy.skills.empty() && attack) {
-            // A skill button whose cooldown dial (the one over it) has run down.
-            for (size_t k = 0; k < _policy.skills.size(); ++k) {
+    if (!fight.foes.empty()) {
+        const BattleTactics::Move move = BattleTactics::decide(fight, _policy);
+        if (move.stick.x != 0.f || move.stick.y != 0.f)
+            stickTowards(move.stick);
+        else
+            stickRelease();
+        if (!move.strike || !attack) return;
+        // The XP attack at a boss or a crowd, a skill at a crowd, else the attack button.
+        if (_frame >= _nextSkill && !fight.striking) {
+            const SeenNode* b = nullptr;
+            if (!_policy.xpButton.empty() && (fight.bossAbout || move.inReach >= _policy.xpCrowd))
+                b = v.findTappable(_policy.xpButton);
+            for (size_t k = 0; !b && k < _policy.skills.size(); ++k) {
+                if (!fight.bossAbout && move.inReach < _policy.skillCrowd) break;
                 const std::string& name = _policy.skills[(_skillTurn + k) % _policy.skills.size()];
-                const SeenNode* b = v.findTappable(name);
-                if (!b) continue;
-                bool ready = true;
-                for (const auto& n : all)
-                    if (n.type == "ProgressTimer" && std::abs(n.anchor.x - b->centre.x) < 4.f &&
-                        std::abs(n.anchor.y - b->centre.y) < 4.f)
-                        ready = n.fill <= 0.f;
-                if (!ready) continue;
+                if ((b = v.findTappable(name))) _skillTurn = (_skillTurn + k + 1) % _policy.skills.size();
+            }
+            if (b) {
                 _input.touchBegan(kTapTouchId, b->centre);
                 _input.touchEnded(kTapTouchId, b->centre);
-                _skillTurn = (_skillTurn + k + 1) % _policy.skills.size();
                 _nextSkill = _frame + _policy.skillEvery;
                 _nextAttack = _frame + _policy.attackEvery;
                 return;
             }
-            _nextSkill = _frame + _policy.skillEvery;
         }
-        if (_frame >= _nextAttack && attack) {
+        if (_frame >= _nextAttack) {
             _input.touchBegan(kTapTouchId, attack->centre);
             _input.touchEnded(kTapTouchId, attack->centre);
             _nextAttack = _frame + _policy.attackEvery;
         }
         return;
     }
-    // No enemy: what lies on the ground, then on to the right.
+    // No enemy: what lies on the ground, then on to the next level.
     if (_policy.collectLoot) {
         const SeenNode* loot = nullptr;
-        best = std::numeric_limits<float>::max();
+        float best = std::numeric_limits<float>::max();
         for (const SeenNode* n : v.ofType("LootItem")) {
             const float dx = n->anchor.x - hero.x, dy = n->anchor.y - hero.y;
             if (n->onScreen && dx * dx + dy * dy < best) {
@@ -416,7 +353,14 @@ void Autoplayer::battle(const SceneView& v) {
         stickTowards(engine::Vec2(dx, std::abs(dy) > 10.f ? dy : 0.f));
         return;
     }
-    stickTowards(engine::Vec2(1.f, hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f)));
+    // On to the next level once its sign shows; until then wait mid-field for the next wave.
+    const float dy = hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f);
+    if (v.find("goItem") || hero.x < _policy.waitX - 20.f)
+        stickTowards(engine::Vec2(1.f, dy));
+    else if (hero.x > _policy.waitX + 20.f)
+        stickTowards(engine::Vec2(-1.f, dy));
+    else
+        stickRelease();
 }
 
 void Autoplayer::startScreen(const SceneView& v) {
@@ -425,215 +369,6 @@ void Autoplayer::startScreen(const SceneView& v) {
     const std::string used = _options.slot == 2 ? "savespe02" : "savespe01";
     for (const std::string& name : {slot, used, std::string("startBtn")})
         if (const SeenNode* n = v.findTappable(name)) return tap(*n);
-}
-
-void Autoplayer::menu(const SceneView& v) {
-    if (_frame < _nextTap) return;
-    // An achievement row that can be claimed (a greyed-out row takes no touch), before the list
-    // is closed.
-    if (!_policy.achievementClaimPrefix.empty() && !v.ofType("Achievement").empty())
-        for (const auto& n : v.nodes())
-            if (n.onScreen && n.enabled && n.name.rfind(_policy.achievementClaimPrefix, 0) == 0 &&
-                n.name.size() > _policy.achievementClaimPrefix.size())
-                return tap(n);
-    if (!v.ofType("OldHouse_Partner").empty()) return partnerHouse(v);
-    // A pointer at the fight button waits until the hub's spending is done (it points where the
-    // autoplayer goes last anyway); any other pointer or dialogue first.
-    const SeenNode* next = topmost(v, true);
-    if (next && next->name.rfind(_policy.battlePointer, 0) != 0) return tap(*next);
-    // Tasks and achievements: each looked into once after a battle (the tap list claims a task).
-    for (const auto& name : _policy.claimScreens)
-        if (std::find(_claimsOpened.begin(), _claimsOpened.end(), name) == _claimsOpened.end())
-            if (const SeenNode* b = v.findTappable(name)) {
-                _claimsOpened.push_back(name);
-                return tap(*b);
-            }
-    // Better gear in the backpack: to the hero house to wear it (a few visits between battles).
-    if (_houseVisits < 3 && betterPiece(GameView::read()) >= 0)
-        if (const SeenNode* h = v.findTappable("heroHouse")) {
-            ++_houseVisits;
-            _wearPlace = -1;
-            return tap(*h);
-        }
-    // The partners: to the partner house once after each battle.
-    if (_policy.raisePartners && !_partnersTried)
-        if (const SeenNode* h = v.findTappable("partnerHouse")) {
-            _partnersTried = true;
-            _partnerIndex = 0;
-            _partnerStep = 0;
-            return tap(*h);
-        }
-    // Gold to spend on the worn weapon and armour: to the hero house once after each battle.
-    if (!_strengthenTried && canStrengthen(GameView::read()))
-        if (const SeenNode* h = v.findTappable("heroHouse")) {
-            _strengthenTried = true;
-            _strengthenDone.clear();
-            _strengthenPlace = 0;
-            _wearPlace = -1;
-            return tap(*h);
-        }
-    if (next) return tap(*next);
-    if (const SeenNode* b = v.findTappable("battle")) tap(*b);
-}
-
-void Autoplayer::stages(const SceneView& v) {
-    if (overlays(v) || _frame < _nextTap) return;
-    const int next = nextStage(GameView::read(), _policy.playRaids);
-    if (next == 0) return;
-    if (next / 10000 > kChapters) {
-        if (const SeenNode* r = v.findTappable("specialstage_btn")) tap(*r);
-        return;
-    }
-    if (_targetChosen && _target == next) {
-        if (const SeenNode* go = v.findTappable("battle_btn")) {
-            _targetChosen = false;
-            return tap(*go);
-        }
-    }
-    const std::string name = "stage" + std::to_string(next / 10000) + "_" + std::to_string(next / 100 % 100);
-    if (const SeenNode* b = v.findTappable(name)) {
-        _target = next;
-        _targetChosen = true;
-        return tap(*b);
-    }
-    if (const SeenNode* right = v.findTappable("right_btn")) return tap(*right);
-    if (const SeenNode* left = v.findTappable("left_btn")) return tap(*left);
-}
-
-void Autoplayer::raids(const SceneView& v) {
-    if (overlays(v) || _frame < _nextTap) return;
-    const int next = nextStage(GameView::read(), _policy.playRaids);
-    if (next / 10000 <= kChapters) {
-        if (const SeenNode* back = v.findTappable("back_btn")) tap(*back);
-        return;
-    }
-    _target = next;
-    const std::string name =
-        "raid" + std::to_string(next / 10000 - 5) + "_" + std::to_string(next / 100 % 100);
-    if (const SeenNode* b = v.findTappable(name)) return tap(*b);
-    if (const SeenNode* go = v.findTappable("battle_btn")) return tap(*go);
-}
-
-namespace {
-// The topmost shown, touchable widget of that name (a panel's button over the screen's own).
-const SeenNode* topTappable(const SceneView& v, const std::string& name) {
-    const auto& all = v.nodes();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->name == name && it->onScreen && it->enabled) return &*it;
-    return nullptr;
-}
-constexpr int kMaxPieceLevel = 12;
-} // namespace
-
-bool Autoplayer::canStrengthen(const ProfileSnapshot& s) const {
-    if (s.gold <= 0) return false;
-    for (int place : _policy.strengthenPlaces) {
-        const int id = place - 1 < static_cast<int>(s.equips.size()) ? s.equips[place - 1] : 0;
-        if (id != 0 && id % 100 < kMaxPieceLevel) return true;
-    }
-    return false;
-}
-
-// One worn piece raised through the house's widgets: the piece, the screen's strengthen button,
-// then the panel's strengthen button once a level while the id goes up (an unchanged id means the
-// gold ran short or the top level is reached), then the panel's close button.
-bool Autoplayer::strengthen(const SceneView& v) {
-    const ProfileSnapshot s = GameView::read();
-    const int k = _strengthenPlace;
-    const int id = k - 1 < static_cast<int>(s.equips.size()) ? s.equips[k - 1] : 0;
-    auto done = [&] {
-        _strengthenDone.push_back(k);
-        _strengthenPlace = 0;
-        if (const SeenNode* close = topTappable(v, "Close_btn")) tap(*close);
-        return true;
-    };
-    switch (_strengthenStep) {
-    case 0: // the piece is selected: open the panel
-        if (const SeenNode* open = v.findTappable("btn_strong")) {
-            _strengthenStep = 1;
-            tap(*open);
-            return true;
-        }
-        return done();
-    default: // the panel is open: one more level, or stop
-        if (_strengthenStep > 1 && id == _strengthenId) return done();
-        if (id == 0 || id % 100 >= kMaxPieceLevel) return done();
-        if (const SeenNode* up = topTappable(v, "btn_strong")) {
-            _strengthenStep = 2;
-            _strengthenId = id;
-            tap(*up);
-            return true;
-        }
-        return done();
-    }
-}
-
-// The partner house: each partner's button in turn, then its unlock or level-up button while a
-// tap still costs gold (an unchanged purse means it is short or the partner is at the hero's
-// level), then the next partner; the house's own pointers first; closed at the end.
-void Autoplayer::partnerHouse(const SceneView& v) {
-    if (_frame < _nextTap) return;
-    for (const auto& prefix : _policy.pointerPrefixes)
-        if (v.findPrefix(prefix)) {
-            overlays(v, false);
-            return;
-        }
-    std::vector<const SeenNode*> partners;
-    for (const auto& n : v.nodes())
-        if (n.onScreen && n.enabled && n.name.size() > 6 && n.name.rfind("Button", 0) == 0 &&
-            std::isdigit(static_cast<unsigned char>(n.name[6])))
-            partners.push_back(&n);
-    if (_partnerIndex >= partners.size()) {
-        if (const SeenNode* close = topTappable(v, "Close_btn")) tap(*close);
-        return;
-    }
-    const int gold = GameView::read().gold;
-    auto nextPartner = [&] {
-        ++_partnerIndex;
-        _partnerStep = 0;
-    };
-    if (_partnerStep == 0) {
-        _partnerStep = 1;
-        return tap(*partners[_partnerIndex]);
-    }
-    if (_partnerStep == 2 && gold == _partnerGold) return nextPartner();
-    const SeenNode* up = v.findTappable("unlock_btn");
-    if (!up) up = v.findTappable("Lv_up_btn");
-    if (!up) return nextPartner();
-    _partnerStep = 2;
-    _partnerGold = gold;
-    tap(*up);
-}
-
-// The hero house: wear the best piece that beats the worn one (tap it, tap it again), then
-// strengthen the worn pieces the policy names while the gold lasts, then leave.
-void Autoplayer::house(const SceneView& v) {
-    if (_frame < _nextTap) return;
-    bool pointer = false;
-    for (const auto& prefix : _policy.pointerPrefixes)
-        pointer = pointer || v.findPrefix(prefix) != nullptr;
-    if (!pointer && _strengthenPlace > 0 && strengthen(v)) return;
-    if (overlays(v, false)) return; // its first-visit pointers first
-    const int place = betterPiece(GameView::read());
-    if (place >= 0) {
-        if (const SeenNode* item = v.findTappable("bagItem_" + std::to_string(place))) {
-            _wearPlace = _wearPlace == place ? -1 : place;
-            return tap(*item);
-        }
-    }
-    const ProfileSnapshot s = GameView::read();
-    for (int k : _policy.strengthenPlaces) {
-        if (std::find(_strengthenDone.begin(), _strengthenDone.end(), k) != _strengthenDone.end()) continue;
-        const int id = k - 1 < static_cast<int>(s.equips.size()) ? s.equips[k - 1] : 0;
-        if (id == 0 || id % 100 >= kMaxPieceLevel || s.gold <= 0) continue;
-        if (const SeenNode* worn = v.findTappable("equipItem_" + std::to_string(k))) {
-            _strengthenPlace = k;
-            _strengthenStep = 0;
-            return tap(*worn);
-        }
-        _strengthenDone.push_back(k);
-    }
-    if (const SeenNode* close = v.findTappable("close_btn")) tap(*close);
 }
 
 void Autoplayer::step() {

@@ -276,3 +276,38 @@ TEST_F(Actions, TagLookupAndCloneRunElsewhere) {
     EXPECT_EQ(b->getPositionX(), 10.f);
     EXPECT_EQ(a->getActionByTag(3), nullptr);
 }
+
+TEST_F(Actions, NodesTakenOffAndPutBackRunTheirActionsAgain) {
+    // Damage numbers come and go by the hundred: each time a node is put back, its new action
+    // steps once a frame, the nodes that stayed go on as before, and a node taken off (cleaned
+    // up) is stepped no more.
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    Node* host = runningNode();
+    auto* steady = Node::create();
+    host->addChild(steady);
+    steady->runAction(MoveBy::create(100.f, Vec2(6000, 0))); // 1 a frame
+    Node* pool[3];
+    for (auto*& n : pool) {
+        n = Node::create();
+        n->retain();
+    }
+    for (int round = 0; round < 40; ++round) {
+        Node* n = pool[round % 3];
+        n->setPosition(0, 0);
+        host->addChild(n);
+        n->runAction(MoveBy::create(100.f, Vec2(6000, 0)));
+        n->runAction(MoveBy::create(100.f, Vec2(0, 3000)));
+        const float before = steady->getPositionX();
+        frames(3);
+        EXPECT_NEAR(n->getPositionX(), 3.f, 1e-3) << "round " << round;
+        EXPECT_NEAR(n->getPositionY(), 1.5f, 1e-3) << "round " << round;
+        EXPECT_NEAR(steady->getPositionX() - before, 3.f, 1e-3) << "round " << round;
+        n->removeFromParent();
+        EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(n), 0u);
+        frames(1);
+        EXPECT_NEAR(n->getPositionX(), 3.f, 1e-3) << "round " << round;
+    }
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(steady), 1u);
+    for (Node* n : pool)
+        n->release();
+}
