@@ -58,6 +58,9 @@ AutoplayPolicy AutoplayPolicy::standard() {
     // Hub: the login gift from 12:00 (its message box's chkBtn is on the tap list); the daily
     // award's chkBtn claims it (and comes before Close_btn in the tap list, which would decline it).
     p.giftButtons = {"login_gift"};
+    // Hub: a raid is entered three times a day; its six stages take at least two days, the three
+    // raids with a few losses some ten. A player comes back the next day, up to 30 days.
+    p.raidDays = 30;
     // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
     p.attemptsPerStage = 10;
     p.playRaids = true;

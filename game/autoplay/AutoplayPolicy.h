@@ -65,6 +65,9 @@ struct AutoplayPolicy {
     // Menu buttons of the day's gifts, tapped whenever shown (their panels' buttons are on the
     // tap list).
     std::vector<std::string> giftButtons;
+    // Raids: a raid with no entries left today is played again the next day (the game's clock
+    // moves on, when it is a set one), at most this many days in a run; 0 ends the run there.
+    int raidDays = 0;
     // --- campaign ---
     int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign
     bool playRaids = true;     // enter the raids once they are open, after the story

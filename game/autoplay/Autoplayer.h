@@ -137,6 +137,9 @@ private:
     bool _storeTried = false;
     int _buying = 0;
     int _buyGold = 0;
+    // Out of raid entries: back to the menu (its first showing on a new day refills them).
+    bool _toMenu = false;
+    int _daysWaited = 0;
     // The drag under way: from, to, the frame step (-1: none) and how many steps it takes.
     engine::Vec2 _dragFrom;
     engine::Vec2 _dragTo;

@@ -140,6 +140,7 @@ bool Autoplayer::dragStep() {
 }
 
 void Autoplayer::menu(const SceneView& v) {
+    _toMenu = false;
     if (dragStep()) return;
     if (_hubRound != _report.rows().size()) newHubRound();
     if (_frame < _nextTap) return;
@@ -216,6 +217,10 @@ void Autoplayer::menu(const SceneView& v) {
 
 void Autoplayer::stages(const SceneView& v) {
     if (overlays(v) || _frame < _nextTap) return;
+    if (_toMenu) {
+        if (const SeenNode* back = v.findTappable("back_btn")) tap(*back);
+        return;
+    }
     const int next = nextStage(GameView::read(), _policy.playRaids);
     if (next == 0) return;
     if (next / 10000 > kChapters) {
@@ -246,7 +251,7 @@ void Autoplayer::raids(const SceneView& v) {
     if (overlays(v) || _frame < _nextTap) return;
     const ProfileSnapshot s = GameView::read();
     const int next = nextStage(s, _policy.playRaids);
-    if (next / 10000 <= kChapters) {
+    if (_toMenu || next / 10000 <= kChapters) {
         if (const SeenNode* back = v.findTappable("Button_2")) tap(*back);
         return;
     }
@@ -286,8 +291,14 @@ void Autoplayer::raids(const SceneView& v) {
         }
 }
 
+// A player comes back the next day: the clock moves on and the way back to the menu is taken,
+// whose first showing on a new day gives the raids their three entries again.
 void Autoplayer::raidsOutOfEntries(int stage) {
-    finish("no raid entries left today", stage);
+    if (_daysWaited >= _policy.raidDays || !_input.waitUntilTomorrow())
+        return finish("no raid entries left today", stage);
+    ++_daysWaited;
+    _toMenu = true;
+    engine::logInfo("autoplay: no entries left for raid stage %d; day %d", stage, _daysWaited + 1);
 }
 
 namespace {

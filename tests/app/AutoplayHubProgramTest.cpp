@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/host/TestHost.h"
 #include "engine/storage/UserDefault.h"
@@ -36,6 +37,16 @@ std::string readFile(const fs::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// The story won, every raid open, raid 1's first two stages won.
+void storyDone(PlayerInfoMgr& p) {
+    for (int c = 1; c <= 5; ++c)
+        for (int s = 1; s <= 6; ++s)
+            p.setAllStageInfo(c * 10000 + s * 100, 3);
+    p.unLockRadiFuben(3);
+    p.setRaidFuben(1, 60100, 3);
+    p.setRaidFuben(1, 60200, 2);
 }
 
 int count(const std::vector<int>& v) {
@@ -193,14 +204,7 @@ TEST_F(AutoplayHub, BuysTheAssistsWhileTheGoldReserveLasts) {
 // the stage selection into the raid selection, opens raid 1 and enters its third stage (which
 // uses one of the day's three entries).
 TEST_F(AutoplayHub, EntersTheNextRaidStageOnceTheStoryIsDone) {
-    prepare("raid", [](PlayerInfoMgr& p) {
-        for (int c = 1; c <= 5; ++c)
-            for (int s = 1; s <= 6; ++s)
-                p.setAllStageInfo(c * 10000 + s * 100, 3);
-        p.unLockRadiFuben(3);
-        p.setRaidFuben(1, 60100, 3);
-        p.setRaidFuben(1, 60200, 2);
-    });
+    prepare("raid", storyDone);
     const fs::path dump = dir / "raid.json";
     ASSERT_EQ(play("raid", 1500, "--dump " + dump.string()), 0) << readFile(dir / "raid.err");
     const std::string scene = readFile(dump);
@@ -209,4 +213,26 @@ TEST_F(AutoplayHub, EntersTheNextRaidStageOnceTheStoryIsDone) {
     ASSERT_EQ(after.raidEntries.size(), 3u);
     EXPECT_EQ(after.raidEntries[0], 2) << "raid 1 entered once";
     EXPECT_EQ(after.raidEntries[1], 3);
+}
+
+// Raid 1's entries used up today (the day's menu already seen): the autoplayer comes back the next
+// day (the set clock moves on), whose first menu gives the day's award and three entries again,
+// and enters raid 1 then.
+TEST_F(AutoplayHub, ComesBackTheNextDayWhenTheRaidHasNoEntriesLeft) {
+    prepare("tomorrow", [](PlayerInfoMgr& p) {
+        storyDone(p);
+        for (int i = 0; i < 3; ++i)
+            p.setRaidFubenTodayCount(0, false);
+        const auto today = engine::Clock::parseLocal("2027-01-02 12:00");
+        ASSERT_TRUE(today);
+        engine::UserDefault::getInstance()->setIntegerForKey(p.getSaveFileStr("last_login_time"),
+                                                             static_cast<int>(*today));
+    });
+    ASSERT_EQ(saved("tomorrow").raidEntries[0], 0);
+    const fs::path dump = dir / "tomorrow.json";
+    ASSERT_EQ(play("tomorrow", 2000, "--dump " + dump.string()), 0) << readFile(dir / "tomorrow.err");
+    EXPECT_NE(readFile(dump).find("\"BattleScene\""), std::string::npos) << "not in a battle";
+    EXPECT_EQ(saved("tomorrow").raidEntries[0], 2) << "refilled the next day, then entered once";
+    EXPECT_EQ(savedInt("tomorrow", "daily_Award"), 1) << "only the next day's award (none the first day)";
+    EXPECT_NE(readFile(dir / "tomorrow.err").find("day 2"), std::string::npos);
 }
