@@ -297,7 +297,8 @@ size_t damageNumbersOn(BattleScene* b) {
 void BM_BusyFightUpdate(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(static_cast<int>(state.range(0)));
-    double totalMs = 0, cpuMs = 0, liveNumbers = 0;
+    engine::PhysicsWorld* contacts = f.director->getRunningScene()->getPhysicsWorld();
+    double totalMs = 0, cpuMs = 0, liveNumbers = 0, touching = 0;
     unsigned long long countingAllocations = 0; // the benchmark's own, left out
     int frame = 0;
     const unsigned long long a0 = allocations();
@@ -309,6 +310,7 @@ void BM_BusyFightUpdate(benchmark::State& state) {
         totalMs += msSince(t0);
         const unsigned long long c0a = allocations();
         liveNumbers += static_cast<double>(damageNumbersOn(b));
+        touching += contacts ? static_cast<double>(contacts->getContactCount()) : 0.0;
         countingAllocations += allocations() - c0a;
     }
     const unsigned long long frameAllocations = allocations() - a0 - countingAllocations;
@@ -337,7 +339,9 @@ void BM_BusyFightUpdate(benchmark::State& state) {
     state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
     state.counters["cpu_us_per_fighter"] = frame ? cpuMs * 1000.0 / frame / fighters : 0.0;
     // What the game shows grows with the crowd: the damage numbers on the field, each a timeline.
+    // and the pairs of bodies touching (a crowd packed around the hero touches it all).
     state.counters["damage_numbers"] = frame ? liveNumbers / frame : 0.0;
+    state.counters["contacts"] = frame ? touching / frame : 0.0;
     state.counters["allocs_per_frame"] = frame ? static_cast<double>(frameAllocations) / frame : 0.0;
     state.counters["physics_allocs_per_step"] = static_cast<double>(physics) / kAlone;
     state.counters["ai_allocs_per_tick"] = static_cast<double>(ai) / kAlone;
