@@ -196,11 +196,13 @@ BusyFight& fight() {
     return f;
 }
 
+// The game's window as SDL's software renderer draws it: its surface is XRGB8888, under X and
+// headless alike.
 struct Software {
     Software() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_XRGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<engine::SdlRenderer>(sdl);
+        renderer = std::make_unique<engine::SdlRenderer>(sdl, surface->format->format);
         renderer->setPresentOnEndFrame(false);
     }
     ~Software() {
