@@ -237,3 +237,20 @@ TEST_F(AutoplayHub, ComesBackTheNextDayWhenTheRaidHasNoEntriesLeft) {
     EXPECT_EQ(savedInt("tomorrow", "daily_Award"), 1) << "only the next day's award (none the first day)";
     EXPECT_NE(readFile(dir / "tomorrow.err").find("day 2"), std::string::npos);
 }
+
+// The tutorial's formation and partner house steps (after 1-3 is won with a partner joined): the
+// autoplayer follows the menu's pointer into the formation, its three pointers (pick, place,
+// close), then the partner house's pointer, and takes the tutorial's gift.
+TEST_F(AutoplayHub, FollowsTheFormationAndPartnerHouseStepsOfTheTutorial) {
+    prepare("steps", [](PlayerInfoMgr& p) {
+        for (int s = 1; s <= 3; ++s)
+            p.setAllStageInfo(10000 + s * 100, 3);
+        QebSaveData::getInstance()->setIntegerForKey(p.getSaveFileStr("NewHandGuideStep"), 2);
+        PartnerInfoManager::getInstance()->partnerLvUp(11);
+    });
+    ASSERT_EQ(play("steps", 1500), 0) << readFile(dir / "steps.err");
+    EXPECT_GE(savedInt("steps", "NewHandGuideStep"), 4);
+    const ProfileSnapshot after = saved("steps");
+    EXPECT_EQ(after.formation.at(0), 11) << "placed by the pointers in place 1";
+    EXPECT_GE(after.healingBottles, 3) << "the tutorial's gift (10000 gold, 3 bottles) accepted";
+}
