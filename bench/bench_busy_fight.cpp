@@ -278,11 +278,28 @@ void BM_BusyFightDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFightDrawn)->Iterations(600)->Unit(benchmark::kMillisecond);
 
+// The damage numbers playing on the field's fighters now (their children at the numbers' z).
+size_t damageNumbersOn(BattleScene* b) {
+    size_t n = 0;
+    auto count = [&n](engine::Node* fighter) {
+        for (engine::Node* c : fighter->getSortedChildren())
+            n += c->getLocalZOrder() == 15000 ? 1 : 0;
+    };
+    if (b->getPlayer()) count(b->getPlayer());
+    for (auto* p : b->getpartners())
+        count(p);
+    for (auto* m : b->getEnemys())
+        count(m);
+    return n;
+}
+
 // The headless update of a frame with 16, 46 or 116 fighters (0, 3 or 10 extra waves).
 void BM_BusyFightUpdate(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(static_cast<int>(state.range(0)));
-    double totalMs = 0, cpuMs = 0;
+    engine::PhysicsWorld* contacts = f.director->getRunningScene()->getPhysicsWorld();
+    double totalMs = 0, cpuMs = 0, liveNumbers = 0, touching = 0;
+    unsigned long long countingAllocations = 0; // the benchmark's own, left out
     int frame = 0;
     const unsigned long long a0 = allocations();
     for (auto _ : state) {
@@ -291,8 +308,12 @@ void BM_BusyFightUpdate(benchmark::State& state) {
         f.step(b, frame++);
         cpuMs += threadMs() - c0;
         totalMs += msSince(t0);
+        const unsigned long long c0a = allocations();
+        liveNumbers += static_cast<double>(damageNumbersOn(b));
+        touching += contacts ? static_cast<double>(contacts->getContactCount()) : 0.0;
+        countingAllocations += allocations() - c0a;
     }
-    const unsigned long long frameAllocations = allocations() - a0;
+    const unsigned long long frameAllocations = allocations() - a0 - countingAllocations;
     const double fighters = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
     // The physics step and the AI tick alone, run again on the field as the frames left it (no
     // body moves in between, so the physics step reports nothing new).
@@ -317,6 +338,10 @@ void BM_BusyFightUpdate(benchmark::State& state) {
     state.counters["budget_share"] = frame ? totalMs / frame / kBudgetMs : 0.0;
     state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
     state.counters["cpu_us_per_fighter"] = frame ? cpuMs * 1000.0 / frame / fighters : 0.0;
+    // What the game shows grows with the crowd: the damage numbers on the field, each a timeline.
+    // and the pairs of bodies touching (a crowd packed around the hero touches it all).
+    state.counters["damage_numbers"] = frame ? liveNumbers / frame : 0.0;
+    state.counters["contacts"] = frame ? touching / frame : 0.0;
     state.counters["allocs_per_frame"] = frame ? static_cast<double>(frameAllocations) / frame : 0.0;
     state.counters["physics_allocs_per_step"] = static_cast<double>(physics) / kAlone;
     state.counters["ai_allocs_per_tick"] = static_cast<double>(ai) / kAlone;

@@ -62,7 +62,7 @@ private:
     void recycle(TargetMap::node_type target);
     void eraseIfEmpty(Node* target);
     void detach(Element& e, size_t index); // stops and releases actions[index]
-    static constexpr size_t kSpareNodes = 256;
+    static constexpr size_t kSpareNodes = 2048;
 
     TargetMap _targets;
     OrderMap _order; // targets in the order they first got an action

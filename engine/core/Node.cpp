@@ -51,6 +51,30 @@ private:
     size_t _size;
 };
 
+// A copy of a node's components for a walk that may change them; a node has none or a few, held
+// on the walk's own stack.
+class ComponentsCopy {
+public:
+    explicit ComponentsCopy(const std::vector<Component*>& list) : _size(list.size()) {
+        if (_size <= kInline) {
+            std::copy(list.begin(), list.end(), _inline);
+            _data = _inline;
+        } else {
+            _more.assign(list.begin(), list.end());
+            _data = _more.data();
+        }
+    }
+    [[nodiscard]] Component* const* begin() const { return _data; }
+    [[nodiscard]] Component* const* end() const { return _data + _size; }
+
+private:
+    static constexpr size_t kInline = 4;
+    Component* _inline[kInline];
+    std::vector<Component*> _more;
+    Component** _data = nullptr;
+    size_t _size;
+};
+
 uint8_t mul8(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255u);
 }
@@ -532,7 +556,7 @@ void Node::onEnter() {
     _transitionFinished = false;
     _running = true;
     resume();
-    for (Component* c : std::vector<Component*>(_components)) {
+    for (Component* c : ComponentsCopy(_components)) {
         if (c->_owner == this) c->onEnter();
     }
     sortChildrenIfNeeded();
@@ -565,7 +589,7 @@ void Node::onExit() {
             if (c->_parent == this && c->_running) c->onExit();
         }
     }
-    for (Component* c : std::vector<Component*>(_components)) {
+    for (Component* c : ComponentsCopy(_components)) {
         if (c->_owner == this) c->onExit();
     }
     pause();

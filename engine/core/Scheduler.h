@@ -116,7 +116,7 @@ private:
     // damage number does) allocates nothing.
     void markPaused(const void* target);
     void unmarkPaused(const void* target);
-    static constexpr size_t kSpareNodes = 256;
+    static constexpr size_t kSpareNodes = 2048;
 
     std::vector<EntryPtr> _updates; // sorted by (priority, order)
     std::vector<EntryPtr> _timers;  // in scheduling order

@@ -325,18 +325,29 @@ engine::Armature* AvatarBase::buildArmature(const std::string& name, bool allEve
 
 engine::Armature* AvatarBase::playEffect(const std::string& armatureName, const std::string& animation,
                                          const engine::Vec2& position, int zOrder) {
-    engine::Armature* effect = engine::Armature::create(armatureName);
+    // One that has played (off the fighter) plays again: a stab over every fighter in reach
+    // builds no armature once each fighter has had one.
+    engine::Armature* effect = nullptr;
+    for (const Effect& e : _effects)
+        if (!e.armature->getParent() && e.name == armatureName) {
+            effect = e.armature.get();
+            break;
+        }
+    if (!effect) {
+        effect = engine::Armature::create(armatureName);
+        _effects.push_back({armatureName, effect});
+        if (engine::ArmatureAnimation* anim = effect->getAnimation()) {
+            // Taken off without a cleanup, so that it keeps its per-frame update for the next time.
+            anim->setMovementEventCallFunc(
+                [effect](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                    if (type == engine::MovementEventType::COMPLETE)
+                        effect->removeFromParentAndCleanup(false);
+                });
+        }
+    }
     effect->setPosition(position);
     addChild(effect, zOrder);
-    if (engine::ArmatureAnimation* anim = effect->getAnimation()) {
-        anim->setMovementEventCallFunc(
-            [effect](engine::Armature*, engine::MovementEventType type, const std::string&) {
-                if (type == engine::MovementEventType::COMPLETE) {
-                    effect->removeFromParent();
-                }
-            });
-        anim->play(animation);
-    }
+    if (engine::ArmatureAnimation* anim = effect->getAnimation()) anim->play(animation);
     return effect;
 }
 

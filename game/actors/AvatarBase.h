@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/Armature.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Types.h"
@@ -329,4 +330,10 @@ protected:
         bool critical = false;
     };
     std::vector<DamageNumber> _damageNumbers;
+    // Every effect armature played over this fighter; one off the fighter plays again.
+    struct Effect {
+        std::string name;
+        engine::RefPtr<engine::Armature> armature;
+    };
+    std::vector<Effect> _effects;
 };

@@ -74,7 +74,7 @@ private:
     void raidsOutOfEntries(int stage);
     // A finger drag over several frames (the formation's partners): starts one, or moves the one
     // under way a step; false when none is under way.
-    void startDrag(const engine::Vec2& from, const engine::Vec2& to);
+    void startDrag(const engine::Vec2& from, const engine::Vec2& to, bool sidewaysFirst);
     bool dragStep();
     void beginAttempt(int stage);
     void endAttempt(bool won);
@@ -133,6 +133,7 @@ private:
     bool _formationTried = false;
     std::vector<int> _formationBefore;
     bool _formationDragged = false;
+    int _formationScrolls = 0;
     // The store: looked into once a round; the good being bought.
     bool _storeTried = false;
     int _buying = 0;
@@ -144,4 +145,5 @@ private:
     engine::Vec2 _dragFrom;
     engine::Vec2 _dragTo;
     int _dragStep = -1;
+    bool _dragSideways = false;
 };

@@ -104,14 +104,15 @@ void Autoplayer::newHubRound() {
     _storeTried = false;
 }
 
-void Autoplayer::startDrag(const engine::Vec2& from, const engine::Vec2& to) {
+void Autoplayer::startDrag(const engine::Vec2& from, const engine::Vec2& to, bool sidewaysFirst) {
     _dragFrom = from;
     _dragTo = to;
     _dragStep = 0;
+    _dragSideways = sidewaysFirst;
 }
 
-// Down on the first frame, then along the way in even steps (the first one sideways, so a list
-// takes it for a drag and not for a scroll), up on the last.
+// Down on the first frame, then along the way in even steps (the first one sideways when asked,
+// so a list takes it for a drag of its entry and not for a scroll), up on the last.
 bool Autoplayer::dragStep() {
     constexpr int kSteps = 10;
     if (_dragStep < 0) return false;
@@ -125,7 +126,7 @@ bool Autoplayer::dragStep() {
                     static_cast<double>(_dragFrom.x), static_cast<double>(_dragFrom.y),
                     static_cast<double>(_dragTo.x), static_cast<double>(_dragTo.y));
         _input.touchBegan(kTapTouchId, _dragFrom);
-    } else if (k == 1) {
+    } else if (k == 1 && _dragSideways) {
         const float side = _dragTo.x >= _dragFrom.x ? 24.f : -24.f;
         _input.touchMoved(kTapTouchId, engine::Vec2(_dragFrom.x + side, _dragFrom.y));
     } else if (k < kSteps) {
@@ -200,6 +201,7 @@ void Autoplayer::menu(const SceneView& v) {
         if (const SeenNode* b = v.findTappable("setFighting")) {
             _formationTried = true;
             _formationDragged = false;
+            _formationScrolls = 0;
             return tap(*b);
         }
     // Gold to spend on the worn weapon and armour: to the hero house once after each battle.
@@ -505,17 +507,31 @@ void Autoplayer::formation(const SceneView& v) {
     if (id == 0) return close();
     const SeenNode* entry = nullptr;
     const SeenNode* spot = nullptr;
+    const SeenNode* list = v.find("ScrollView_2");
     for (const auto& n : v.nodes()) {
-        if (!n.onScreen || !n.enabled) continue;
+        if (!n.enabled) continue;
         if (!entry && n.type == "Button" && n.name == std::to_string(id) && inside(v, n, "ScrollView_2"))
             entry = &n;
-        if (!spot && n.name == "hand_icon" + std::to_string(place) && !inside(v, n, "ScrollView_2"))
+        if (!spot && n.onScreen && n.name == "hand_icon" + std::to_string(place) &&
+            !inside(v, n, "ScrollView_2"))
             spot = &n;
     }
-    if (!entry || !spot) return close();
+    if (!entry || !spot || !list) return close();
+    // An entry outside the list's window: the list is dragged up or down to show it (a few tries).
+    const engine::Rect& shown = list->box;
+    constexpr float kMargin = 30.f;
+    if (entry->centre.y < shown.getMinY() + kMargin || entry->centre.y > shown.getMaxY() - kMargin) {
+        if (++_formationScrolls > 6) return close();
+        const float reach = shown.size.height * 0.5f;
+        const float dy = std::clamp(shown.getMidY() - entry->centre.y, -reach, reach);
+        const engine::Vec2 from(shown.getMidX(), shown.getMidY() - dy * 0.5f);
+        startDrag(from, engine::Vec2(from.x, from.y + dy), false);
+        dragStep();
+        return;
+    }
     _formationBefore = s.formation;
     _formationDragged = true;
-    startDrag(entry->centre, spot->centre);
+    startDrag(entry->centre, spot->centre, true);
     dragStep();
 }
 

@@ -158,15 +158,16 @@ TEST_F(AutoplayHub, SellsWhatIsWorseThanTheWornPieceAndTakesTheDaysGifts) {
 }
 
 // The formation: the unlocked partners are dragged onto the free places, as far as the capacity
-// at the hero's level goes (three at level 1), the highest level first.
+// at the hero's level goes (three at level 1), the highest level first. The list shows four
+// entries at a time: the two best partners are at its bottom and are scrolled into view first.
 TEST_F(AutoplayHub, DragsTheUnlockedPartnersIntoTheFormationUpToItsCapacity) {
     prepare("formation", [](PlayerInfoMgr&) {
         auto* partners = PartnerInfoManager::getInstance();
-        for (int id : {11, 21, 21, 31, 41, 41, 41})
+        for (int id : {11, 12, 21, 22, 31, 32, 41, 42, 51, 52, 52, 52, 51})
             partners->partnerLvUp(id);
     });
     const ProfileSnapshot before = saved("formation");
-    ASSERT_EQ(before.partners.size(), 4u);
+    ASSERT_EQ(before.partners.size(), 10u);
     ASSERT_EQ(count(before.formation), 0);
     ASSERT_EQ(before.formationCapacity, 3);
 
@@ -176,8 +177,8 @@ TEST_F(AutoplayHub, DragsTheUnlockedPartnersIntoTheFormationUpToItsCapacity) {
     for (int id : after.formation)
         if (id) placed.push_back(id);
     std::sort(placed.begin(), placed.end());
-    // 41 (level 3), 21 (level 2), then 11 before 31 (both level 1).
-    EXPECT_EQ(placed, (std::vector<int>{11, 21, 41}));
+    // 52 (level 3), 51 (level 2), then 11, the lowest id of those at level 1.
+    EXPECT_EQ(placed, (std::vector<int>{11, 51, 52}));
 }
 
 // The store: the assists are bought in the policy's order while the gold left after paying stays
@@ -235,4 +236,21 @@ TEST_F(AutoplayHub, ComesBackTheNextDayWhenTheRaidHasNoEntriesLeft) {
     EXPECT_EQ(saved("tomorrow").raidEntries[0], 2) << "refilled the next day, then entered once";
     EXPECT_EQ(savedInt("tomorrow", "daily_Award"), 1) << "only the next day's award (none the first day)";
     EXPECT_NE(readFile(dir / "tomorrow.err").find("day 2"), std::string::npos);
+}
+
+// The tutorial's formation and partner house steps (after 1-3 is won with a partner joined): the
+// autoplayer follows the menu's pointer into the formation, its three pointers (pick, place,
+// close), then the partner house's pointer, and takes the tutorial's gift.
+TEST_F(AutoplayHub, FollowsTheFormationAndPartnerHouseStepsOfTheTutorial) {
+    prepare("steps", [](PlayerInfoMgr& p) {
+        for (int s = 1; s <= 3; ++s)
+            p.setAllStageInfo(10000 + s * 100, 3);
+        QebSaveData::getInstance()->setIntegerForKey(p.getSaveFileStr("NewHandGuideStep"), 2);
+        PartnerInfoManager::getInstance()->partnerLvUp(11);
+    });
+    ASSERT_EQ(play("steps", 1500), 0) << readFile(dir / "steps.err");
+    EXPECT_GE(savedInt("steps", "NewHandGuideStep"), 4);
+    const ProfileSnapshot after = saved("steps");
+    EXPECT_EQ(after.formation.at(0), 11) << "placed by the pointers in place 1";
+    EXPECT_GE(after.healingBottles, 3) << "the tutorial's gift (10000 gold, 3 bottles) accepted";
 }
