@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,8 +145,6 @@ void SdlRenderer::clearCaches() {
     clearScaledParts();
     _pictureTextures.clear();
     _picturePaths.clear();
-    for (auto& [tex, pixels] : _picturePixels)
-        if (pixels) SDL_FreeSurface(pixels);
     _picturePixels.clear();
     for (auto& [key, t] : _texts)
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -1163,31 +1162,31 @@ int64_t floorDiv(int64_t n, int64_t d) {
     return q;
 }
 
-// A value along a row of pixels, kept as its quotient and remainder by the triangle's area, so
-// the texel of each pixel comes without a division.
+// floor(n / d) along a row of pixels, n growing by a fixed step per pixel: kept as a quotient and
+// a remainder, so a pixel's texel comes without a division. d < 2^30.
 struct Stepper {
-    int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
-    void start(int64_t n, int64_t step, int64_t area) {
+    int q = 0, r = 0, dq = 0, dr = 0, d = 1;
+    void start(int64_t n, int64_t step, int area) {
         d = area;
-        q = floorDiv(n, d);
-        r = n - q * d;
-        dq = floorDiv(step, d);
-        dr = step - dq * d;
+        const int64_t q64 = floorDiv(n, d), dq64 = floorDiv(step, d);
+        q = static_cast<int>(q64);
+        r = static_cast<int>(n - q64 * d);
+        dq = static_cast<int>(dq64);
+        dr = static_cast<int>(step - dq64 * d);
     }
     void next() {
-        q += dq;
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        const int carry = r >= d;
+        q += dq + carry;
+        r -= carry * d;
     }
 };
 
 // One triangle: dst in half pixels (SDL's fixed point), src in texels, into out (the pixels of
 // `box`, row after row), covering only what lies inside limit. False when SDL's own arithmetic
 // would overflow on it (the caller then leaves the part to SDL).
-bool layTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, const SDL_Point& d0,
+template <class Pixels>
+bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, const SDL_Point& d0,
                  const SDL_Point& d1, const SDL_Point& d2, const SDL_Rect& limit, const SDL_Rect& box,
                  Uint32* out) {
     int64_t area64 =
@@ -1230,12 +1229,13 @@ bool layTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point s
     // SDL keeps s2 * area in an int.
     const int64_t s2AreaX = static_cast<int64_t>(s2.x) * area, s2AreaY = static_cast<int64_t>(s2.y) * area;
     if (std::llabs(s2AreaX) > INT32_MAX || std::llabs(s2AreaY) > INT32_MAX) return false;
-    const auto* srcPixels = static_cast<const Uint8*>(src->pixels);
+    const Uint32* srcPixels = src->pixels.data();
     const int lastX = src->w - 1, lastY = src->h - 1;
     // Per row, the covered pixels are one run: where all three edge values (plus their bias)
     // are at least zero, each a linear function of x.
     const int64_t bias[3] = {bias0, bias1, bias2};
     const int64_t step[3] = {d2d1y, d0d2y, d1d0y};
+    const int64_t stepX = d2d1y * s2s0x + d0d2y * s2s1x, stepY = d2d1y * s2s0y + d0d2y * s2s1y;
     Stepper u, v;
     for (int y = 0; y < rect.h; ++y) {
         const int64_t w[3] = {w0Row, w1Row, w2Row};
@@ -1252,16 +1252,30 @@ bool layTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point s
         }
         if (lo < hi) {
             const int64_t w0 = w[0] + lo * step[0], w1 = w[1] + lo * step[1];
-            u.start(w0 * s2s0x + w1 * s2s1x + s2AreaX, d2d1y * s2s0x + d0d2y * s2s1x, area);
-            v.start(w0 * s2s0y + w1 * s2s1y + s2AreaY, d2d1y * s2s0y + d0d2y * s2s1y, area);
+            const int64_t nx = w0 * s2s0x + w1 * s2s1x + s2AreaX, ny = w0 * s2s0y + w1 * s2s1y + s2AreaY;
+            u.start(nx, stepX, area);
+            v.start(ny, stepY, area);
             Uint32* row = out + static_cast<ptrdiff_t>(rect.y + y - box.y) * box.w + (rect.x - box.x);
-            for (int64_t x = lo; x < hi; ++x) {
-                const int sx = std::clamp(static_cast<int>(u.q), 0, lastX);
-                const int sy = std::clamp(static_cast<int>(v.q), 0, lastY);
-                row[x] =
-                    reinterpret_cast<const Uint32*>(srcPixels + static_cast<ptrdiff_t>(sy) * src->pitch)[sx];
-                u.next();
-                v.next();
+            // The texel places change linearly along the run: both ends inside the picture, all
+            // of it is.
+            const int64_t n = hi - 1 - lo;
+            const int64_t endX = floorDiv(nx + n * stepX, area), endY = floorDiv(ny + n * stepY, area);
+            const bool inside = std::min<int64_t>(u.q, endX) >= 0 && std::max<int64_t>(u.q, endX) <= lastX &&
+                                std::min<int64_t>(v.q, endY) >= 0 && std::max<int64_t>(v.q, endY) <= lastY;
+            const ptrdiff_t pitch = src->stride;
+            if (inside) {
+                for (int64_t x = lo; x < hi; ++x) {
+                    row[x] = srcPixels[v.q * pitch + u.q];
+                    u.next();
+                    v.next();
+                }
+            } else {
+                for (int64_t x = lo; x < hi; ++x) {
+                    const int sx = std::clamp(u.q, 0, lastX), sy = std::clamp(v.q, 0, lastY);
+                    row[x] = srcPixels[sy * pitch + sx];
+                    u.next();
+                    v.next();
+                }
             }
         }
         w0Row += d1d2x;
@@ -1273,10 +1287,10 @@ bool layTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point s
 
 } // namespace
 
-const SDL_Surface* SdlRenderer::picturePixels(SDL_Texture* tex) {
+const SdlRenderer::PicturePixels* SdlRenderer::picturePixels(SDL_Texture* tex) {
     auto it = _picturePixels.find(tex);
-    if (it != _picturePixels.end()) return it->second;
-    SDL_Surface*& kept = _picturePixels[tex];
+    if (it != _picturePixels.end()) return it->second.get();
+    std::unique_ptr<PicturePixels>& kept = _picturePixels[tex];
     auto path = _picturePaths.find(tex);
     if (path == _picturePaths.end()) return nullptr;
     Uint32 format = 0;
@@ -1287,13 +1301,23 @@ const SDL_Surface* SdlRenderer::picturePixels(SDL_Texture* tex) {
     SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!raw) return nullptr;
     // The same conversion SDL made when it made the texture from the picture.
-    kept = raw->format->format == format ? raw : SDL_ConvertSurfaceFormat(raw, format, 0);
-    if (kept != raw) SDL_FreeSurface(raw);
-    if (kept && (kept->w != w || kept->h != h || SDL_MUSTLOCK(kept))) {
-        SDL_FreeSurface(kept);
-        kept = nullptr;
+    SDL_Surface* like = raw->format->format == format ? raw : SDL_ConvertSurfaceFormat(raw, format, 0);
+    if (like && like->w == w && like->h == h && SDL_LockSurface(like) == 0) {
+        kept = std::make_unique<PicturePixels>();
+        kept->w = w;
+        kept->h = h;
+        kept->stride = w + 16; // (a row of a power-of-two width would map every texel column to one set)
+        kept->pixels.resize(static_cast<size_t>(kept->stride) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(like->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * like->pitch);
+            std::copy(row, row + w, kept->pixels.begin() + static_cast<ptrdiff_t>(y) * kept->stride);
+        }
+        SDL_UnlockSurface(like);
     }
-    return kept;
+    if (like && like != raw) SDL_FreeSurface(like);
+    SDL_FreeSurface(raw);
+    return kept.get();
 }
 
 bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
@@ -1301,7 +1325,7 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     const SDL_Color tint = corners[0].color;
     for (const SDL_Vertex& c : corners)
         if (std::memcmp(&c.color, &tint, sizeof tint) != 0) return false;
-    const SDL_Surface* src = picturePixels(tex);
+    const PicturePixels* src = picturePixels(tex);
     if (!src) return false;
     // The points as SDL takes them: texels truncated, pixels truncated then doubled.
     SDL_Point s[4], d[4];
@@ -1344,6 +1368,25 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
         !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, box, _op.pixels.data()))
         return false;
+    // The tint as SDL applies it to each texel before blending: with it folded in here, the copy
+    // blends through SDL's fast blitter instead of its modulating one.
+    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
+    if (tintColour || fade) {
+        Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+        int bpp = 0;
+        SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
+        const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
+                              std::countr_zero(am)};
+        const Uint32 mod[4] = {tintColour ? tint.r : 255u, tintColour ? tint.g : 255u,
+                               tintColour ? tint.b : 255u, tint.a};
+        for (Uint32& px : _op.pixels) {
+            if (px == 0) continue;
+            Uint32 out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= (((px >> shift[c]) & 0xffu) * mod[c] / 255u) << shift[c];
+            px = out;
+        }
+    }
     ++_stats.turnedParts;
     _op.kind = SdlCall::Kind::PIXELS;
     _op.texture = _turnedTexture;
@@ -1358,7 +1401,7 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
                         static_cast<float>(box.h)};
     _op.angle = 0.0;
     _op.flip = 0;
-    _op.color = tint;
+    _op.color = SDL_Color{255, 255, 255, 255};
     _op.blend = SDL_BLENDMODE_BLEND;
     submit();
     return true;

@@ -24,6 +24,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -237,8 +238,14 @@ private:
     // renderer fills its two triangles, then blended as one unscaled copy; false when it cannot
     // be (the caller then gives SDL the triangles).
     bool drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4]);
-    // The pixels of a loaded picture, in its texture's format (read once from its file), or null.
-    const SDL_Surface* picturePixels(SDL_Texture* tex);
+    // A loaded picture's pixels, in its texture's format, rows padded so that a column of texels
+    // does not fall into one cache set.
+    struct PicturePixels {
+        std::vector<Uint32> pixels;
+        int w = 0, h = 0, stride = 0; // stride in pixels
+    };
+    // The pixels of a loaded picture (read once from its file), or null.
+    const PicturePixels* picturePixels(SDL_Texture* tex);
     void evictScaledParts();
     void clearScaledParts();
     // Performs _op (and records it when a call log is set).
@@ -258,8 +265,8 @@ private:
     std::unordered_set<SDL_Texture*> _opaque; // pictures without any transparent pixel
     std::unordered_map<std::string, TextTexture> _texts;
     std::unordered_set<SDL_Texture*> _pictureTextures; // loaded pictures (their pixels never change)
-    std::unordered_map<SDL_Texture*, std::string> _picturePaths;   // loaded pictures' asset paths
-    std::unordered_map<SDL_Texture*, SDL_Surface*> _picturePixels; // null: not readable
+    std::unordered_map<SDL_Texture*, std::string> _picturePaths; // loaded pictures' asset paths
+    std::unordered_map<SDL_Texture*, std::unique_ptr<PicturePixels>> _picturePixels; // null: not readable
     SDL_Texture* _turnedTexture = nullptr; // where turned parts are laid out before their copy
     std::unordered_map<ScaledKey, ScaledPart, ScaledKeyHash> _scaled;
     std::vector<Uint32> _scaledPixels; // a stretched part read back (its buffer reused)
