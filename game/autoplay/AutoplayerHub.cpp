@@ -170,6 +170,15 @@ void Autoplayer::menu(const SceneView& v) {
     for (const auto& name : _policy.giftButtons)
         if (const SeenNode* b = v.findTappable(name)) return tap(*b);
     const ProfileSnapshot s = GameView::read();
+    // An assist the gold buys with the reserve left: to the store once after each battle,
+    // before the gold goes into strengthening (the hero house strengthens on every visit) and
+    // partners.
+    if (!_storeTried && assistToBuy(s, GameView::storeGoods(), _policy) != 0)
+        if (const SeenNode* b = v.findTappable("shop")) {
+            _storeTried = true;
+            _buying = 0;
+            return tap(*b);
+        }
     // Better gear in the backpack, or pieces to sell: to the hero house (a few visits between
     // battles).
     const bool toSell =
@@ -179,14 +188,6 @@ void Autoplayer::menu(const SceneView& v) {
             ++_houseVisits;
             _wearPlace = -1;
             return tap(*h);
-        }
-    // An assist the gold buys with the reserve left: to the store once after each battle,
-    // before the gold goes into partners and strengthening.
-    if (!_storeTried && assistToBuy(s, GameView::storeGoods(), _policy) != 0)
-        if (const SeenNode* b = v.findTappable("shop")) {
-            _storeTried = true;
-            _buying = 0;
-            return tap(*b);
         }
     // The partners: to the partner house once after each battle.
     if (_policy.raisePartners && !_partnersTried)

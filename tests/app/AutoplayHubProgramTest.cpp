@@ -192,7 +192,12 @@ TEST_F(AutoplayHub, BuysTheAssistsWhileTheGoldReserveLasts) {
     const Case cases[] = {{130000, {90006, 90007}}, {100000, {90006}}, {40000, {}}};
     for (const Case& c : cases) {
         const std::string name = "store" + std::to_string(c.gold);
-        prepare(name, [&](PlayerInfoMgr& p) { p.gainMoney(c.gold, 0); });
+        // A spare piece to sell takes the autoplayer into the hero house too, where the gold
+        // would go into strengthening were the store not visited first.
+        prepare(name, [&](PlayerInfoMgr& p) {
+            p.gainMoney(c.gold, 0);
+            p.setEquipBackPack(11101, 0, true, 0);
+        });
         ASSERT_EQ(play(name, 900), 0) << readFile(dir / (name + ".err"));
         const ProfileSnapshot after = saved(name);
         std::vector<int> bought = after.storeBought;
