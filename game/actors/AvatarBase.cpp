@@ -198,8 +198,11 @@ void AvatarBase::resolveAttackFrame(const std::string& eventName) {
     const AttackStyle style = attackStyle();
     if (_hero && _target && style.facesTarget) faceToward(_target->getPositionX());
 
-    const std::vector<std::string> parts = Qeb_Utility::split(eventName, "_");
-    const std::string action = parts.empty() ? eventName : parts.front();
+    // The event's first piece before an "_" ("attack1_1" is "attack1"), the whole name when it
+    // has none: read in place, as splitting it into a list would allocate on every attack frame.
+    const size_t start = eventName.find_first_not_of('_');
+    const std::string action =
+        start == std::string::npos ? eventName : eventName.substr(start, eventName.find('_', start) - start);
     _attackBox[0] = 80;
     _attackBox[1] = 80;
     _attackBox[2] = style.boxFront;
