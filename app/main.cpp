@@ -132,6 +132,13 @@ public:
     void touchEnded(int id, const engine::Vec2& p) override { touches()->dispatchTouchEnded(id, p); }
     bool keyDown(const std::string& key) override { return _keys.press(key); }
     void keyUp(const std::string& key) override { _keys.release(key); }
+    // Only a clock set by --clock (or $PANDA_HERO_CLOCK) moves; the system's time does not.
+    bool waitUntilTomorrow() override {
+        constexpr std::time_t kDay = 24 * 60 * 60;
+        const std::time_t before = engine::Clock::now();
+        engine::Clock::advance(kDay);
+        return engine::Clock::now() - before >= kDay;
+    }
 
 private:
     static engine::EventDispatcher* touches() {

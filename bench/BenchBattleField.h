@@ -1,6 +1,9 @@
 #pragma once
 // The benchmarks' battle field: the battle scene of the running scene, and 10201 brought to its
 // second level (the ten-monster wave 144), with every fighter kept on the field for the run.
+// The slot has already seen the first-heal pointers: the first partner to lose health would
+// otherwise stop the whole fight under a pointer in the first run of a process only, and runs
+// would measure different fights.
 
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -9,6 +12,8 @@
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleScene.h"
+#include "game/foundation/QebSaveData.h"
+#include "game/profile/PlayerInfoMgr.h"
 
 inline BattleScene* runningBattle() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -20,6 +25,9 @@ inline BattleScene* runningBattle() {
 
 // Level 1 cleared at once, then level 2 with `extraWaves` more copies of its wave; nobody falls.
 inline void holdSecondLevel(BattleScene* b, int extraWaves = 0) {
+    auto* profile = PlayerInfoMgr::getInstance();
+    for (const char* pointer : {"FirstBlood", "partnerFirstBlood"})
+        QebSaveData::getInstance()->setIntegerForKey(profile->getSaveFileStr(pointer), 1);
     while (b->getCurLevelIndex() == 0 && !b->getEnemys().empty()) {
         for (auto* m : b->getEnemys()) {
             m->removeFromParent();

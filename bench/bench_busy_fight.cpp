@@ -7,15 +7,21 @@
 //   SDL (what the engine adds on top of SDL itself); "cpu_" figures count this thread's processor
 //   time only, for a machine busy with other work;
 // - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
-//   116 fighters on the field, as a share of the 16.67 ms frame budget.
+//   116 fighters on the field, as a share of the 16.67 ms frame budget and per fighter (so that
+//   growth with the crowd shows), and the allocations (operator new calls of this program) per
+//   steady frame: of the whole frame, of the physics step alone and of the AI tick alone; and the
+//   allocations of a drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "bench/BenchBattleField.h"
@@ -25,6 +31,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/actors/Monster.h"
 #include "game/actors/MonsterInfoMgr.h"
@@ -41,7 +48,78 @@
 #include "game/profile/PlayerInfoMgr.h"
 #include "game/profile/SkillData.h"
 
+// Every allocation of this program, counted (the benchmarks read the count around what they
+// measure).
 namespace {
+std::atomic<unsigned long long> gAllocations{0};
+void* counted(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* countedAligned(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return countedAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return countedAligned(size, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+unsigned long long allocations() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
@@ -119,11 +197,13 @@ BusyFight& fight() {
     return f;
 }
 
+// The game's window as SDL's software renderer draws it: its surface is XRGB8888, under X and
+// headless alike.
 struct Software {
     Software() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_XRGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<engine::SdlRenderer>(sdl);
+        renderer = std::make_unique<engine::SdlRenderer>(sdl, surface->format->format);
         renderer->setPresentOnEndFrame(false);
     }
     ~Software() {
@@ -199,24 +279,95 @@ void BM_BusyFightDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFightDrawn)->Iterations(600)->Unit(benchmark::kMillisecond);
 
+// The damage numbers playing on the field's fighters now (their children at the numbers' z).
+size_t damageNumbersOn(BattleScene* b) {
+    size_t n = 0;
+    auto count = [&n](engine::Node* fighter) {
+        for (engine::Node* c : fighter->getSortedChildren())
+            n += c->getLocalZOrder() == 15000 ? 1 : 0;
+    };
+    if (b->getPlayer()) count(b->getPlayer());
+    for (auto* p : b->getpartners())
+        count(p);
+    for (auto* m : b->getEnemys())
+        count(m);
+    return n;
+}
+
 // The headless update of a frame with 16, 46 or 116 fighters (0, 3 or 10 extra waves).
 void BM_BusyFightUpdate(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(static_cast<int>(state.range(0)));
-    double totalMs = 0, cpuMs = 0;
+    engine::PhysicsWorld* contacts = f.director->getRunningScene()->getPhysicsWorld();
+    double totalMs = 0, cpuMs = 0, liveNumbers = 0, touching = 0;
+    unsigned long long countingAllocations = 0; // the benchmark's own, left out
     int frame = 0;
+    const unsigned long long a0 = allocations();
     for (auto _ : state) {
         auto t0 = Clock::now();
         const double c0 = threadMs();
         f.step(b, frame++);
         cpuMs += threadMs() - c0;
         totalMs += msSince(t0);
+        const unsigned long long c0a = allocations();
+        liveNumbers += static_cast<double>(damageNumbersOn(b));
+        touching += contacts ? static_cast<double>(contacts->getContactCount()) : 0.0;
+        countingAllocations += allocations() - c0a;
     }
-    state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
-    state.counters["fighters"] = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
+    const unsigned long long frameAllocations = allocations() - a0 - countingAllocations;
+    const double fighters = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
+    // The physics step and the AI tick alone, run again on the field as the frames left it (no
+    // body moves in between, so the physics step reports nothing new).
+    constexpr int kAlone = 120;
+    engine::Scene* scene = f.director->getRunningScene();
+    engine::PhysicsWorld* world = scene->getPhysicsWorld();
+    unsigned long long physics = 0, ai = 0;
+    if (world) {
+        world->step(*scene, kFrame);
+        const unsigned long long p0 = allocations();
+        for (int i = 0; i < kAlone; ++i)
+            world->step(*scene, kFrame);
+        physics = allocations() - p0;
+    }
+    b->enemyAIMove(0.5f);
+    const unsigned long long t0 = allocations();
+    for (int i = 0; i < kAlone; ++i)
+        b->enemyAIMove(0.5f);
+    ai = allocations() - t0;
+
+    state.counters["fighters"] = fighters;
     state.counters["budget_share"] = frame ? totalMs / frame / kBudgetMs : 0.0;
+    state.counters["cpu_budget_share"] = frame ? cpuMs / frame / kBudgetMs : 0.0;
+    state.counters["cpu_us_per_fighter"] = frame ? cpuMs * 1000.0 / frame / fighters : 0.0;
+    // What the game shows grows with the crowd: the damage numbers on the field, each a timeline.
+    // and the pairs of bodies touching (a crowd packed around the hero touches it all).
+    state.counters["damage_numbers"] = frame ? liveNumbers / frame : 0.0;
+    state.counters["contacts"] = frame ? touching / frame : 0.0;
+    state.counters["allocs_per_frame"] = frame ? static_cast<double>(frameAllocations) / frame : 0.0;
+    state.counters["physics_allocs_per_step"] = static_cast<double>(physics) / kAlone;
+    state.counters["ai_allocs_per_tick"] = static_cast<double>(ai) / kAlone;
 }
 BENCHMARK(BM_BusyFightUpdate)->Arg(0)->Arg(3)->Arg(10)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The allocations of a drawn frame of the busiest fight (engine and SDL together), counted apart
+// from the drawing benchmark's timing: the scene is stepped between draws, outside the count.
+void BM_BusyFightDrawAllocations(benchmark::State& state) {
+    auto& f = fight();
+    BattleScene* b = f.start(0);
+    Software out;
+    engine::Scene* scene = f.director->getRunningScene();
+    out.draw(scene); // pictures, texts and caches made before counting
+    unsigned long long drawAllocations = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        f.step(b, frame++);
+        const unsigned long long a0 = allocations();
+        out.draw(scene);
+        drawAllocations += allocations() - a0;
+    }
+    state.counters["allocs_per_drawn_frame"] = frame ? static_cast<double>(drawAllocations) / frame : 0.0;
+}
+BENCHMARK(BM_BusyFightDrawAllocations)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

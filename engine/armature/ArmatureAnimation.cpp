@@ -41,10 +41,11 @@ void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
 void ArmatureAnimation::start(int index, int durationTo, int loop) {
     if (!_armature) return;
     const size_t boneCount = _data->bones.size();
-    // The pose on screen now is where the blend starts.
-    std::vector<BoneTransform> from(boneCount);
+    // The pose on screen now is where the blend starts (into a buffer kept between plays: a
+    // fighter starting a walk or an attack allocates nothing here).
+    _poseNow.resize(boneCount);
     for (size_t i = 0; i < boneCount; ++i)
-        from[i] = boneOffset(static_cast<int>(i));
+        _poseNow[i] = boneOffset(static_cast<int>(i));
 
     _current = &_data->animations[static_cast<size_t>(index)];
     _boneTimelines.assign(boneCount, nullptr);
@@ -63,7 +64,10 @@ void ArmatureAnimation::start(int index, int durationTo, int loop) {
     _complete = false;
     _fadeFrames = durationTo < 0 ? _current->fadeIn : durationTo;
     _fadeElapsed = 0.0;
-    _fadeFrom = _fadeFrames > 0.0 ? std::move(from) : std::vector<BoneTransform>();
+    if (_fadeFrames > 0.0)
+        std::swap(_fadeFrom, _poseNow);
+    else
+        _fadeFrom.clear();
     ++_generation; // whatever the previous playback still had to say is void
     poseChanged();
     queueMovement(MovementEventType::START);
@@ -213,7 +217,7 @@ bool ArmatureAnimation::slotState(int slot, SlotKeyframe& out) const {
 
 void ArmatureAnimation::detach() {
     _armature = nullptr;
-    _queue.clear();
+    clearQueue();
     _movementCallback = nullptr;
     _frameCallback = nullptr;
 }
@@ -226,20 +230,25 @@ void ArmatureAnimation::queueMovement(MovementEventType type) {
     _queue.push_back(std::move(p));
 }
 
+void ArmatureAnimation::clearQueue() {
+    _queue.clear();
+    _queueHead = 0;
+}
+
 void ArmatureAnimation::poseChanged() {
     if (_armature) _armature->markPoseDirty();
 }
 
 void ArmatureAnimation::dispatch() {
-    if (_dispatching || !_armature || _queue.empty()) return;
+    if (_dispatching || !_armature || _queueHead >= _queue.size()) return;
     _dispatching = true;
     {
         RefPtr<Armature> hold(_armature);
         const bool wasRunning = _armature->isRunning();
-        while (!_queue.empty()) {
-            PendingEvent ev = std::move(_queue.front());
-            _queue.pop_front();
-            if (ev.generation != _generation) continue; // replaced or stopped meanwhile
+        while (_queueHead < _queue.size()) {
+            PendingEvent ev = std::move(_queue[_queueHead++]);
+            if (_queueHead == _queue.size()) clearQueue(); // the buffer is kept for the next ones
+            if (ev.generation != _generation) continue;    // replaced or stopped meanwhile
             if (ev.frameEvent) {
                 if (!_frameCallback) continue;
                 FrameEventCallback cb = _frameCallback; // the callback may replace itself
@@ -251,7 +260,7 @@ void ArmatureAnimation::dispatch() {
             }
             // Left the scene, or nobody but us holds it: the rest is for nobody.
             if ((wasRunning && !_armature->isRunning()) || _armature->getReferenceCount() <= 1) {
-                _queue.clear();
+                clearQueue();
                 break;
             }
         }

@@ -17,7 +17,6 @@
 // dropped. The armature is kept alive while a callback runs.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +105,7 @@ private:
     void start(int index, int durationTo, int loop);
     void advance(double frames);
     void queueMovement(MovementEventType type);
+    void clearQueue();
     void dispatch();
     void poseChanged();
 
@@ -124,11 +124,15 @@ private:
     float _speed = 1.f;
     // The pose blended from when play() was called.
     std::vector<BoneTransform> _fadeFrom;
+    std::vector<BoneTransform> _poseNow; // start()'s buffer for the pose the blend starts from
     double _fadeFrames = 0.0;
     double _fadeElapsed = 0.0;
 
     uint64_t _generation = 0;
-    std::deque<PendingEvent> _queue;
+    // Waiting events from _queueHead on; a list kept from event to event (no allocation once
+    // it is large enough).
+    std::vector<PendingEvent> _queue;
+    size_t _queueHead = 0;
     bool _dispatching = false;
     MovementEventCallback _movementCallback;
     FrameEventCallback _frameCallback;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 #include <typeinfo>
 
 #include "engine/core/ActionManager.h"
@@ -18,23 +19,60 @@ namespace engine {
 namespace {
 uint64_t g_arrival = 0;
 
-// Retains a list of nodes for the duration of a walk over it.
+// Retains a list of nodes for the duration of a walk over it. Short lists (most nodes have a
+// few children) are held on the walk's own stack: entering, leaving and drawing a node allocate
+// nothing.
 class Snapshot {
 public:
-    explicit Snapshot(const std::vector<Node*>& nodes) : _nodes(nodes) {
-        for (Node* n : _nodes)
+    explicit Snapshot(const std::vector<Node*>& nodes) : _size(nodes.size()) {
+        if (_size <= kInline) {
+            std::copy(nodes.begin(), nodes.end(), _inline);
+            _data = _inline;
+        } else {
+            _more.assign(nodes.begin(), nodes.end());
+            _data = _more.data();
+        }
+        for (Node* n : this->nodes())
             n->retain();
     }
     ~Snapshot() {
-        for (Node* n : _nodes)
+        for (Node* n : nodes())
             n->release();
     }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
-    [[nodiscard]] const std::vector<Node*>& nodes() const { return _nodes; }
+    [[nodiscard]] std::span<Node* const> nodes() const { return {_data, _size}; }
 
 private:
-    std::vector<Node*> _nodes;
+    static constexpr size_t kInline = 32;
+    Node* _inline[kInline];
+    std::vector<Node*> _more;
+    Node** _data = nullptr;
+    size_t _size;
+};
+
+// A copy of a node's components for a walk that may change them; a node has none or a few, held
+// on the walk's own stack.
+class ComponentsCopy {
+public:
+    explicit ComponentsCopy(const std::vector<Component*>& list) : _size(list.size()) {
+        if (_size <= kInline) {
+            std::copy(list.begin(), list.end(), _inline);
+            _data = _inline;
+        } else {
+            _more.assign(list.begin(), list.end());
+            _data = _more.data();
+        }
+    }
+    [[nodiscard]] Component* const* begin() const { return _data; }
+    [[nodiscard]] Component* const* end() const { return _data + _size; }
+
+private:
+    static constexpr size_t kInline = 4;
+    Component* _inline[kInline];
+    std::vector<Component*> _more;
+    Component** _data = nullptr;
+    size_t _size;
 };
 
 uint8_t mul8(uint8_t a, uint8_t b) {
@@ -226,7 +264,10 @@ bool Node::enumerateDescendants(const std::function<bool(Node*)>& fn) const {
 
 void Node::sortChildrenIfNeeded() const {
     if (!_childrenDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // Siblings never share an order of arrival, so this is a total order: an in-place sort gives
+    // the stable order without the buffer a stable sort allocates (the battle field re-sorts its
+    // fighters by depth every frame).
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         return a->_localZOrder < b->_localZOrder ||
                (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
     });
@@ -518,7 +559,7 @@ void Node::onEnter() {
     _transitionFinished = false;
     _running = true;
     resume();
-    for (Component* c : std::vector<Component*>(_components)) {
+    for (Component* c : ComponentsCopy(_components)) {
         if (c->_owner == this) c->onEnter();
     }
     sortChildrenIfNeeded();
@@ -551,7 +592,7 @@ void Node::onExit() {
             if (c->_parent == this && c->_running) c->onExit();
         }
     }
-    for (Component* c : std::vector<Component*>(_components)) {
+    for (Component* c : ComponentsCopy(_components)) {
         if (c->_owner == this) c->onExit();
     }
     pause();

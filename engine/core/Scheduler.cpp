@@ -20,7 +20,7 @@ void Scheduler::addUpdate(const SchedulerFunc& fn, const void* target, Ref* ref,
     e->priority = priority;
     e->order = ++_order;
     e->fresh = _ticking;
-    if (paused) _pausedTargets.insert(target);
+    if (paused) markPaused(target);
     auto pos =
         std::upper_bound(_updates.begin(), _updates.end(), e, [](const EntryPtr& a, const EntryPtr& b) {
             return a->priority < b->priority || (a->priority == b->priority && a->order < b->order);
@@ -67,7 +67,7 @@ void Scheduler::addTimer(const SchedulerFunc& fn, const void* target, Ref* ref, 
     e->delay = std::max(0.f, delay);
     e->useDelay = delay > 0.f;
     e->fresh = _ticking;
-    if (paused) _pausedTargets.insert(target);
+    if (paused) markPaused(target);
     _timers.push_back(std::move(e));
     ++_entriesOf[target];
 }
@@ -113,7 +113,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 void Scheduler::unscheduleAllForTarget(const void* target) {
     // Every node that leaves the scene asks; most never scheduled anything.
     if (_entriesOf.find(target) == _entriesOf.end()) {
-        _pausedTargets.erase(target);
+        unmarkPaused(target);
         return;
     }
     for (auto& e : _timers) {
@@ -128,7 +128,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
             _needsCompact = true;
         }
     }
-    _pausedTargets.erase(target);
+    unmarkPaused(target);
     if (!_ticking) compact();
 }
 
@@ -149,11 +149,28 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (target) _pausedTargets.insert(target);
+    if (target) markPaused(target);
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    _pausedTargets.erase(target);
+    unmarkPaused(target);
+}
+
+void Scheduler::markPaused(const void* target) {
+    if (_sparePaused.empty()) {
+        _pausedTargets.insert(target);
+        return;
+    }
+    auto node = std::move(_sparePaused.back());
+    _sparePaused.pop_back();
+    node.value() = target;
+    auto result = _pausedTargets.insert(std::move(node));
+    if (!result.inserted) _sparePaused.push_back(std::move(result.node)); // it was paused already
+}
+
+void Scheduler::unmarkPaused(const void* target) {
+    auto node = _pausedTargets.extract(target);
+    if (node && _sparePaused.size() < kSpareNodes) _sparePaused.push_back(std::move(node));
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -257,19 +274,26 @@ void Scheduler::update(float dt) {
     for (auto& e : _timers)
         e->fresh = false;
 
-    // Snapshots: entries added during the tick are not in them; removed ones are skipped.
-    std::vector<EntryPtr> updates = _updates;
-    for (const EntryPtr& e : updates) {
+    // Snapshots: entries added during the tick are not in them; removed ones are skipped. The
+    // snapshot lists are kept from tick to tick (a tick within a tick has its own).
+    std::vector<EntryPtr> nested;
+    const bool outer = !_snapshotInUse;
+    std::vector<EntryPtr>& snapshot = outer ? _snapshot : nested;
+    _snapshotInUse = true;
+    snapshot.assign(_updates.begin(), _updates.end());
+    for (const EntryPtr& e : snapshot) {
         if (!e->alive || e->fresh || pausedNow(e->target)) continue;
         KeepAlive keep(e->ref);
         SchedulerFunc fn = e->fn;
         fn(dt);
     }
-    std::vector<EntryPtr> timers = _timers;
-    for (const EntryPtr& e : timers) {
+    snapshot.assign(_timers.begin(), _timers.end());
+    for (const EntryPtr& e : snapshot) {
         if (!e->alive || e->fresh || pausedNow(e->target)) continue;
         runTimer(e, dt);
     }
+    snapshot.clear();
+    if (outer) _snapshotInUse = false;
     _ticking = false;
     compact();
 }

@@ -112,10 +112,18 @@ private:
                   float delay, bool paused, const std::string& key);
     void compact();
     void runTimer(const EntryPtr& e, float dt);
+    // The paused set, its nodes kept for reuse: a node entering and leaving the scene (every
+    // damage number does) allocates nothing.
+    void markPaused(const void* target);
+    void unmarkPaused(const void* target);
+    static constexpr size_t kSpareNodes = 2048;
 
     std::vector<EntryPtr> _updates; // sorted by (priority, order)
     std::vector<EntryPtr> _timers;  // in scheduling order
     std::unordered_set<const void*> _pausedTargets;
+    std::vector<std::unordered_set<const void*>::node_type> _sparePaused;
+    std::vector<EntryPtr> _snapshot; // the tick's snapshot of the updates, then of the timers
+    bool _snapshotInUse = false;
     // How many entries (live or waiting to be compacted away) each target has in the lists.
     std::unordered_map<const void*, int> _entriesOf;
     std::vector<std::function<void()>> _nextTick;

@@ -165,9 +165,30 @@ std::vector<BitmapFont::Quad> BitmapFont::layout(const std::string& utf8, Size* 
 }
 
 Size BitmapFont::measure(const std::string& utf8) const {
-    Size s;
-    (void)layout(utf8, &s);
-    return s;
+    // The size layout() gives, without placing the glyphs: a label's text set on every hit
+    // (a damage number) allocates nothing here.
+    float pen = 0.f;
+    float widest = 0.f;
+    int line = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = Utf8::next(utf8, pos);
+        if (cp == U'\n') {
+            widest = std::max(widest, pen);
+            pen = 0.f;
+            ++line;
+            continue;
+        }
+        const Glyph* g = findGlyph(cp);
+        if (!g) {
+            reportMissing(cp);
+            continue;
+        }
+        pen += g->xadvance;
+    }
+    widest = std::max(widest, pen);
+    const int lines = utf8.empty() ? 0 : line + 1;
+    return Size(widest, _lineHeight * static_cast<float>(lines));
 }
 
 } // namespace engine

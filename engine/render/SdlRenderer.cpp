@@ -4,8 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -67,7 +70,31 @@ SDL_Color toColor(const Color4B& c) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+namespace {
+
+// The 32-bit format with alpha that shares an output format's channel layout (unknown: none).
+Uint32 alphaFormatLike(Uint32 output) {
+    switch (output) {
+    case SDL_PIXELFORMAT_XRGB8888:
+    case SDL_PIXELFORMAT_ARGB8888:
+        return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_XBGR8888:
+    case SDL_PIXELFORMAT_ABGR8888:
+        return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBX8888:
+    case SDL_PIXELFORMAT_RGBA8888:
+        return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRX8888:
+    case SDL_PIXELFORMAT_BGRA8888:
+        return SDL_PIXELFORMAT_BGRA8888;
+    default:
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Uint32 outputFormat) : _renderer(renderer) {
     _surfaces.push_back(Surface{});
     // SDL's software renderer splits a batch back into one copy per quad, and measured slower
     // than the copies made directly: batches only where the renderer draws them as one.
@@ -83,11 +110,25 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
         }
         SDL_FreeSurface(probe);
     }
+    // SDL's software blitter has its fast paths only between formats of one channel layout: on a
+    // software renderer, pictures take the layout of the surface drawn onto.
+    if (_software && outputFormat == SDL_PIXELFORMAT_UNKNOWN)
+        if (SDL_Window* window = SDL_RenderGetWindow(_renderer))
+            if (SDL_Surface* shown = SDL_GetWindowSurface(window)) outputFormat = shown->format->format;
+    if (_software) {
+        const Uint32 like = alphaFormatLike(outputFormat);
+        for (Uint32 i = 0; like != SDL_PIXELFORMAT_UNKNOWN && i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == like) {
+                _pictureFormat = like;
+                _convertPictures = true;
+            }
+    }
     if (SDL_BYTESPERPIXEL(_pictureFormat) != 4) _software = false; // parts are read back as 32-bit pixels
 }
 
 SdlRenderer::~SdlRenderer() {
     clearCaches();
+    if (_turnedTexture) SDL_DestroyTexture(_turnedTexture);
     for (auto& [id, t] : _targets)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -103,6 +144,8 @@ void SdlRenderer::clearCaches() {
     _opaque.clear();
     clearScaledParts();
     _pictureTextures.clear();
+    _picturePaths.clear();
+    _picturePixels.clear();
     for (auto& [key, t] : _texts)
         if (t.texture) SDL_DestroyTexture(t.texture);
     _texts.clear();
@@ -149,6 +192,9 @@ void SdlRenderer::perform(SDL_Renderer* renderer, const SdlCall& call) {
         SDL_RenderGeometry(
             renderer, call.texture, call.vertices.data(), static_cast<int>(call.vertices.size()),
             call.indices.empty() ? nullptr : call.indices.data(), static_cast<int>(call.indices.size()));
+        break;
+    case SdlCall::Kind::PIXELS:
+        SDL_UpdateTexture(call.texture, &call.rect, call.pixels.data(), call.rect.w * 4);
         break;
     }
 }
@@ -228,6 +274,8 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     submitTarget(nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    _outputW = ow;
+    _outputH = oh;
     if (_autoViewport) {
         float s = 1.f;
         _viewport = showAllViewport(Size(static_cast<float>(ow), static_cast<float>(oh)), designSize, &s);
@@ -440,12 +488,15 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
         }
         SDL_FreeSurface(rgba);
     }
-    p.texture = SDL_CreateTextureFromSurface(_renderer, surf);
+    p.texture = textureFrom(surf);
     p.w = surf->w;
     p.h = surf->h;
     SDL_FreeSurface(surf);
     if (p.texture && opaque) _opaque.insert(p.texture);
-    if (p.texture) _pictureTextures.insert(p.texture);
+    if (p.texture) {
+        _pictureTextures.insert(p.texture);
+        _picturePaths[p.texture] = path;
+    }
     if (!p.texture) {
         log("SdlRenderer: no texture for %s: %s", path.c_str(), SDL_GetError());
         return {};
@@ -585,6 +636,7 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         batchCorners(tex, corners);
         return;
     }
+    if (_software && !_direct && drawTurnedPart(tex, corners)) return;
     _op.kind = SdlCall::Kind::GEOMETRY;
     _op.texture = tex;
     _op.blend = SDL_BLENDMODE_BLEND;
@@ -760,7 +812,7 @@ const SdlRenderer::TextTexture* SdlRenderer::textTexture(const TextRun& run, flo
         SDL_BlitSurface(line, nullptr, block, &dst);
         SDL_FreeSurface(line);
     }
-    entry.texture = SDL_CreateTextureFromSurface(_renderer, block);
+    entry.texture = textureFrom(block);
     SDL_FreeSurface(block);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -768,6 +820,16 @@ const SdlRenderer::TextTexture* SdlRenderer::textTexture(const TextRun& run, flo
     entry.w = static_cast<float>(w) / rasterScale;
     entry.h = static_cast<float>(h) / rasterScale;
     return &entry;
+}
+
+SDL_Texture* SdlRenderer::textureFrom(SDL_Surface* surf) {
+    if (!_convertPictures || surf->format->format == _pictureFormat)
+        return SDL_CreateTextureFromSurface(_renderer, surf);
+    SDL_Surface* like = SDL_ConvertSurfaceFormat(surf, _pictureFormat, 0);
+    if (!like) return SDL_CreateTextureFromSurface(_renderer, surf);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, like);
+    SDL_FreeSurface(like);
+    return t;
 }
 
 void SdlRenderer::drawText(const TextRun& run, const AffineTransform& nodeToWorld) {
@@ -867,7 +929,7 @@ const SdlRenderer::TextTexture* SdlRenderer::bitmapTextTexture(const TextRun& ru
             }
         }
     }
-    entry.texture = SDL_CreateTextureFromSurface(_renderer, label);
+    entry.texture = textureFrom(label);
     SDL_FreeSurface(label);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -1070,6 +1132,279 @@ void SdlRenderer::clearScaledParts() {
     for (auto& [k, p] : _scaled)
         if (p.texture) SDL_DestroyTexture(p.texture);
     _scaled.clear();
+}
+
+// ---- turned parts ----
+//
+// SDL's software renderer fills a textured triangle pixel by pixel through its slowest path: two
+// 64-bit divisions, a format lookup and a blend for every pixel. A turned part is laid out here
+// instead, exactly as SDL picks its pixels (vertices truncated to whole pixels, pixel centres
+// tested with the top-left rule, each covered pixel taking the texel its barycentric place
+// truncates to), into a transparent picture, which SDL then blends as one unscaled copy through
+// its fast blitter. Only the blend's rounding differs from SDL's triangles, by a step or two.
+
+namespace {
+
+// The cross product AB x AC.
+int crossProduct(const SDL_Point& a, const SDL_Point& b, int cx, int cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+bool isTopLeft(const SDL_Point& a, const SDL_Point& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// n / d rounded down, d > 0.
+int64_t floorDiv(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return q;
+}
+
+// floor(n / d) along a row of pixels, n growing by a fixed step per pixel: kept as a quotient and
+// a remainder, so a pixel's texel comes without a division. d < 2^30.
+struct Stepper {
+    int q = 0, r = 0, dq = 0, dr = 0, d = 1;
+    void start(int64_t n, int64_t step, int area) {
+        d = area;
+        const int64_t q64 = floorDiv(n, d), dq64 = floorDiv(step, d);
+        q = static_cast<int>(q64);
+        r = static_cast<int>(n - q64 * d);
+        dq = static_cast<int>(dq64);
+        dr = static_cast<int>(step - dq64 * d);
+    }
+    void next() {
+        r += dr;
+        const int carry = r >= d;
+        q += dq + carry;
+        r -= carry * d;
+    }
+};
+
+// One triangle: dst in half pixels (SDL's fixed point), src in texels, into out (the pixels of
+// `box`, row after row), covering only what lies inside limit. False when SDL's own arithmetic
+// would overflow on it (the caller then leaves the part to SDL).
+template <class Pixels>
+bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, const SDL_Point& d0,
+                 const SDL_Point& d1, const SDL_Point& d2, const SDL_Rect& limit, const SDL_Rect& box,
+                 Uint32* out) {
+    int64_t area64 =
+        static_cast<int64_t>(d1.x - d0.x) * (d2.y - d0.y) - static_cast<int64_t>(d1.y - d0.y) * (d2.x - d0.x);
+    if (area64 == 0) return true; // flat: SDL draws nothing
+    if (std::llabs(area64) >= (int64_t{1} << 30)) return false;
+    int area = static_cast<int>(area64);
+    // The bounding box, in whole pixels, within the limit.
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    SDL_Rect r{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    SDL_Rect rect{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &limit, &rect)) return true;
+    // The texel places reach their largest value on the far edge: SDL takes one less there.
+    {
+        const int sMinX = std::min({s0.x, s1.x, s2.x}), sMaxX = std::max({s0.x, s1.x, s2.x});
+        const int sMinY = std::min({s0.y, s1.y, s2.y}), sMaxY = std::max({s0.y, s1.y, s2.y});
+        if (sMaxX > sMinX)
+            for (SDL_Point* s : {&s0, &s1, &s2})
+                if (s->x == sMaxX) --s->x;
+        if (sMaxY > sMinY)
+            for (SDL_Point* s : {&s0, &s1, &s2})
+                if (s->y == sMaxY) --s->y;
+    }
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    int d2d1y = (d1.y - d2.y) * 2, d0d2y = (d2.y - d0.y) * 2, d1d0y = (d0.y - d1.y) * 2;
+    int d1d2x = (d2.x - d1.x) * 2, d2d0x = (d0.x - d2.x) * 2, d0d1x = (d1.x - d0.x) * 2;
+    const int px = rect.x * 2 + 1, py = rect.y * 2 + 1; // the first pixel's centre
+    int w0Row = crossProduct(d1, d2, px, py), w1Row = crossProduct(d2, d0, px, py),
+        w2Row = crossProduct(d0, d1, px, py);
+    if (!clockwise) {
+        for (int* v : {&d2d1y, &d0d2y, &d1d0y, &d1d2x, &d2d0x, &d0d1x, &w0Row, &w1Row, &w2Row})
+            *v = -*v;
+    }
+    const int bias0 = isTopLeft(d1, d2, clockwise) ? 0 : -1;
+    const int bias1 = isTopLeft(d2, d0, clockwise) ? 0 : -1;
+    const int bias2 = isTopLeft(d0, d1, clockwise) ? 0 : -1;
+    const int64_t s2s0x = s0.x - s2.x, s2s1x = s1.x - s2.x, s2s0y = s0.y - s2.y, s2s1y = s1.y - s2.y;
+    // SDL keeps s2 * area in an int.
+    const int64_t s2AreaX = static_cast<int64_t>(s2.x) * area, s2AreaY = static_cast<int64_t>(s2.y) * area;
+    if (std::llabs(s2AreaX) > INT32_MAX || std::llabs(s2AreaY) > INT32_MAX) return false;
+    const Uint32* srcPixels = src->pixels.data();
+    const int lastX = src->w - 1, lastY = src->h - 1;
+    // Per row, the covered pixels are one run: where all three edge values (plus their bias)
+    // are at least zero, each a linear function of x.
+    const int64_t bias[3] = {bias0, bias1, bias2};
+    const int64_t step[3] = {d2d1y, d0d2y, d1d0y};
+    const int64_t stepX = d2d1y * s2s0x + d0d2y * s2s1x, stepY = d2d1y * s2s0y + d0d2y * s2s1y;
+    Stepper u, v;
+    for (int y = 0; y < rect.h; ++y) {
+        const int64_t w[3] = {w0Row, w1Row, w2Row};
+        int64_t lo = 0, hi = rect.w; // [lo, hi)
+        for (int e = 0; e < 3 && lo < hi; ++e) {
+            const int64_t at0 = w[e] + bias[e];
+            if (step[e] == 0) {
+                if (at0 < 0) hi = lo;
+            } else if (step[e] > 0) {
+                lo = std::max(lo, -floorDiv(at0, step[e])); // the first x with at0 + x * step >= 0
+            } else {
+                hi = std::min(hi, floorDiv(at0, -step[e]) + 1);
+            }
+        }
+        if (lo < hi) {
+            const int64_t w0 = w[0] + lo * step[0], w1 = w[1] + lo * step[1];
+            const int64_t nx = w0 * s2s0x + w1 * s2s1x + s2AreaX, ny = w0 * s2s0y + w1 * s2s1y + s2AreaY;
+            u.start(nx, stepX, area);
+            v.start(ny, stepY, area);
+            Uint32* row = out + static_cast<ptrdiff_t>(rect.y + y - box.y) * box.w + (rect.x - box.x);
+            // The texel places change linearly along the run: both ends inside the picture, all
+            // of it is.
+            const int64_t n = hi - 1 - lo;
+            const int64_t endX = floorDiv(nx + n * stepX, area), endY = floorDiv(ny + n * stepY, area);
+            const bool inside = std::min<int64_t>(u.q, endX) >= 0 && std::max<int64_t>(u.q, endX) <= lastX &&
+                                std::min<int64_t>(v.q, endY) >= 0 && std::max<int64_t>(v.q, endY) <= lastY;
+            const ptrdiff_t pitch = src->stride;
+            if (inside) {
+                for (int64_t x = lo; x < hi; ++x) {
+                    row[x] = srcPixels[v.q * pitch + u.q];
+                    u.next();
+                    v.next();
+                }
+            } else {
+                for (int64_t x = lo; x < hi; ++x) {
+                    const int sx = std::clamp(u.q, 0, lastX), sy = std::clamp(v.q, 0, lastY);
+                    row[x] = srcPixels[sy * pitch + sx];
+                    u.next();
+                    v.next();
+                }
+            }
+        }
+        w0Row += d1d2x;
+        w1Row += d2d0x;
+        w2Row += d0d1x;
+    }
+    return true;
+}
+
+} // namespace
+
+const SdlRenderer::PicturePixels* SdlRenderer::picturePixels(SDL_Texture* tex) {
+    auto it = _picturePixels.find(tex);
+    if (it != _picturePixels.end()) return it->second.get();
+    std::unique_ptr<PicturePixels>& kept = _picturePixels[tex];
+    auto path = _picturePaths.find(tex);
+    if (path == _picturePaths.end()) return nullptr;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 || format != _pictureFormat) return nullptr;
+    auto bytes = FileUtils::getInstance()->readFile(path->second);
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!raw) return nullptr;
+    // The same conversion SDL made when it made the texture from the picture.
+    SDL_Surface* like = raw->format->format == format ? raw : SDL_ConvertSurfaceFormat(raw, format, 0);
+    if (like && like->w == w && like->h == h && SDL_LockSurface(like) == 0) {
+        kept = std::make_unique<PicturePixels>();
+        kept->w = w;
+        kept->h = h;
+        kept->stride = w + 16; // (a row of a power-of-two width would map every texel column to one set)
+        kept->pixels.resize(static_cast<size_t>(kept->stride) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(like->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * like->pitch);
+            std::copy(row, row + w, kept->pixels.begin() + static_cast<ptrdiff_t>(y) * kept->stride);
+        }
+        SDL_UnlockSurface(like);
+    }
+    if (like && like != raw) SDL_FreeSurface(like);
+    SDL_FreeSurface(raw);
+    return kept.get();
+}
+
+bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
+    if (_pictureTextures.count(tex) == 0) return false;
+    const SDL_Color tint = corners[0].color;
+    for (const SDL_Vertex& c : corners)
+        if (std::memcmp(&c.color, &tint, sizeof tint) != 0) return false;
+    const PicturePixels* src = picturePixels(tex);
+    if (!src) return false;
+    // The points as SDL takes them: texels truncated, pixels truncated then doubled.
+    SDL_Point s[4], d[4];
+    for (int i = 0; i < 4; ++i) {
+        s[i] = {static_cast<int>(corners[i].tex_coord.x * static_cast<float>(src->w)),
+                static_cast<int>(corners[i].tex_coord.y * static_cast<float>(src->h))};
+        d[i] = {static_cast<int>(corners[i].position.x) * 2, static_cast<int>(corners[i].position.y) * 2};
+    }
+    // What SDL would touch: the clip, within the surface drawn on.
+    const Surface& here = _surfaces.back();
+    SDL_Rect whole{0, 0, _outputW, _outputH};
+    if (here.targetId >= 0) {
+        const Target& t = _targets[here.targetId];
+        whole = SDL_Rect{0, 0, t.w, t.h};
+    }
+    SDL_Rect limit{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&here.clips.back(), &whole, &limit)) return true;
+    int minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
+    for (const SDL_Point& p : d) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    SDL_Rect all{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    SDL_Rect box{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&all, &limit, &box)) return true; // nothing SDL would draw either
+    constexpr int kSide = 512;
+    if (box.w > kSide || box.h > kSide) return false;
+    if (!_turnedTexture) {
+        _turnedTexture =
+            SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
+        if (!_turnedTexture) {
+            _software = false; // no place to lay parts out: SDL draws them as before
+            return false;
+        }
+        SDL_SetTextureScaleMode(_turnedTexture, SDL_ScaleModeNearest);
+    }
+    _op.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
+    if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
+        !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, box, _op.pixels.data()))
+        return false;
+    // The tint as SDL applies it to each texel before blending: with it folded in here, the copy
+    // blends through SDL's fast blitter instead of its modulating one.
+    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
+    if (tintColour || fade) {
+        Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+        int bpp = 0;
+        SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
+        const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
+                              std::countr_zero(am)};
+        const Uint32 mod[4] = {tintColour ? tint.r : 255u, tintColour ? tint.g : 255u,
+                               tintColour ? tint.b : 255u, tint.a};
+        for (Uint32& px : _op.pixels) {
+            if (px == 0) continue;
+            Uint32 out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= (((px >> shift[c]) & 0xffu) * mod[c] / 255u) << shift[c];
+            px = out;
+        }
+    }
+    ++_stats.turnedParts;
+    _op.kind = SdlCall::Kind::PIXELS;
+    _op.texture = _turnedTexture;
+    _op.rect = SDL_Rect{0, 0, box.w, box.h};
+    submit();
+    _op.pixels.clear(); // (its buffer kept for the next part; later calls carry no pixels)
+    _op.kind = SdlCall::Kind::COPY;
+    _op.texture = _turnedTexture;
+    _op.hasRect = true;
+    _op.rect = SDL_Rect{0, 0, box.w, box.h};
+    _op.dst = SDL_FRect{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                        static_cast<float>(box.h)};
+    _op.angle = 0.0;
+    _op.flip = 0;
+    _op.color = SDL_Color{255, 255, 255, 255};
+    _op.blend = SDL_BLENDMODE_BLEND;
+    submit();
+    return true;
 }
 
 } // namespace engine

@@ -24,6 +24,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,13 +47,17 @@ public:
         int drawCalls = 0;     // SDL draw calls made in the current frame (copies, fills, geometry)
         int primitives = 0;    // draw* calls in the current frame that drew something
         int geometryCalls = 0; // of those, turned or skewed: drawn as transformed triangles
+        int turnedParts = 0;   // of those, laid out by the renderer itself (software renderer)
         int textBuilds = 0;    // text textures built since the start (cache misses)
         int textHits = 0;      // texts drawn from the cache since the start
         int pictureLoads = 0;  // pictures loaded since the start
         int missingPictures = 0;
     };
 
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // outputFormat: the pixel format of the surface a software renderer draws onto (unknown: the
+    // window's surface when it has one). Pictures, texts and targets are then made in the format
+    // with alpha that shares its channel layout, so SDL blends them like to like.
+    explicit SdlRenderer(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -94,10 +99,14 @@ public:
     [[nodiscard]] size_t cachedTextCount() const { return _texts.size(); }
     // Pre-stretched picture parts kept (software renderer only).
     [[nodiscard]] size_t cachedScaledPartCount() const;
+    // Pictures whose pixels are kept for laying out turned parts (software renderer only).
+    [[nodiscard]] size_t keptPicturePixelCount() const { return _picturePixels.size(); }
     [[nodiscard]] size_t cachedPictureCount() const { return _pictures.size(); }
     // Drops every cached picture and text (assets changed on disk, tests).
     void clearCaches();
     [[nodiscard]] SDL_Renderer* sdl() const { return _renderer; }
+    // The format pictures, texts and targets are made in.
+    [[nodiscard]] Uint32 pictureFormat() const { return _pictureFormat; }
 
     // The default draws as few SDL calls as it can for the same picture: quads wholly outside the
     // clip are not drawn; a bitmap-font label is one texture; on an accelerated renderer,
@@ -121,11 +130,11 @@ public:
     // through one of these, so the calls of a frame can be recorded and replayed in plain SDL
     // (the benchmark compares the two: what the engine adds on top of SDL itself).
     struct SdlCall {
-        enum class Kind { TARGET, CLIP, CLEAR, FILL, COPY, GEOMETRY };
+        enum class Kind { TARGET, CLIP, CLEAR, FILL, COPY, GEOMETRY, PIXELS };
         Kind kind = Kind::COPY;
         SDL_Texture* texture = nullptr;      // TARGET (null: the screen), COPY, GEOMETRY (null: plain colour)
         bool hasRect = false;                // CLIP: false lifts the clip; COPY: the source part
-        SDL_Rect rect{0, 0, 0, 0};           // CLIP's rectangle, COPY's source
+        SDL_Rect rect{0, 0, 0, 0};           // CLIP's rectangle, COPY's source, PIXELS' place
         SDL_FRect dst{0.f, 0.f, 0.f, 0.f};   // FILL's and COPY's destination
         double angle = 0.0;                  // COPY
         int flip = SDL_FLIP_NONE;            // COPY
@@ -133,6 +142,7 @@ public:
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         std::vector<SDL_Vertex> vertices; // GEOMETRY
         std::vector<int> indices;         // GEOMETRY (empty: the vertices in threes)
+        std::vector<Uint32> pixels;       // PIXELS: rect's pixels, row after row, into texture
     };
     using CallLog = std::vector<SdlCall>;
     // While set, every SDL call is also appended to *log (not owned; null stops recording).
@@ -215,6 +225,8 @@ private:
     const TextTexture* textTexture(const TextRun& run, float rasterScale);
     const TextTexture* bitmapTextTexture(const TextRun& run);
     SDL_Surface* glyphSheet(const std::string& path);
+    // A static texture of surf's pixels, in the pictures' format.
+    SDL_Texture* textureFrom(SDL_Surface* surf);
     void drawBitmapText(const TextRun& run, const AffineTransform& nodeToWorld);
     void drawBitmapGlyphs(const TextRun& run, const AffineTransform& nodeToWorld);
     void evictTexts();
@@ -222,6 +234,18 @@ private:
     // null while it is not (yet) worth keeping.
     SDL_Texture* scaledPart(const ScaledKey& key);
     SDL_Texture* makeScaledPart(const ScaledKey& key);
+    // A turned or skewed part of a loaded picture, laid out pixel for pixel as SDL's software
+    // renderer fills its two triangles, then blended as one unscaled copy; false when it cannot
+    // be (the caller then gives SDL the triangles).
+    bool drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4]);
+    // A loaded picture's pixels, in its texture's format, rows padded so that a column of texels
+    // does not fall into one cache set.
+    struct PicturePixels {
+        std::vector<Uint32> pixels;
+        int w = 0, h = 0, stride = 0; // stride in pixels
+    };
+    // The pixels of a loaded picture (read once from its file), or null.
+    const PicturePixels* picturePixels(SDL_Texture* tex);
     void evictScaledParts();
     void clearScaledParts();
     // Performs _op (and records it when a call log is set).
@@ -241,12 +265,16 @@ private:
     std::unordered_set<SDL_Texture*> _opaque; // pictures without any transparent pixel
     std::unordered_map<std::string, TextTexture> _texts;
     std::unordered_set<SDL_Texture*> _pictureTextures; // loaded pictures (their pixels never change)
+    std::unordered_map<SDL_Texture*, std::string> _picturePaths; // loaded pictures' asset paths
+    std::unordered_map<SDL_Texture*, std::unique_ptr<PicturePixels>> _picturePixels; // null: not readable
+    SDL_Texture* _turnedTexture = nullptr; // where turned parts are laid out before their copy
     std::unordered_map<ScaledKey, ScaledPart, ScaledKeyHash> _scaled;
     std::vector<Uint32> _scaledPixels; // a stretched part read back (its buffer reused)
     std::unordered_map<std::string, SDL_Surface*> _glyphSheets; // bitmap fonts' pictures, as pixels
     std::unordered_map<int, Target> _targets;
     std::vector<Surface> _surfaces; // [0] the screen, then nested targets
     Rect _viewport;
+    int _outputW = 0, _outputH = 0; // the output's size in pixels (this frame)
     float _scaleX = 1.f, _scaleY = 1.f;
     bool _autoViewport = true;
     Size _design{800.f, 480.f};
@@ -264,6 +292,7 @@ private:
     bool _batching = false;
     bool _software = false; // SDL's software renderer: scaled parts are cached pre-stretched
     Uint32 _pictureFormat = SDL_PIXELFORMAT_RGBA8888; // the format SDL gives pictures with alpha
+    bool _convertPictures = false; // pictures are converted to _pictureFormat (the output's layout)
 };
 
 } // namespace engine

@@ -8,17 +8,45 @@
 namespace engine::ui {
 
 namespace {
+// The walk's stack: room for the usual layout on the call's own stack, a vector past that.
+class WalkStack {
+public:
+    void push(Node* n) {
+        if (_size < kInline)
+            _inline[_size] = n;
+        else
+            _more.push_back(n);
+        ++_size;
+    }
+    Node* pop() {
+        --_size;
+        if (_size < kInline) return _inline[_size];
+        Node* n = _more.back();
+        _more.pop_back();
+        return n;
+    }
+    [[nodiscard]] bool empty() const { return _size == 0; }
+
+private:
+    static constexpr size_t kInline = 64;
+    Node* _inline[kInline] = {};
+    std::vector<Node*> _more;
+    size_t _size = 0;
+};
+
+// The predicates only look at nodes: the walk reads the children in place (no copy), and a
+// search allocates nothing unless the tree is unusually wide and deep.
 template <class Pred> Node* depthFirst(Node* root, Pred&& pred) {
     if (!root) return nullptr;
     // An explicit stack: game-built trees have no depth limit.
-    std::vector<Node*> stack{root};
+    WalkStack stack;
+    stack.push(root);
     while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
+        Node* n = stack.pop();
         if (pred(n)) return n;
-        const auto& kids = n->getChildren();
+        const auto& kids = n->getSortedChildren();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(*it);
+            stack.push(*it);
     }
     return nullptr;
 }

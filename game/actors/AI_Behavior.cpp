@@ -28,14 +28,24 @@ template <typename T> bool contains(const std::vector<T*>& list, const AvatarBas
 
 void AI_Behavior::AIMove(Player* hero, const std::vector<Partner*>& partners,
                          const std::vector<Monster*>& monsters) {
-    // Held for the tick: a fighter that leaves mid-tick stays valid until the tick ends.
-    engine::RefPtr<Player> heldHero(hero);
-    std::vector<engine::RefPtr<Partner>> heldPartners(partners.begin(), partners.end());
-    std::vector<engine::RefPtr<Monster>> heldMonsters(monsters.begin(), monsters.end());
+    // Held for the tick: a fighter that leaves mid-tick stays valid until the tick ends. The list
+    // is kept from tick to tick (a tick within a tick, which nothing does today, holds its own).
+    std::vector<engine::RefPtr<engine::Ref>> nested;
+    std::vector<engine::RefPtr<engine::Ref>>& held = _ticking ? nested : _held;
+    const bool outer = !_ticking;
+    _ticking = true;
+    held.clear();
+    held.emplace_back(hero);
+    for (Partner* p : partners)
+        held.emplace_back(p);
+    for (Monster* m : monsters)
+        held.emplace_back(m);
     for (Monster* m : monsters)
         monsterTick(m, hero, partners, monsters);
     for (Partner* p : partners)
         partnerTick(p, hero, partners, monsters);
+    held.clear();
+    if (outer) _ticking = false;
 }
 
 engine::Vec2 AI_Behavior::adjustBoarderPosition(const engine::Vec2& point) {

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 #include "game/foundation/Qeb_Utility.h"
 
@@ -91,4 +92,8 @@ protected:
     bool _isCanAttack = false;
     float _monsterNearest = kNoTarget;
     float _partnerNearest = kNoTarget;
+
+private:
+    std::vector<engine::RefPtr<engine::Ref>> _held; // the fighters of the tick under way
+    bool _ticking = false;
 };

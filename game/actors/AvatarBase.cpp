@@ -198,8 +198,11 @@ void AvatarBase::resolveAttackFrame(const std::string& eventName) {
     const AttackStyle style = attackStyle();
     if (_hero && _target && style.facesTarget) faceToward(_target->getPositionX());
 
-    const std::vector<std::string> parts = Qeb_Utility::split(eventName, "_");
-    const std::string action = parts.empty() ? eventName : parts.front();
+    // The event's first piece before an "_" ("attack1_1" is "attack1"), the whole name when it
+    // has none: read in place, as splitting it into a list would allocate on every attack frame.
+    const size_t start = eventName.find_first_not_of('_');
+    const std::string action =
+        start == std::string::npos ? eventName : eventName.substr(start, eventName.find('_', start) - start);
     _attackBox[0] = 80;
     _attackBox[1] = 80;
     _attackBox[2] = style.boxFront;
@@ -325,18 +328,29 @@ engine::Armature* AvatarBase::buildArmature(const std::string& name, bool allEve
 
 engine::Armature* AvatarBase::playEffect(const std::string& armatureName, const std::string& animation,
                                          const engine::Vec2& position, int zOrder) {
-    engine::Armature* effect = engine::Armature::create(armatureName);
+    // One that has played (off the fighter) plays again: a stab over every fighter in reach
+    // builds no armature once each fighter has had one.
+    engine::Armature* effect = nullptr;
+    for (const Effect& e : _effects)
+        if (!e.armature->getParent() && e.name == armatureName) {
+            effect = e.armature.get();
+            break;
+        }
+    if (!effect) {
+        effect = engine::Armature::create(armatureName);
+        _effects.push_back({armatureName, effect});
+        if (engine::ArmatureAnimation* anim = effect->getAnimation()) {
+            // Taken off without a cleanup, so that it keeps its per-frame update for the next time.
+            anim->setMovementEventCallFunc(
+                [effect](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                    if (type == engine::MovementEventType::COMPLETE)
+                        effect->removeFromParentAndCleanup(false);
+                });
+        }
+    }
     effect->setPosition(position);
     addChild(effect, zOrder);
-    if (engine::ArmatureAnimation* anim = effect->getAnimation()) {
-        anim->setMovementEventCallFunc(
-            [effect](engine::Armature*, engine::MovementEventType type, const std::string&) {
-                if (type == engine::MovementEventType::COMPLETE) {
-                    effect->removeFromParent();
-                }
-            });
-        anim->play(animation);
-    }
+    if (engine::ArmatureAnimation* anim = effect->getAnimation()) anim->play(animation);
     return effect;
 }
 
@@ -385,22 +399,40 @@ void AvatarBase::buildHpBar(float y) {
 
 engine::Node* AvatarBase::showDamageNumber(int value, bool critical) {
     const std::string text = std::to_string(-static_cast<long long>(value));
-    const char* layout = critical ? "effect/battle_num1" : "effect/battle_num2";
-    const char* widget = critical ? "battle_num1" : "battle_num2";
-    engine::Node* number = engine::ui::LayoutReader::createNode(layout);
-    if (auto* label = dynamic_cast<engine::ui::TextBMFont*>(
-            engine::ui::UIHelper::seekWidgetByNameOrNull(number, widget)))
-        label->setString(text);
+    DamageNumber* shown = nullptr;
+    for (DamageNumber& n : _damageNumbers)
+        if (n.critical == critical && !n.root->getParent()) {
+            shown = &n;
+            break;
+        }
+    if (!shown) {
+        const char* layout = critical ? "effect/battle_num1" : "effect/battle_num2";
+        const char* widget = critical ? "battle_num1" : "battle_num2";
+        DamageNumber built;
+        built.critical = critical;
+        built.root = engine::ui::LayoutReader::createNode(layout);
+        built.label = dynamic_cast<engine::ui::TextBMFont*>(
+            engine::ui::UIHelper::seekWidgetByNameOrNull(built.root.get(), widget));
+        built.timeline = engine::ui::LayoutReader::createTimeline(layout);
+        // The number goes when its timeline has played: a long fight does not pile them up. It
+        // goes without a cleanup, keeping its timeline (paused while it is off the fighter) for
+        // the next time.
+        engine::Node* root = built.root.get();
+        built.timeline->setLastFrameCallFunc([root] { root->removeFromParentAndCleanup(false); });
+        _damageNumbers.push_back(std::move(built));
+        shown = &_damageNumbers.back();
+    }
+    if (shown->label) shown->label->setString(text);
+    engine::Node* number = shown->root.get();
     // Around the middle of the fighter, drawn from the shared engine.
     const int dx = engine::Random::randomInt(-40, 40);
     const int dy = engine::Random::randomInt(-30, 50);
     number->setPosition(getContentSize().width / 2.f + float(dx), getContentSize().height / 2.f + float(dy));
     addChild(number, 15000);
-    // The number goes when its timeline has played: a long fight does not pile them up.
-    engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(layout);
-    timeline->setLastFrameCallFunc([number] { number->removeFromParent(); });
-    number->runAction(timeline);
-    timeline->gotoFrameAndPlay(0, false);
+    // A number cleaned up when it was taken off lost its timeline: it gets it back. Either way the
+    // timeline plays again from its first frame.
+    if (!shown->timeline->isManaged()) number->runAction(shown->timeline.get());
+    shown->timeline->gotoFrameAndPlay(0, false);
 
     if (_shownNumbers.size() >= kShownNumbersKept) _shownNumbers.erase(_shownNumbers.begin());
     _shownNumbers.push_back(text);

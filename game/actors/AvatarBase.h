@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/Armature.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Types.h"
+#include "engine/ui/ActionTimeline.h"
 #include "game/actors/BossAttackTable.h"
 #include "game/actors/FSM.h"
 
@@ -23,7 +25,8 @@ namespace engine {
 class Armature;
 namespace ui {
 class LoadingBar;
-}
+class TextBMFont;
+} // namespace ui
 } // namespace engine
 
 class AvatarBase : public engine::Sprite {
@@ -242,6 +245,8 @@ protected:
     // Shows -value as a damage number ("effect/battle_num1" for critical hits, else "battle_num2"),
     // at a random spot around the middle of the fighter.
     // Returns the number's node (a child of the fighter until its timeline has played).
+    // A number that has played (or was taken off) is shown again for a later hit: the layout is
+    // read only while more numbers are on the fighter at once than ever before.
     engine::Node* showDamageNumber(int value, bool critical);
     void setHpBarPercent(float percent);
     void setHpBarVisible(bool visible);
@@ -317,4 +322,18 @@ protected:
     engine::Armature* _healBack = nullptr;
     engine::Armature* _stabEffect = nullptr;
     std::vector<std::string> _shownNumbers;
+    // Every damage number built for this fighter; one off the fighter is free to show again.
+    struct DamageNumber {
+        engine::RefPtr<engine::Node> root;
+        engine::ui::TextBMFont* label = nullptr; // in root's tree; null when the layout has none
+        engine::RefPtr<engine::ui::ActionTimeline> timeline;
+        bool critical = false;
+    };
+    std::vector<DamageNumber> _damageNumbers;
+    // Every effect armature played over this fighter; one off the fighter plays again.
+    struct Effect {
+        std::string name;
+        engine::RefPtr<engine::Armature> armature;
+    };
+    std::vector<Effect> _effects;
 };

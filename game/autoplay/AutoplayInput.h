@@ -1,7 +1,7 @@
 #pragma once
 // Everything the autoplayer can do to the game: what a player's fingers and keys can do, and no
-// more. The program implements it with the same touch dispatch and key router the script runner
-// uses, so every action reaches the game through the listeners a real touch reaches.
+// more (besides coming back another day). The program implements it with the same touch dispatch and key
+// router the script runner uses, so every action reaches the game through the listeners a real touch reaches.
 
 #include <string>
 
@@ -17,4 +17,7 @@ public:
     // A bound key or pad button ("J", "pad:a") pressed or let go; false when it is not bound.
     virtual bool keyDown(const std::string& key) = 0;
     virtual void keyUp(const std::string& key) = 0;
+    // A player with nothing left to play today comes back tomorrow: the game's calendar clock
+    // moves on a day. False when it cannot (the system's own time runs on its own).
+    virtual bool waitUntilTomorrow() { return false; }
 };

@@ -41,8 +41,8 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.collectLoot = true;
     // Menus and overlays: one tap every 12 frames (a fifth of a second), as a quick player.
     p.tapEvery = 12;
-    p.alwaysTap = {"Tap",       "touchBtn", "skillBtn", "enter_btn", "box_enter", "poker_back1",
-                   "Close_btn", "homeBtn",  "accept",   "chkBtn",    "okBtn",     "tollgate_btn"};
+    p.alwaysTap = {"Tap",    "touchBtn",  "skillBtn", "enter_btn", "box_enter", "poker_back1",
+                   "chkBtn", "Close_btn", "homeBtn",  "accept",    "okBtn",     "tollgate_btn"};
     p.pointerPrefixes = {"newHand"};
     p.battlePointer = "newHand_fightBtn";
     p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
@@ -54,6 +54,23 @@ AutoplayPolicy AutoplayPolicy::standard() {
     // Hub: look into the tasks and the achievements after each battle and claim what is reached.
     p.claimScreens = {"task_box", "achievement"};
     p.achievementClaimPrefix = "get_btn";
+    // Hub: sell what is worse than the worn piece of its kind. No spare is kept: a worse piece
+    // is never worn again (the worn one is strengthened instead), and the gold goes into that.
+    p.sellWorsePieces = true;
+    p.sparesKept = 0;
+    // Hub: every unlocked partner that has a free place goes into the formation.
+    p.fillFormation = true;
+    // Hub: the store's two assists (skill cooldown halved, 5 % health every 4 s; 50000 each),
+    // cooldown first, bought only when 30000 gold is left afterwards: about one strengthening
+    // level of a tier 3 or 4 piece at levels 8 to 9 (16000 to 42000), so the gear keeps up.
+    p.assists = {90006, 90007};
+    p.goldReserve = 30000;
+    // Hub: the login gift from 12:00 (its message box's chkBtn is on the tap list); the daily
+    // award's chkBtn claims it (and comes before Close_btn in the tap list, which would decline it).
+    p.giftButtons = {"login_gift"};
+    // Hub: a raid is entered three times a day; its six stages take at least two days, the three
+    // raids with a few losses some ten. A player comes back the next day, up to 30 days.
+    p.raidDays = 30;
     // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
     p.attemptsPerStage = 10;
     p.playRaids = true;

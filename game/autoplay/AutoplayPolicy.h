@@ -57,6 +57,23 @@ struct AutoplayPolicy {
     // level a tap while the gold lasts (and the hero's level allows), after each battle.
     bool raisePartners = true;
     std::string achievementClaimPrefix;
+    // The hero house: backpack pieces no better than the worn one of their kind are sold, all
+    // but this many of each kind (the best ones are kept).
+    bool sellWorsePieces = true;
+    int sparesKept = 0;
+    // The formation: unlocked partners are dragged from the list onto the free places, the
+    // highest level first, while the hero's level leaves a place free.
+    bool fillFormation = true;
+    // The store: these goods (item ids), bought in this order once the gold after paying is
+    // still at least goldReserve.
+    std::vector<int> assists;
+    int goldReserve = 0;
+    // Menu buttons of the day's gifts, tapped whenever shown (their panels' buttons are on the
+    // tap list).
+    std::vector<std::string> giftButtons;
+    // Raids: a raid with no entries left today is played again the next day (the game's clock
+    // moves on, when it is a set one), at most this many days in a run; 0 ends the run there.
+    int raidDays = 0;
     // --- campaign ---
     int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign
     bool playRaids = true;     // enter the raids once they are open, after the story

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/AutoplayPolicy.h"
@@ -35,6 +37,17 @@ public:
     // The hero house's backpack place (its "bagItem_N") of the best piece that beats what is worn
     // of its kind, by the id's tier, quality and strengthening; -1 when nothing does.
     [[nodiscard]] static int betterPiece(const ProfileSnapshot& s);
+    // The backpack places of the pieces to sell: no better than the worn piece of their kind
+    // (and not the one betterPiece would wear), all but the best `sparesKept` of each kind.
+    [[nodiscard]] static std::vector<int> piecesToSell(const ProfileSnapshot& s, int sparesKept);
+    // The formation's next placing: the unlocked partner not yet placed with the highest level
+    // (the lower id on a tie) and the first free place (1 to 9); {0, 0} when the formation is
+    // full or nobody waits.
+    [[nodiscard]] static std::pair<int, int> nextPlacing(const ProfileSnapshot& s);
+    // The first of the policy's assists that the store sells, that is not bought yet and that
+    // leaves the reserve after paying; 0 when none.
+    [[nodiscard]] static int assistToBuy(const ProfileSnapshot& s, const std::vector<StoreGood>& goods,
+                                         const AutoplayPolicy& policy);
 
 private:
     enum class Screen { Unknown, Start, Menu, Stages, Raids, Loading, Battle, HubLayer };
@@ -54,6 +67,16 @@ private:
     bool strengthen(const SceneView& v);
     void partnerHouse(const SceneView& v);
     [[nodiscard]] bool canStrengthen(const ProfileSnapshot& s) const;
+    // The hub after a battle: what is done once a round starts again.
+    void newHubRound();
+    bool sell(const SceneView& v);
+    void formation(const SceneView& v);
+    void store(const SceneView& v);
+    void raidsOutOfEntries(int stage);
+    // A finger drag over several frames (the formation's partners): starts one, or moves the one
+    // under way a step; false when none is under way.
+    void startDrag(const engine::Vec2& from, const engine::Vec2& to, bool sidewaysFirst);
+    bool dragStep();
     void beginAttempt(int stage);
     void endAttempt(bool won);
     void finish(const std::string& reason, int gaveUpAt = 0);
@@ -100,4 +123,28 @@ private:
     int _strengthenPlace = 0;
     int _strengthenStep = 0;
     int _strengthenId = 0;
+    // The hub's round: the report's rows when the flags below were last cleared.
+    size_t _hubRound = static_cast<size_t>(-1);
+    // Selling in the hero house: 0 nothing under way, 1 a piece is selected, 2 its sale button was
+    // touched (a quality 4 piece then asks for a confirmation); the backpack's count before.
+    int _sellStep = 0;
+    int _sellCount = 0;
+    bool _sellStopped = false; // a sale that did not go through: no more this round
+    // The formation: looked into once a round; a placing that did not change it ends the visit.
+    bool _formationTried = false;
+    std::vector<int> _formationBefore;
+    bool _formationDragged = false;
+    int _formationScrolls = 0;
+    // The store: looked into once a round; the good being bought.
+    bool _storeTried = false;
+    int _buying = 0;
+    int _buyGold = 0;
+    // Out of raid entries: back to the menu (its first showing on a new day refills them).
+    bool _toMenu = false;
+    int _daysWaited = 0;
+    // The drag under way: from, to, the frame step (-1: none) and how many steps it takes.
+    engine::Vec2 _dragFrom;
+    engine::Vec2 _dragTo;
+    int _dragStep = -1;
+    bool _dragSideways = false;
 };

@@ -2,6 +2,9 @@
 // strengthening), the partner house, and the stage and raid selection screens.
 #include <algorithm>
 #include <cctype>
+#include <map>
+
+#include "engine/core/Log.h"
 
 #include "game/autoplay/Autoplayer.h"
 
@@ -38,7 +41,109 @@ int Autoplayer::betterPiece(const ProfileSnapshot& s) {
     return best;
 }
 
+std::vector<int> Autoplayer::piecesToSell(const ProfileSnapshot& s, int sparesKept) {
+    const int wear = betterPiece(s);
+    // Per kind, the worse pieces by value, best first.
+    std::map<int, std::vector<std::pair<int, int>>> worse; // kind -> (value, place)
+    int place = 0;
+    for (int id : s.backpack) {
+        if (id == 0) continue;
+        const int kind = pieceKind(id);
+        const bool equipment = id >= 10000 && id <= 99999 && kind >= 1 && kind <= 4;
+        const int worn = equipment && kind - 1 < static_cast<int>(s.equips.size()) ? s.equips[kind - 1] : 0;
+        if (equipment && worn != 0 && place != wear && pieceValue(id) <= pieceValue(worn))
+            worse[kind].emplace_back(pieceValue(id), place);
+        ++place;
+    }
+    std::vector<int> out;
+    for (auto& [kind, pieces] : worse) {
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = static_cast<size_t>(std::max(0, sparesKept)); i < pieces.size(); ++i)
+            out.push_back(pieces[i].second);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::pair<int, int> Autoplayer::nextPlacing(const ProfileSnapshot& s) {
+    const int filled = static_cast<int>(
+        std::count_if(s.formation.begin(), s.formation.end(), [](int id) { return id != 0; }));
+    if (filled >= s.formationCapacity) return {0, 0};
+    int best = 0, bestLevel = 0;
+    for (const auto& [id, level] : s.partners)
+        if (level > bestLevel && std::find(s.formation.begin(), s.formation.end(), id) == s.formation.end()) {
+            best = id;
+            bestLevel = level;
+        }
+    if (best == 0) return {0, 0};
+    for (size_t i = 0; i < s.formation.size(); ++i)
+        if (s.formation[i] == 0) return {best, static_cast<int>(i) + 1};
+    return {0, 0};
+}
+
+int Autoplayer::assistToBuy(const ProfileSnapshot& s, const std::vector<StoreGood>& goods,
+                            const AutoplayPolicy& policy) {
+    for (int item : policy.assists) {
+        auto good =
+            std::find_if(goods.begin(), goods.end(), [item](const StoreGood& g) { return g.itemId == item; });
+        if (good == goods.end()) continue;
+        const bool bought =
+            good->once && std::find(s.storeBought.begin(), s.storeBought.end(), item) != s.storeBought.end();
+        if (!bought && s.gold - good->price >= policy.goldReserve) return item;
+    }
+    return 0;
+}
+
+void Autoplayer::newHubRound() {
+    _hubRound = _report.rows().size();
+    _houseVisits = 0;
+    _sellStep = 0;
+    _sellStopped = false;
+    _formationTried = false;
+    _storeTried = false;
+}
+
+void Autoplayer::startDrag(const engine::Vec2& from, const engine::Vec2& to, bool sidewaysFirst) {
+    _dragFrom = from;
+    _dragTo = to;
+    _dragStep = 0;
+    _dragSideways = sidewaysFirst;
+}
+
+// Down on the first frame, then along the way in even steps (the first one sideways when asked,
+// so a list takes it for a drag of its entry and not for a scroll), up on the last.
+bool Autoplayer::dragStep() {
+    constexpr int kSteps = 10;
+    if (_dragStep < 0) return false;
+    const int k = _dragStep++;
+    auto at = [&](float t) {
+        return engine::Vec2(_dragFrom.x + (_dragTo.x - _dragFrom.x) * t,
+                            _dragFrom.y + (_dragTo.y - _dragFrom.y) * t);
+    };
+    if (k == 0) {
+        engine::log("autoplay: frame %lld drags from %.0f,%.0f to %.0f,%.0f", _frame,
+                    static_cast<double>(_dragFrom.x), static_cast<double>(_dragFrom.y),
+                    static_cast<double>(_dragTo.x), static_cast<double>(_dragTo.y));
+        _input.touchBegan(kTapTouchId, _dragFrom);
+    } else if (k == 1 && _dragSideways) {
+        const float side = _dragTo.x >= _dragFrom.x ? 24.f : -24.f;
+        _input.touchMoved(kTapTouchId, engine::Vec2(_dragFrom.x + side, _dragFrom.y));
+    } else if (k < kSteps) {
+        _input.touchMoved(kTapTouchId, at(static_cast<float>(k) / kSteps));
+    } else {
+        _input.touchMoved(kTapTouchId, _dragTo);
+        _input.touchEnded(kTapTouchId, _dragTo);
+        _dragStep = -1;
+        _nextTap = _frame + _policy.tapEvery;
+    }
+    return true;
+}
+
 void Autoplayer::menu(const SceneView& v) {
+    _toMenu = false;
+    if (dragStep()) return;
+    if (_hubRound != _report.rows().size()) newHubRound();
     if (_frame < _nextTap) return;
     // An achievement row that can be claimed (a greyed-out row takes no touch), before the list
     // is closed.
@@ -48,6 +153,8 @@ void Autoplayer::menu(const SceneView& v) {
                 n.name.size() > _policy.achievementClaimPrefix.size())
                 return tap(n);
     if (!v.ofType("OldHouse_Partner").empty()) return partnerHouse(v);
+    if (!v.ofType("Formation").empty()) return formation(v);
+    if (!v.ofType("Store").empty()) return store(v);
     // A pointer at the fight button waits until the hub's spending is done (it points where the
     // autoplayer goes last anyway); any other pointer or dialogue first.
     const SeenNode* next = topmost(v, true);
@@ -59,8 +166,24 @@ void Autoplayer::menu(const SceneView& v) {
                 _claimsOpened.push_back(name);
                 return tap(*b);
             }
-    // Better gear in the backpack: to the hero house to wear it (a few visits between battles).
-    if (_houseVisits < 3 && betterPiece(GameView::read()) >= 0)
+    // The day's gifts, whenever offered.
+    for (const auto& name : _policy.giftButtons)
+        if (const SeenNode* b = v.findTappable(name)) return tap(*b);
+    const ProfileSnapshot s = GameView::read();
+    // An assist the gold buys with the reserve left: to the store once after each battle,
+    // before the gold goes into strengthening (the hero house strengthens on every visit) and
+    // partners.
+    if (!_storeTried && assistToBuy(s, GameView::storeGoods(), _policy) != 0)
+        if (const SeenNode* b = v.findTappable("shop")) {
+            _storeTried = true;
+            _buying = 0;
+            return tap(*b);
+        }
+    // Better gear in the backpack, or pieces to sell: to the hero house (a few visits between
+    // battles).
+    const bool toSell =
+        _policy.sellWorsePieces && !_sellStopped && !piecesToSell(s, _policy.sparesKept).empty();
+    if (_houseVisits < 3 && (betterPiece(s) >= 0 || toSell))
         if (const SeenNode* h = v.findTappable("heroHouse")) {
             ++_houseVisits;
             _wearPlace = -1;
@@ -73,6 +196,14 @@ void Autoplayer::menu(const SceneView& v) {
             _partnerIndex = 0;
             _partnerStep = 0;
             return tap(*h);
+        }
+    // Unlocked partners with a free place: to the formation once after each battle.
+    if (_policy.fillFormation && !_formationTried && nextPlacing(s).first != 0)
+        if (const SeenNode* b = v.findTappable("setFighting")) {
+            _formationTried = true;
+            _formationDragged = false;
+            _formationScrolls = 0;
+            return tap(*b);
         }
     // Gold to spend on the worn weapon and armour: to the hero house once after each battle.
     if (!_strengthenTried && canStrengthen(GameView::read()))
@@ -89,6 +220,10 @@ void Autoplayer::menu(const SceneView& v) {
 
 void Autoplayer::stages(const SceneView& v) {
     if (overlays(v) || _frame < _nextTap) return;
+    if (_toMenu) {
+        if (const SeenNode* back = v.findTappable("back_btn")) tap(*back);
+        return;
+    }
     const int next = nextStage(GameView::read(), _policy.playRaids);
     if (next == 0) return;
     if (next / 10000 > kChapters) {
@@ -111,18 +246,62 @@ void Autoplayer::stages(const SceneView& v) {
     if (const SeenNode* left = v.findTappable("left_btn")) return tap(*left);
 }
 
+// Raid selection: the raid of the next stage opened by its button (its panel selects the next
+// stage of that raid itself), the stage touched to be sure, then the panel's battle button; the
+// combat panel's fight button is on the tap list. A raid with no entries left today cannot be
+// entered (a player waits for the next day): the run ends there.
 void Autoplayer::raids(const SceneView& v) {
     if (overlays(v) || _frame < _nextTap) return;
-    const int next = nextStage(GameView::read(), _policy.playRaids);
-    if (next / 10000 <= kChapters) {
-        if (const SeenNode* back = v.findTappable("back_btn")) tap(*back);
+    const ProfileSnapshot s = GameView::read();
+    const int next = nextStage(s, _policy.playRaids);
+    if (_toMenu || next / 10000 <= kChapters) {
+        if (const SeenNode* back = v.findTappable("Button_2")) tap(*back);
         return;
     }
-    _target = next;
-    const std::string name =
-        "raid" + std::to_string(next / 10000 - 5) + "_" + std::to_string(next / 100 % 100);
-    if (const SeenNode* b = v.findTappable(name)) return tap(*b);
-    if (const SeenNode* go = v.findTappable("battle_btn")) return tap(*go);
+    const int raid = next / 10000 - 5, stage = next / 100 % 100;
+    const SeenNode* panel = v.find("Panel_" + std::to_string(raid - 1));
+    if (!panel) {
+        // Another raid's panel is open: back out of it first.
+        for (int r = 1; r <= 3; ++r)
+            if (r != raid && v.find("Panel_" + std::to_string(r - 1)))
+                if (const SeenNode* back = v.findTappable("back_btn")) return tap(*back);
+        if (raid - 1 < static_cast<int>(s.raidEntries.size()) && s.raidEntries[raid - 1] <= 0)
+            return raidsOutOfEntries(next);
+        if (const SeenNode* open = v.findTappable("col_spec_in" + std::to_string(raid - 1)))
+            return tap(*open);
+        return;
+    }
+    const auto& all = v.nodes();
+    const int panelIndex = static_cast<int>(panel - all.data());
+    auto inPanel = [&](const SeenNode& n) {
+        for (int i = n.parent; i >= 0; i = all[static_cast<size_t>(i)].parent)
+            if (i == panelIndex) return true;
+        return false;
+    };
+    if (!_targetChosen || _target != next) {
+        for (const auto& n : all)
+            if (n.name == "special_stage" + std::to_string(stage) && n.onScreen && n.enabled && inPanel(n)) {
+                _target = next;
+                _targetChosen = true;
+                return tap(n);
+            }
+        return;
+    }
+    for (const auto& n : all)
+        if (n.name == "battle_btn" && n.onScreen && n.enabled && inPanel(n)) {
+            _targetChosen = false;
+            return tap(n);
+        }
+}
+
+// A player comes back the next day: the clock moves on and the way back to the menu is taken,
+// whose first showing on a new day gives the raids their three entries again.
+void Autoplayer::raidsOutOfEntries(int stage) {
+    if (_daysWaited >= _policy.raidDays || !_input.waitUntilTomorrow())
+        return finish("no raid entries left today", stage);
+    ++_daysWaited;
+    _toMenu = true;
+    engine::logInfo("autoplay: no entries left for raid stage %d; day %d", stage, _daysWaited + 1);
 }
 
 namespace {
@@ -224,6 +403,7 @@ void Autoplayer::house(const SceneView& v) {
     for (const auto& prefix : _policy.pointerPrefixes)
         pointer = pointer || v.findPrefix(prefix) != nullptr;
     if (!pointer && _strengthenPlace > 0 && strengthen(v)) return;
+    if (!pointer && _sellStep > 0 && sell(v)) return;
     if (overlays(v, false)) return; // its first-visit pointers first
     const int place = betterPiece(GameView::read());
     if (place >= 0) {
@@ -232,6 +412,7 @@ void Autoplayer::house(const SceneView& v) {
             return tap(*item);
         }
     }
+    if (sell(v)) return;
     const ProfileSnapshot s = GameView::read();
     for (int k : _policy.strengthenPlaces) {
         if (std::find(_strengthenDone.begin(), _strengthenDone.end(), k) != _strengthenDone.end()) continue;
@@ -245,4 +426,147 @@ void Autoplayer::house(const SceneView& v) {
         _strengthenDone.push_back(k);
     }
     if (const SeenNode* close = v.findTappable("close_btn")) tap(*close);
+}
+
+namespace {
+int piecesIn(const ProfileSnapshot& s) {
+    return static_cast<int>(
+        std::count_if(s.backpack.begin(), s.backpack.end(), [](int id) { return id != 0; }));
+}
+// Whether node n lies inside a node named `ancestor`.
+bool inside(const SceneView& v, const SeenNode& n, const std::string& ancestor) {
+    const auto& all = v.nodes();
+    for (int i = n.parent; i >= 0; i = all[static_cast<size_t>(i)].parent)
+        if (all[static_cast<size_t>(i)].name == ancestor) return true;
+    return false;
+}
+} // namespace
+
+// Selling in the hero house, one piece at a time: the piece (a first touch selects it), the
+// house's sale button (it sells at once, or for a quality 4 piece opens the confirmation, whose
+// sell button sells). A step after which the backpack holds as many pieces as before ends the
+// selling for this round. True while it acts.
+bool Autoplayer::sell(const SceneView& v) {
+    if (!_policy.sellWorsePieces || _sellStopped) return false;
+    const ProfileSnapshot s = GameView::read();
+    const int count = piecesIn(s);
+    auto stop = [&] {
+        _sellStep = 0;
+        _sellStopped = true;
+        engine::log("autoplay: frame %lld stops selling", _frame);
+        return false;
+    };
+    switch (_sellStep) {
+    case 1: // selected: the sale button
+        if (const SeenNode* b = v.findTappable("btn_sale")) {
+            _sellStep = 2;
+            tap(*b);
+            return true;
+        }
+        return stop();
+    case 2: // sold at once, or asked to confirm
+        if (count < _sellCount) break;
+        if (const SeenNode* confirm = topTappable(v, "sell_btn")) {
+            _sellStep = 3;
+            tap(*confirm);
+            return true;
+        }
+        return stop();
+    case 3:
+        if (count < _sellCount) break;
+        return stop();
+    default:
+        break;
+    }
+    _sellStep = 0;
+    const std::vector<int> places = piecesToSell(s, _policy.sparesKept);
+    if (places.empty()) return false;
+    const SeenNode* item = v.findTappable("bagItem_" + std::to_string(places.front()));
+    if (!item) return stop(); // on a page not shown
+    _sellCount = count;
+    _sellStep = 1;
+    _wearPlace = -1;
+    tap(*item);
+    return true;
+}
+
+// The formation: the tutorial's pointers first; then each partner that waits is dragged from the
+// list onto the first free place, as a player does; closed when nobody waits, the places are
+// full, or a drag changed nothing.
+void Autoplayer::formation(const SceneView& v) {
+    for (const auto& prefix : _policy.pointerPrefixes)
+        if (v.findPrefix(prefix)) {
+            overlays(v, false);
+            return;
+        }
+    const ProfileSnapshot s = GameView::read();
+    auto close = [&] {
+        if (const SeenNode* c = topTappable(v, "Close_btn")) tap(*c);
+    };
+    if (_formationDragged && s.formation == _formationBefore) return close();
+    const auto [id, place] = nextPlacing(s);
+    if (id == 0) return close();
+    const SeenNode* entry = nullptr;
+    const SeenNode* spot = nullptr;
+    const SeenNode* list = v.find("ScrollView_2");
+    for (const auto& n : v.nodes()) {
+        if (!n.enabled) continue;
+        if (!entry && n.type == "Button" && n.name == std::to_string(id) && inside(v, n, "ScrollView_2"))
+            entry = &n;
+        if (!spot && n.onScreen && n.name == "hand_icon" + std::to_string(place) &&
+            !inside(v, n, "ScrollView_2"))
+            spot = &n;
+    }
+    if (!entry || !spot || !list) return close();
+    // An entry outside the list's window: the list is dragged up or down to show it (a few tries).
+    const engine::Rect& shown = list->box;
+    constexpr float kMargin = 30.f;
+    if (entry->centre.y < shown.getMinY() + kMargin || entry->centre.y > shown.getMaxY() - kMargin) {
+        if (++_formationScrolls > 6) return close();
+        const float reach = shown.size.height * 0.5f;
+        const float dy = std::clamp(shown.getMidY() - entry->centre.y, -reach, reach);
+        const engine::Vec2 from(shown.getMidX(), shown.getMidY() - dy * 0.5f);
+        startDrag(from, engine::Vec2(from.x, from.y + dy), false);
+        dragStep();
+        return;
+    }
+    _formationBefore = s.formation;
+    _formationDragged = true;
+    startDrag(entry->centre, spot->centre, true);
+    dragStep();
+}
+
+// The store: the policy's next assist bought through its slot's buy button (its tab selected
+// first); closed when none is left to buy or a touch bought nothing.
+void Autoplayer::store(const SceneView& v) {
+    for (const auto& prefix : _policy.pointerPrefixes)
+        if (v.findPrefix(prefix)) {
+            overlays(v, false);
+            return;
+        }
+    const ProfileSnapshot s = GameView::read();
+    const std::vector<StoreGood> goods = GameView::storeGoods();
+    auto close = [&] {
+        if (const SeenNode* c = topTappable(v, "close_btn")) tap(*c);
+    };
+    const int item = assistToBuy(s, goods, _policy);
+    if (item == 0 || (item == _buying && s.gold == _buyGold)) return close();
+    const StoreGood& good =
+        *std::find_if(goods.begin(), goods.end(), [item](const StoreGood& g) { return g.itemId == item; });
+    static const char* const kTabs[] = {"btn_gold", "btn_strengthen", "btn_hot"};
+    const std::string pageView = "PageView_" + std::to_string(good.tab);
+    if (!v.find(pageView)) {
+        if (const SeenNode* t = good.tab < 3 ? v.findTappable(kTabs[good.tab]) : nullptr) return tap(*t);
+        return close();
+    }
+    const std::string page = "Panel_" + std::to_string(good.index / 4);
+    const std::string slot = "item_" + std::to_string(good.index % 4);
+    for (const auto& n : v.nodes())
+        if (n.name == "btn_buy" && n.onScreen && n.enabled && inside(v, n, slot) && inside(v, n, page) &&
+            inside(v, n, pageView)) {
+            _buying = item;
+            _buyGold = s.gold;
+            return tap(n);
+        }
+    close();
 }

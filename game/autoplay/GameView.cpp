@@ -1,9 +1,12 @@
 #include "game/autoplay/GameView.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/StageId.h"
+#include "game/frontend/StoreData.h"
+#include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
 namespace {
@@ -25,6 +28,14 @@ ProfileSnapshot GameView::read() {
     s.healingBottles = profile.getItemNum(kHealingBottle);
     s.backpack = profile.getBackPack();
     s.equips = profile.getEquips();
+    s.partners =
+        static_cast<const PartnerInfoManager&>(*PartnerInfoManager::getInstance()).getPartnerLevels();
+    for (auto it = s.partners.begin(); it != s.partners.end();)
+        it = it->second > 0 ? std::next(it) : s.partners.erase(it);
+    s.formation = profile.getPartnerFormation();
+    s.formationCapacity = profile.getMaxPartnerFormation() + profile.getBoughtMaxPartnerFormation();
+    s.storeBought = profile.getStoreBuyInfo();
+    s.raidEntries = profile.getRaidFubenTodayCount();
     return s;
 }
 
@@ -42,4 +53,20 @@ int GameView::tutorialStage() {
 int GameView::currentStageKey() {
     const int field = MapInfoMgr::getInstance()->getCurFBID();
     return field > 0 ? StageId(field).key().value() : 0;
+}
+
+std::vector<StoreGood> GameView::storeGoods() {
+    std::vector<StoreGood> out;
+    const StoreData& store = *StoreData::getInstance();
+    auto field = [](const StoreData::Record& r, const char* name) {
+        auto it = r.find(name);
+        return it == r.end() ? 0 : std::atoi(it->second.c_str());
+    };
+    for (int tab = 0; tab < StoreData::kTabCount; ++tab) {
+        const auto goods = store.getStoreLabelItemList(tab);
+        for (size_t i = 0; i < goods.size(); ++i)
+            out.push_back({tab, static_cast<int>(i), field(goods[i], "itemID"), field(goods[i], "price"),
+                           field(goods[i], "limited") == 0});
+    }
+    return out;
 }

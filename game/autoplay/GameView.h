@@ -1,8 +1,8 @@
 #pragma once
 // What the autoplayer reads of the game besides the screen: the loaded slot's figures that the
 // hub's screens show a player (level, gold, fight point, stars) and the stage table's
-// recommended fight point. Read only: this is the one file of the autoplayer that looks into
-// the game's own classes, and it only calls their const getters.
+// recommended fight point, the store's catalogue. Read only: this is the one file of the autoplayer that
+// looks into the game's own classes, and it only calls their const getters.
 
 #include <map>
 #include <vector>
@@ -16,8 +16,22 @@ struct ProfileSnapshot {
     std::map<int, std::map<int, int>> raids; // raid 1..3 -> stage id -> best stars
     int raidsOpen = 0;                       // raids unlocked (0..3)
     int healingBottles = 0;
-    std::vector<int> backpack; // equipment ids in the backpack, 0 for an empty entry
-    std::vector<int> equips;   // worn, by kind (weapon, armour, accessory, rune); 0 for none
+    std::vector<int> backpack;    // equipment ids in the backpack, 0 for an empty entry
+    std::vector<int> equips;      // worn, by kind (weapon, armour, accessory, rune); 0 for none
+    std::map<int, int> partners;  // unlocked partner id -> level
+    std::vector<int> formation;   // the nine formation places, a partner id or 0
+    int formationCapacity = 0;    // how many places may be filled at the hero's level
+    std::vector<int> storeBought; // item ids of the once-only goods bought in the store
+    std::vector<int> raidEntries; // entries left today of raids 1..3
+};
+
+// One good of the store's catalogue, where the store shows it.
+struct StoreGood {
+    int tab = 0;   // 0..2
+    int index = 0; // within the tab: page index / 4, slot index % 4
+    int itemId = 0;
+    int price = 0;
+    bool once = false; // can be bought once a slot
 };
 
 class GameView {
@@ -29,4 +43,6 @@ public:
     [[nodiscard]] static int tutorialStage();
     // The key of the stage whose field is being played (0 before any was entered).
     [[nodiscard]] static int currentStageKey();
+    // The store's catalogue, every tab in order.
+    [[nodiscard]] static std::vector<StoreGood> storeGoods();
 };

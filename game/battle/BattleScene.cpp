@@ -330,7 +330,8 @@ void BattleScene::update(float /*dt*/) {
 }
 
 void BattleScene::clearButtonsOverFighters() {
-    _hud->seeThroughButtons(_attackButton, fighterNodes(_hero, _enemies, _partners));
+    fighterNodesInto(_hero, _enemies, _partners, _frameFighters);
+    _hud->seeThroughButtons(_attackButton, _frameFighters);
 }
 
 void BattleScene::onDirection(JoystickEnum direction) {
@@ -346,7 +347,10 @@ void BattleScene::enemyAIMove(float /*dt*/) {
         _battleFrozen = true;
         return;
     }
-    AIMove(_hero, getpartners(), getEnemys());
+    // Copies: a fighter that falls during the tick leaves the battle's lists, not these.
+    rawListInto(_partners, _tickPartners);
+    rawListInto(_enemies, _tickMonsters);
+    AIMove(_hero, _tickPartners, _tickMonsters);
     _battleFrozen = false;
 }
 
@@ -401,7 +405,9 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
 }
 
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
-    _hud->showPartnerHealth(getpartners());
+    // Its own list: a partner may be hit (and this shown) in the middle of an AI tick.
+    rawListInto(_partners, _hudPartners);
+    _hud->showPartnerHealth(_hudPartners);
     checkPartnerHealPointer();
 }
 

@@ -192,6 +192,9 @@ public:
     // The first-heal pointers of the save slot (hero, then each of the first five partners).
     void checkHeroHealPointer();
     void checkPartnerHealPointer();
+    // Whether the slot has seen the first-heal pointer of that flag; a seen pointer stays seen,
+    // so the store is asked only until then (not on every hit).
+    bool pointerSeen(const char* flag, bool& seen);
     [[nodiscard]] int getGuideStep() const { return _guideStep; }
     void showCenterMsg(int stringId) override;
 
@@ -262,6 +265,11 @@ protected:
     // The fighters of the field (children of the scene, retained here while they fight).
     std::vector<engine::RefPtr<Partner>> _partners;
     std::vector<engine::RefPtr<Monster>> _enemies;
+    // Lists kept from frame to frame and from AI tick to AI tick, so neither allocates.
+    std::vector<engine::Node*> _frameFighters;
+    std::vector<Partner*> _tickPartners;
+    std::vector<Monster*> _tickMonsters;
+    std::vector<Partner*> _hudPartners;
     std::vector<engine::RefPtr<Monster>> _traps;
     // The collaborators: the levels and waves, the drops.
     WaveDirector _waves;
@@ -286,6 +294,8 @@ protected:
     bool _battleRunning = false;
     int _battleFrames = 0;
     int _guideStep = 0;
+    bool _heroPointerSeen = false;
+    bool _partnerPointerSeen = false;
     int _pointerPicture = 0; // the hint picture of the pointer on screen (0: none)
     int _shopOpen = 0;
     bool _conversationToAid = false;

@@ -214,12 +214,18 @@ void BattleScene::enemyMoveAndPlayerRun(float) {
     _guideActive = false;
 }
 
+bool BattleScene::pointerSeen(const char* flag, bool& seen) {
+    if (!seen) seen = slotFlag(flag) != 0;
+    return seen;
+}
+
 void BattleScene::checkHeroHealPointer() {
     if (!_hero) return;
     const int bottles = PlayerInfoMgr::getInstance()->getItemNum(PlayerInfoMgr::kHealingBottle);
+    // The slot's flag is read only when the pointer would be wanted were it unseen.
     if (!GuideRules::wantsHeroHealPointer(getChildByTag(GameOverLayer::kTag) != nullptr, _stageId,
-                                          _hero->getHealth(), _hero->getMaxHealth(), slotFlag("FirstBlood"),
-                                          bottles))
+                                          _hero->getHealth(), _hero->getMaxHealth(), 0, bottles) ||
+        pointerSeen("FirstBlood", _heroPointerSeen))
         return;
     _guideActive = true;
     _guideStep = 4;
@@ -227,18 +233,19 @@ void BattleScene::checkHeroHealPointer() {
     setNewHandGuide(p.picture, p.hintX, p.hintY, p.fingerX, p.fingerY, p.targetX, p.targetY, p.scaleX,
                     p.scaleY);
     setSlotFlag("FirstBlood");
+    _heroPointerSeen = true;
 }
 
 void BattleScene::checkPartnerHealPointer() {
-    engine::Node* partnerUI =
-        _uiRoot ? engine::ui::UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
     const int bottles = PlayerInfoMgr::getInstance()->getItemNum(PlayerInfoMgr::kHealingBottle);
     for (size_t i = 0; i < _partners.size() && i < 5; ++i) {
         Partner* partner = _partners[i].get();
         if (!GuideRules::wantsPartnerHealPointer(getChildByTag(GameOverLayer::kTag) != nullptr, _stageId,
-                                                 partner->getHealth(), partner->getMaxHealth(),
-                                                 slotFlag("partnerFirstBlood"), bottles))
+                                                 partner->getHealth(), partner->getMaxHealth(), 0, bottles))
             continue;
+        if (pointerSeen("partnerFirstBlood", _partnerPointerSeen)) return;
+        engine::Node* partnerUI =
+            _uiRoot ? engine::ui::UIHelper::seekNodeByNameOrNull(_uiRoot, "partnerUI") : nullptr;
         engine::Vec2 at;
         if (partnerUI)
             if (auto* frame = engine::ui::UIHelper::seekNodeByNameOrNull(
@@ -247,6 +254,7 @@ void BattleScene::checkPartnerHealPointer() {
         _guideActive = true;
         _guideStep = 6;
         setSlotFlag("partnerFirstBlood");
+        _partnerPointerSeen = true;
         const auto p = GuideRules::partnerHealPointer(static_cast<int>(i) + 1, at.x, at.y);
         setNewHandGuide(p.picture, p.hintX, p.hintY, p.fingerX, p.fingerY, p.targetX, p.targetY, p.scaleX,
                         p.scaleY);

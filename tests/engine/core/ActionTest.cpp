@@ -276,3 +276,90 @@ TEST_F(Actions, TagLookupAndCloneRunElsewhere) {
     EXPECT_EQ(b->getPositionX(), 10.f);
     EXPECT_EQ(a->getActionByTag(3), nullptr);
 }
+
+TEST_F(Actions, NodesTakenOffAndPutBackRunTheirActionsAgain) {
+    // Damage numbers come and go by the hundred: each time a node is put back, its new action
+    // steps once a frame, the nodes that stayed go on as before, and a node taken off (cleaned
+    // up) is stepped no more.
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    Node* host = runningNode();
+    auto* steady = Node::create();
+    host->addChild(steady);
+    steady->runAction(MoveBy::create(100.f, Vec2(6000, 0))); // 1 a frame
+    Node* pool[3];
+    for (auto*& n : pool) {
+        n = Node::create();
+        n->retain();
+    }
+    for (int round = 0; round < 40; ++round) {
+        Node* n = pool[round % 3];
+        n->setPosition(0, 0);
+        host->addChild(n);
+        n->runAction(MoveBy::create(100.f, Vec2(6000, 0)));
+        n->runAction(MoveBy::create(100.f, Vec2(0, 3000)));
+        const float before = steady->getPositionX();
+        frames(3);
+        EXPECT_NEAR(n->getPositionX(), 3.f, 1e-3) << "round " << round;
+        EXPECT_NEAR(n->getPositionY(), 1.5f, 1e-3) << "round " << round;
+        EXPECT_NEAR(steady->getPositionX() - before, 3.f, 1e-3) << "round " << round;
+        n->removeFromParent();
+        EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(n), 0u);
+        frames(1);
+        EXPECT_NEAR(n->getPositionX(), 3.f, 1e-3) << "round " << round;
+    }
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(steady), 1u);
+    for (Node* n : pool)
+        n->release();
+}
+
+// Writes its letter each time it steps.
+class StepLog : public Action {
+public:
+    static StepLog* create(std::string* log, char letter) {
+        auto* a = new StepLog(log, letter);
+        a->autorelease();
+        return a;
+    }
+    void step(float) override { _log->push_back(_letter); }
+    void update(float) override {}
+    [[nodiscard]] bool isDone() const override { return false; }
+    [[nodiscard]] StepLog* clone() const override { return create(_log, _letter); }
+
+private:
+    StepLog(std::string* log, char letter) : _log(log), _letter(letter) {}
+    std::string* _log;
+    char _letter;
+};
+
+TEST_F(Actions, TargetsStepInTheOrderTheyFirstGotAnActionWhileHundredsComeAndGo) {
+    std::string log;
+    Node* host = runningNode();
+    auto* first = Node::create();
+    auto* second = Node::create();
+    host->addChild(first);
+    host->addChild(second);
+    second->runAction(StepLog::create(&log, 'b'));
+    first->runAction(StepLog::create(&log, 'a'));
+    Node* pool[4];
+    for (auto*& n : pool) {
+        n = Node::create();
+        n->retain();
+    }
+    for (int round = 0; round < 300; ++round) {
+        Node* n = pool[round % 4];
+        host->addChild(n);
+        n->runAction(StepLog::create(&log, 'n'));
+        log.clear();
+        frames(1);
+        ASSERT_EQ(log, "ban") << "round " << round; // the order the targets first got an action
+        n->removeFromParent();
+    }
+    // Stopping and running again puts a target last.
+    second->stopAllActions();
+    second->runAction(StepLog::create(&log, 'b'));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, "ab");
+    for (Node* n : pool)
+        n->release();
+}

@@ -140,4 +140,36 @@ TEST_F(FighterBaseTest, DazeAndStab) {
     EXPECT_FALSE(m->isGiddyVisible());
 }
 
+TEST_F(FighterBaseTest, AStabThatHasPlayedPlaysAgainOnTheNextOne) {
+    Monster* m = battle->addMonster(1101, monsterRow("1", "01monster"), strengthRow(1000, 10, 0), {400, 150});
+    auto stabs = [m] {
+        std::vector<engine::Armature*> out;
+        for (engine::Node* c : m->getChildren())
+            if (auto* a = dynamic_cast<engine::Armature*>(c);
+                a && a->getArmatureName() == "01sheepeffect/Ext_Vain_Stab")
+                out.push_back(a);
+        return out;
+    };
+    m->beStabEffect();
+    m->beStabEffect(); // the first still plays: a second one of its own
+    ASSERT_EQ(stabs().size(), 2u);
+    const std::vector<engine::Armature*> first = stabs();
+    step(12); // both played (10 frames) and went
+    EXPECT_TRUE(stabs().empty());
+    for (int i = 0; i < 3; ++i) {
+        m->beStabEffect();
+        ASSERT_EQ(stabs().size(), 1u);
+        engine::Armature* again = stabs()[0];
+        EXPECT_TRUE(again == first[0] || again == first[1]);
+        EXPECT_EQ(again->getAnimation()->getCurrentMovementID(), "Ext_Vain_Stab");
+        EXPECT_EQ(again->getLocalZOrder(), 1000);
+        EXPECT_EQ(again->getPosition(), engine::Vec2(70.f, 40.f));
+        step(5);
+        ASSERT_EQ(stabs().size(), 1u) << "it plays its ten frames again";
+        step(7);
+        EXPECT_TRUE(stabs().empty());
+    }
+    EXPECT_EQ(m->getStabEffectCount(), 5);
+}
+
 } // namespace

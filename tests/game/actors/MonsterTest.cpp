@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
 #include "ActorsTestSupport.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/FileUtils.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
 #include "game/actors/AvatarSeparate.h"
 
 namespace {
@@ -124,6 +132,90 @@ TEST_F(MonsterTest, HitWithNumbersShowsThreeThirdsAndTakesTheirSum) {
     for (int v : numbers(d))
         dsum -= v;
     EXPECT_NEAR(10000 - d->getHealth(), dsum, 1);
+}
+
+// The damage numbers on a fighter now (its children holding a number's label).
+std::vector<engine::Node*> numberNodes(AvatarBase* f, const char* label) {
+    std::vector<engine::Node*> out;
+    for (engine::Node* c : f->getChildren())
+        if (engine::ui::UIHelper::seekByNameOrNull<engine::ui::TextBMFont>(c, label)) out.push_back(c);
+    return out;
+}
+
+// The game's own assets for one test (its layouts), and the test files' root back after it.
+class GameAssets {
+public:
+    GameAssets() : _old(engine::FileUtils::getInstance()->getAssetsRoot()) {
+        engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
+        engine::ui::LayoutReader::clearCache();
+    }
+    ~GameAssets() {
+        engine::FileUtils::getInstance()->setAssetsRoot(_old);
+        engine::ui::LayoutReader::clearCache();
+    }
+    GameAssets(const GameAssets&) = delete;
+    GameAssets& operator=(const GameAssets&) = delete;
+
+private:
+    std::string _old;
+};
+
+TEST_F(MonsterTest, ADamageNumberThatHasPlayedIsShownAgainAsIfNew) {
+    if (!std::filesystem::exists(std::string(PANDA_ASSETS_DIR) + "/effect/battle_num2.json"))
+        GTEST_SKIP() << "assets not built";
+    GameAssets assets;
+    Player* h = hero();
+    h->setMaxHealth(1 << 30);
+    h->setHealth(1 << 30);
+    auto label = [](engine::Node* number) {
+        return engine::ui::UIHelper::seekByName<engine::ui::TextBMFont>(number, "battle_num2");
+    };
+    h->beHit(120);
+    ASSERT_EQ(numberNodes(h, "battle_num2").size(), 1u);
+    engine::Node* first = numberNodes(h, "battle_num2")[0];
+    const engine::Vec2 startAt = label(first)->getPosition();
+    const float startScale = label(first)->getScale();
+    step(20);
+    // One still playing is not taken: the second hit gets a number of its own.
+    h->beHit(7);
+    ASSERT_EQ(numberNodes(h, "battle_num2").size(), 2u);
+    EXPECT_EQ(label(first)->getString(), "-120");
+    step(40);
+    ASSERT_TRUE(numberNodes(h, "battle_num2").empty());
+
+    // Played numbers come back, from their first frame, and go again.
+    std::set<engine::Node*> used;
+    for (int i = 0; i < 5; ++i) {
+        h->beHit(75 + i);
+        ASSERT_EQ(numberNodes(h, "battle_num2").size(), 1u);
+        engine::Node* again = numberNodes(h, "battle_num2")[0];
+        used.insert(again);
+        EXPECT_EQ(again->getLocalZOrder(), 15000);
+        auto* text = label(again);
+        EXPECT_EQ(text->getString(), "-" + std::to_string(75 + i));
+        EXPECT_EQ(text->getPosition(), startAt);
+        EXPECT_FLOAT_EQ(text->getScale(), startScale);
+        EXPECT_EQ(text->getOpacity(), 255);
+        step(12);
+        EXPECT_GT(text->getPositionY(), startAt.y); // it rises as it plays
+        step(30);
+        EXPECT_TRUE(numberNodes(h, "battle_num2").empty());
+    }
+    EXPECT_EQ(used.size(), 1u);
+    EXPECT_EQ(h->getShownDamageNumbers().back(), "-79");
+
+    // A critical hit never borrows a plain number, nor a plain hit a critical one.
+    Monster* m = ordinary({400, 150}, 1 << 30);
+    m->beHitWithNumEffect(300, false);
+    const std::vector<engine::Node*> plain = numberNodes(m, "battle_num2");
+    ASSERT_EQ(plain.size(), 3u);
+    step(40);
+    m->beHitWithNumEffect(300, true);
+    EXPECT_TRUE(numberNodes(m, "battle_num2").empty());
+    const std::vector<engine::Node*> critical = numberNodes(m, "battle_num1");
+    ASSERT_EQ(critical.size(), 3u);
+    for (engine::Node* c : critical)
+        EXPECT_EQ(std::count(plain.begin(), plain.end(), c), 0);
 }
 
 TEST_F(MonsterTest, AnAttackingMonsterTakesTheHitAndKeepsAttacking) {

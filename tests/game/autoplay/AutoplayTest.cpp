@@ -33,8 +33,9 @@ std::string readFile(const fs::path& p) {
 TEST(AutoplayNoBackDoor, OnlyTheReadOnlyViewIncludesGameClassesAndItCallsNoSetters) {
     const fs::path dir = fs::path(PANDA_SOURCE_DIR) / "game" / "autoplay";
     const std::regex include(R"(#include\s+"(game/[^"]+)\")");
-    const std::set<std::string> readHeaders = {"game/battle/MapInfoMgr.h", "game/profile/PlayerInfoMgr.h",
-                                               "game/foundation/StageId.h"};
+    const std::set<std::string> readHeaders = {
+        "game/battle/MapInfoMgr.h", "game/profile/PlayerInfoMgr.h", "game/foundation/StageId.h",
+        "game/partners/PartnerInfoManager.h", "game/frontend/StoreData.h"};
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string text = readFile(entry.path());
@@ -181,5 +182,28 @@ TEST(AutoplayCampaign, BetterPieceIsTheBackpackPlaceThatBeatsTheWornOneMost) {
         s.backpack = c.backpack;
         s.equips = c.equips;
         EXPECT_EQ(Autoplayer::betterPiece(s), c.expected) << c.what;
+    }
+}
+
+TEST(AutoplayHubChoices, PiecesToSellAreTheWorseOnesOfEachKindButTheSparesKept) {
+    struct Case {
+        const char* what;
+        std::vector<int> backpack;
+        int spares;
+        std::vector<int> expected; // places among the non-empty entries
+    };
+    const std::vector<int> worn = {21205, 12101, 0, 0};
+    const Case cases[] = {
+        {"worse, equal and better", {11101, 0, 12101, 31101}, 0, {0, 1}},
+        {"the piece to wear is kept", {31101, 11101}, 0, {1}},
+        {"no worn piece of its kind: kept", {13101, 14101}, 0, {}},
+        {"the best spare of each kind kept", {11101, 21101, 12101, 11201}, 1, {0, 3}},
+        {"not equipment", {90001}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        ProfileSnapshot s;
+        s.backpack = c.backpack;
+        s.equips = worn;
+        EXPECT_EQ(Autoplayer::piecesToSell(s, c.spares), c.expected) << c.what;
     }
 }
