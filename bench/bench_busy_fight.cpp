@@ -9,7 +9,8 @@
 // - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
 //   116 fighters on the field, as a share of the 16.67 ms frame budget and per fighter (so that
 //   growth with the crowd shows), and the allocations (operator new calls of this program) per
-//   steady frame: of the whole frame, of the physics step alone and of the AI tick alone.
+//   steady frame: of the whole frame, of the physics step alone and of the AI tick alone; and the
+//   allocations of a drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -347,6 +348,26 @@ void BM_BusyFightUpdate(benchmark::State& state) {
     state.counters["ai_allocs_per_tick"] = static_cast<double>(ai) / kAlone;
 }
 BENCHMARK(BM_BusyFightUpdate)->Arg(0)->Arg(3)->Arg(10)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The allocations of a drawn frame of the busiest fight (engine and SDL together), counted apart
+// from the drawing benchmark's timing: the scene is stepped between draws, outside the count.
+void BM_BusyFightDrawAllocations(benchmark::State& state) {
+    auto& f = fight();
+    BattleScene* b = f.start(0);
+    Software out;
+    engine::Scene* scene = f.director->getRunningScene();
+    out.draw(scene); // pictures, texts and caches made before counting
+    unsigned long long drawAllocations = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        f.step(b, frame++);
+        const unsigned long long a0 = allocations();
+        out.draw(scene);
+        drawAllocations += allocations() - a0;
+    }
+    state.counters["allocs_per_drawn_frame"] = frame ? static_cast<double>(drawAllocations) / frame : 0.0;
+}
+BENCHMARK(BM_BusyFightDrawAllocations)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,21 +61,31 @@ ActionManager::Element* ActionManager::addTarget(Node* target, bool paused) {
     e->target = target;
     e->paused = paused;
     e->order = order;
-    if (!_spareOrders.empty()) {
-        OrderMap::node_type node = std::move(_spareOrders.back());
-        _spareOrders.pop_back();
-        node.key() = order;
-        node.mapped() = target;
-        _order.insert(std::move(node));
-    } else {
-        _order.emplace(order, target);
-    }
+    _order.push_back({order, target, e}); // orders only grow: the list stays sorted
     return e;
 }
 
+void ActionManager::forgetOrder(uint64_t order) {
+    auto it = std::lower_bound(_order.begin(), _order.end(), order,
+                               [](const Slot& s, uint64_t o) { return s.order < o; });
+    if (it == _order.end() || it->order != order || !it->node) return;
+    it->node = nullptr;
+    it->element = nullptr;
+    ++_deadSlots;
+    compactOrder();
+}
+
+void ActionManager::compactOrder() {
+    // Not while a frame is being stepped (it walks the list by index), and only once the gone
+    // targets are many: the list is then rewritten in one pass.
+    if (_updating > 0 || _deadSlots < 64 || _deadSlots * 2 < _order.size()) return;
+    _order.erase(std::remove_if(_order.begin(), _order.end(), [](const Slot& s) { return !s.node; }),
+                 _order.end());
+    _deadSlots = 0;
+}
+
 void ActionManager::recycle(TargetMap::node_type target) {
-    if (auto order = _order.extract(target.mapped().order); order && _spareOrders.size() < kSpareNodes)
-        _spareOrders.push_back(std::move(order));
+    forgetOrder(target.mapped().order);
     target.mapped().actions.clear();
     if (_spareTargets.size() < kSpareNodes) _spareTargets.push_back(std::move(target));
 }
@@ -127,8 +137,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (it == _targets.end()) return;
     // Out of the lists first: stopping may run actions on the target again.
     TargetMap::node_type node = _targets.extract(it);
-    if (auto order = _order.extract(node.mapped().order); order && _spareOrders.size() < kSpareNodes)
-        _spareOrders.push_back(std::move(order));
+    forgetOrder(node.mapped().order);
     for (Action* a : node.mapped().actions) {
         a->setManaged(false);
         if (a->getTarget()) a->stop();
@@ -141,8 +150,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     targets.reserve(_order.size());
-    for (auto& [order, node] : _order)
-        targets.push_back(node);
+    for (const Slot& slot : _order)
+        if (slot.node) targets.push_back(slot.node);
     for (Node* n : targets)
         removeAllActionsFromTarget(n);
 }
@@ -182,28 +191,27 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    // Snapshot of the targets as they are now; each is looked up again (and its order checked)
-    // before it is stepped, since an earlier step may have stopped its actions or freed it.
-    // The snapshot and the per-target list are kept from frame to frame (a frame within a frame,
-    // which nothing does, has its own).
-    std::vector<std::pair<uint64_t, Node*>> nestedTargets;
+    // The targets as they are now, in order, walked by index: a target added meanwhile comes after
+    // them and first steps on the next frame; one whose actions are all stopped (or that is freed)
+    // meanwhile has its place emptied and is skipped, or its remaining actions are. The list of
+    // one target's actions is kept from frame to frame (a frame within a frame, which nothing
+    // does, has its own).
     std::vector<Action*> nestedActions;
-    const bool outer = !_updating;
-    auto& targets = outer ? _updateTargets : nestedTargets;
-    auto& actions = outer ? _updateActions : nestedActions;
-    _updating = true;
-    targets.assign(_order.begin(), _order.end());
-    for (const auto& [order, node] : targets) {
-        Element* e = find(node);
-        if (!e || e->order != order || e->paused) continue;
+    auto& actions = _updating == 0 ? _updateActions : nestedActions;
+    ++_updating;
+    const size_t count = _order.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Slot slot = _order[i];
+        if (!slot.node || slot.element->paused) continue;
+        Node* node = slot.node;
         node->retain();
-        actions = e->actions;
+        actions = slot.element->actions;
         for (Action* a : actions)
             a->retain();
         for (Action* a : actions) {
             if (!a->isManaged() || a->getOriginalTarget() != node) continue;
-            Element* cur = find(node);
-            if (!cur || cur->order != order || cur->paused) break;
+            const Slot& now = _order[i];
+            if (!now.node || now.element->paused) break;
             a->step(dt);
             if (a->isManaged() && a->isDone()) removeAction(a);
         }
@@ -211,9 +219,9 @@ void ActionManager::update(float dt) {
             a->release();
         node->release();
     }
-    targets.clear();
     actions.clear();
-    if (outer) _updating = false;
+    --_updating;
+    compactOrder();
 }
 
 } // namespace engine

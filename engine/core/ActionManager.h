@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -53,26 +52,32 @@ private:
         uint64_t order = 0;
     };
     using TargetMap = std::unordered_map<const Node*, Element>;
-    using OrderMap = std::map<uint64_t, Node*>;
+    // A target's place in the stepping order; emptied (node null) when the target goes.
+    struct Slot {
+        uint64_t order = 0;
+        Node* node = nullptr;
+        Element* element = nullptr; // valid while node is set
+    };
     Element* find(const Node* target);
     [[nodiscard]] const Element* find(const Node* target) const;
     // A target's entries, made from spare ones when there are: a node that gets and loses its
     // actions again and again (every damage number) allocates nothing.
     Element* addTarget(Node* target, bool paused);
     void recycle(TargetMap::node_type target);
+    // Empties the target's place in the order; the emptied places are dropped now and then.
+    void forgetOrder(uint64_t order);
+    void compactOrder();
     void eraseIfEmpty(Node* target);
     void detach(Element& e, size_t index); // stops and releases actions[index]
     static constexpr size_t kSpareNodes = 2048;
 
     TargetMap _targets;
-    OrderMap _order; // targets in the order they first got an action
+    std::vector<Slot> _order; // targets in the order they first got an action
+    size_t _deadSlots = 0;
     uint64_t _nextOrder = 0;
     std::vector<TargetMap::node_type> _spareTargets;
-    std::vector<OrderMap::node_type> _spareOrders;
-    // update's snapshot of the targets and of one target's actions, kept from frame to frame
-    std::vector<std::pair<uint64_t, Node*>> _updateTargets;
-    std::vector<Action*> _updateActions;
-    bool _updating = false;
+    std::vector<Action*> _updateActions; // update's copy of one target's actions
+    int _updating = 0;                   // update calls under way
 };
 
 } // namespace engine

@@ -264,7 +264,10 @@ bool Node::enumerateDescendants(const std::function<bool(Node*)>& fn) const {
 
 void Node::sortChildrenIfNeeded() const {
     if (!_childrenDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // Siblings never share an order of arrival, so this is a total order: an in-place sort gives
+    // the stable order without the buffer a stable sort allocates (the battle field re-sorts its
+    // fighters by depth every frame).
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         return a->_localZOrder < b->_localZOrder ||
                (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
     });

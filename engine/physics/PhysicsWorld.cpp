@@ -258,10 +258,24 @@ void PhysicsWorld::deliver(PhysicsBody* a, PhysicsBody* b, bool begin) {
     // Everything a listener can reach stays alive for the call.
     RefPtr<PhysicsBody> holdA(a), holdB(b);
     RefPtr<Node> nodeA(a->getNode()), nodeB(b->getNode());
-    std::vector<RefPtr<PhysicsContactListener>> listeners;
-    listeners.reserve(_listeners.size());
+    // The listeners held for the call, in a list kept from report to report (a report within a
+    // report, which no listener makes today, holds its own).
+    std::vector<RefPtr<PhysicsContactListener>> nested;
+    const bool outer = !_delivering;
+    std::vector<RefPtr<PhysicsContactListener>>& listeners = outer ? _deliverListeners : nested;
+    _delivering = true;
+    listeners.clear();
     for (const ListenerEntry& e : _listeners)
         listeners.emplace_back(e.listener);
+    struct Done {
+        std::vector<RefPtr<PhysicsContactListener>>& list;
+        bool& flag;
+        bool outer;
+        ~Done() {
+            list.clear();
+            if (outer) flag = false;
+        }
+    } done{listeners, _delivering, outer};
 
     PhysicsContact contact(a->getShape(), b->getShape(),
                            begin ? PhysicsContact::EventCode::BEGIN : PhysicsContact::EventCode::SEPARATE);

@@ -106,6 +106,8 @@ private:
     std::vector<Pair> _now;
     std::vector<Report> _reports;
     std::vector<ListenerEntry> _listeners;
+    std::vector<RefPtr<PhysicsContactListener>> _deliverListeners; // held while a report is out
+    bool _delivering = false;
     uint64_t _nextListenerOrder = 0;
     Vec2 _gravity;
     int _debugMask = DEBUGDRAW_NONE;

@@ -198,8 +198,11 @@ void AvatarBase::resolveAttackFrame(const std::string& eventName) {
     const AttackStyle style = attackStyle();
     if (_hero && _target && style.facesTarget) faceToward(_target->getPositionX());
 
-    const std::vector<std::string> parts = Qeb_Utility::split(eventName, "_");
-    const std::string action = parts.empty() ? eventName : parts.front();
+    // The event's first piece before an "_" ("attack1_1" is "attack1"), the whole name when it
+    // has none: read in place, as splitting it into a list would allocate on every attack frame.
+    const size_t start = eventName.find_first_not_of('_');
+    const std::string action =
+        start == std::string::npos ? eventName : eventName.substr(start, eventName.find('_', start) - start);
     _attackBox[0] = 80;
     _attackBox[1] = 80;
     _attackBox[2] = style.boxFront;
@@ -411,9 +414,11 @@ engine::Node* AvatarBase::showDamageNumber(int value, bool critical) {
         built.label = dynamic_cast<engine::ui::TextBMFont*>(
             engine::ui::UIHelper::seekWidgetByNameOrNull(built.root.get(), widget));
         built.timeline = engine::ui::LayoutReader::createTimeline(layout);
-        // The number goes when its timeline has played: a long fight does not pile them up.
+        // The number goes when its timeline has played: a long fight does not pile them up. It
+        // goes without a cleanup, keeping its timeline (paused while it is off the fighter) for
+        // the next time.
         engine::Node* root = built.root.get();
-        built.timeline->setLastFrameCallFunc([root] { root->removeFromParent(); });
+        built.timeline->setLastFrameCallFunc([root] { root->removeFromParentAndCleanup(false); });
         _damageNumbers.push_back(std::move(built));
         shown = &_damageNumbers.back();
     }
@@ -424,8 +429,9 @@ engine::Node* AvatarBase::showDamageNumber(int value, bool critical) {
     const int dy = engine::Random::randomInt(-30, 50);
     number->setPosition(getContentSize().width / 2.f + float(dx), getContentSize().height / 2.f + float(dy));
     addChild(number, 15000);
-    // Taken off, the number lost its timeline (cleaned up): it plays again from its first frame.
-    number->runAction(shown->timeline.get());
+    // A number cleaned up when it was taken off lost its timeline: it gets it back. Either way the
+    // timeline plays again from its first frame.
+    if (!shown->timeline->isManaged()) number->runAction(shown->timeline.get());
     shown->timeline->gotoFrameAndPlay(0, false);
 
     if (_shownNumbers.size() >= kShownNumbersKept) _shownNumbers.erase(_shownNumbers.begin());

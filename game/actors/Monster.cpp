@@ -190,7 +190,7 @@ void Monster::beHitWithNumEffect(int damage, bool critical) {
         if (critical) v = static_cast<int>(v * 1.5);
         // A ring of nine places: the number shown three hits ago in this place gives way.
         auto& slot = _numberSlots[size_t(_damageNumberCounter) % kNumberSlots];
-        if (slot && slot->getParent() == this) slot->removeFromParent();
+        if (slot && slot->getParent() == this) slot->removeFromParentAndCleanup(false);
         slot.reset(showDamageNumber(v, critical));
         sum += v;
         ++_damageNumberCounter;

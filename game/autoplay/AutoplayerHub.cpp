@@ -2,6 +2,7 @@
 // strengthening), the partner house, and the stage and raid selection screens.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -170,6 +171,15 @@ void Autoplayer::menu(const SceneView& v) {
     for (const auto& name : _policy.giftButtons)
         if (const SeenNode* b = v.findTappable(name)) return tap(*b);
     const ProfileSnapshot s = GameView::read();
+    // An assist the gold buys with the reserve left: to the store once after each battle,
+    // before the gold goes into strengthening (the hero house strengthens on every visit) and
+    // partners.
+    if (!_storeTried && assistToBuy(s, GameView::storeGoods(), _policy) != 0)
+        if (const SeenNode* b = v.findTappable("shop")) {
+            _storeTried = true;
+            _buying = 0;
+            return tap(*b);
+        }
     // Better gear in the backpack, or pieces to sell: to the hero house (a few visits between
     // battles).
     const bool toSell =
@@ -179,14 +189,6 @@ void Autoplayer::menu(const SceneView& v) {
             ++_houseVisits;
             _wearPlace = -1;
             return tap(*h);
-        }
-    // An assist the gold buys with the reserve left: to the store once after each battle,
-    // before the gold goes into partners and strengthening.
-    if (!_storeTried && assistToBuy(s, GameView::storeGoods(), _policy) != 0)
-        if (const SeenNode* b = v.findTappable("shop")) {
-            _storeTried = true;
-            _buying = 0;
-            return tap(*b);
         }
     // The partners: to the partner house once after each battle.
     if (_policy.raisePartners && !_partnersTried)
@@ -381,11 +383,21 @@ void Autoplayer::partnerHouse(const SceneView& v) {
         ++_partnerIndex;
         _partnerStep = 0;
     };
+    // What the next tap costs (the price the house shows); a partner the gold does not reach,
+    // or at the hero's level, is not selected at all.
+    auto affordable = [&](const SeenNode* b) {
+        const int cost = GameView::partnerCost(std::atoi(b->name.c_str() + 6));
+        return cost > 0 && cost <= gold;
+    };
     if (_partnerStep == 0) {
+        while (_partnerIndex < partners.size() && !affordable(partners[_partnerIndex]))
+            ++_partnerIndex;
+        if (_partnerIndex >= partners.size()) return;
         _partnerStep = 1;
         return tap(*partners[_partnerIndex]);
     }
     if (_partnerStep == 2 && gold == _partnerGold) return nextPartner();
+    if (!affordable(partners[_partnerIndex])) return nextPartner();
     const SeenNode* up = v.findTappable("unlock_btn");
     if (!up) up = v.findTappable("Lv_up_btn");
     if (!up) return nextPartner();

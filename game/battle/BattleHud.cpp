@@ -111,10 +111,14 @@ void BattleHud::showPartnerHealth(const std::vector<Partner*>& partners) {
     engine::Node* ui = partnerUI();
     for (size_t i = 0; i < partners.size() && i < 5; ++i) {
         Partner* p = partners[i];
-        if (ui)
-            if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
-                    UIHelper::seekNodeByNameOrNull(ui, "partner_hp_bar0" + p->getPlayerName())))
+        if (ui) {
+            // The bar's name in a string kept between calls: this runs on every partner hit.
+            _nameBuffer.assign("partner_hp_bar0");
+            _nameBuffer += p->getPlayerName();
+            if (auto* bar =
+                    dynamic_cast<engine::ui::LoadingBar*>(UIHelper::seekNodeByNameOrNull(ui, _nameBuffer)))
                 bar->setPercent(percentOf(p->getHealth(), p->getMaxHealth()));
+        }
         if (p->getHealth() <= 0) setPortraitGrey(*p, true);
     }
 }

@@ -137,4 +137,5 @@ private:
     std::array<float, kDials> _percent{};
     std::array<bool, kDials> _enabled{true, true, true, true, true};
     engine::Rect _buttonsArea; // the attack and skill buttons on the screen, once found
+    std::string _nameBuffer;   // a widget's name being put together
 };

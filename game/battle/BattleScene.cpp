@@ -405,7 +405,9 @@ void BattleScene::updatePlayerHp(engine::Ref* /*sender*/) {
 }
 
 void BattleScene::updatePartnerHp(engine::Ref* /*sender*/) {
-    _hud->showPartnerHealth(getpartners());
+    // Its own list: a partner may be hit (and this shown) in the middle of an AI tick.
+    rawListInto(_partners, _hudPartners);
+    _hud->showPartnerHealth(_hudPartners);
     checkPartnerHealPointer();
 }
 

@@ -269,6 +269,7 @@ protected:
     std::vector<engine::Node*> _frameFighters;
     std::vector<Partner*> _tickPartners;
     std::vector<Monster*> _tickMonsters;
+    std::vector<Partner*> _hudPartners;
     std::vector<engine::RefPtr<Monster>> _traps;
     // The collaborators: the levels and waves, the drops.
     WaveDirector _waves;

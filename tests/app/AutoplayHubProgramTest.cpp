@@ -181,6 +181,25 @@ TEST_F(AutoplayHub, DragsTheUnlockedPartnersIntoTheFormationUpToItsCapacity) {
     EXPECT_EQ(placed, (std::vector<int>{11, 51, 52}));
 }
 
+// The partner house: with gold for one unlocking (60000) and a few levels, the first partner is
+// unlocked and raised while the gold lasts, up to the hero's level (5); the others, which the
+// gold does not reach, are not touched.
+TEST_F(AutoplayHub, UnlocksAndRaisesThePartnerTheGoldReaches) {
+    prepare("partners", [](PlayerInfoMgr& p) {
+        p.gainMoney(62000, 0);
+        while (p.getPlayerLV() < 5)
+            p.gainExp(100000);
+    });
+    ASSERT_EQ(saved("partners").level, 5);
+    ASSERT_EQ(play("partners", 900), 0) << readFile(dir / "partners.err");
+    const ProfileSnapshot after = saved("partners");
+    ASSERT_EQ(after.partners.size(), 1u);
+    EXPECT_EQ(after.partners.begin()->first, 11);
+    EXPECT_GT(after.partners.begin()->second, 1);
+    EXPECT_LE(after.partners.begin()->second, 5);
+    EXPECT_EQ(after.formation.at(0), 11) << "and it goes into the formation";
+}
+
 // The store: the assists are bought in the policy's order while the gold left after paying stays
 // at or above the reserve (30000): 130000 buys both, 100000 only the first, 40000 neither (the
 // day's gifts and the achievements for the gold held add up to 9500 before the store).
@@ -192,7 +211,12 @@ TEST_F(AutoplayHub, BuysTheAssistsWhileTheGoldReserveLasts) {
     const Case cases[] = {{130000, {90006, 90007}}, {100000, {90006}}, {40000, {}}};
     for (const Case& c : cases) {
         const std::string name = "store" + std::to_string(c.gold);
-        prepare(name, [&](PlayerInfoMgr& p) { p.gainMoney(c.gold, 0); });
+        // A spare piece to sell takes the autoplayer into the hero house too, where the gold
+        // would go into strengthening were the store not visited first.
+        prepare(name, [&](PlayerInfoMgr& p) {
+            p.gainMoney(c.gold, 0);
+            p.setEquipBackPack(11101, 0, true, 0);
+        });
         ASSERT_EQ(play(name, 900), 0) << readFile(dir / (name + ".err"));
         const ProfileSnapshot after = saved(name);
         std::vector<int> bought = after.storeBought;
@@ -248,7 +272,7 @@ TEST_F(AutoplayHub, FollowsTheFormationAndPartnerHouseStepsOfTheTutorial) {
         QebSaveData::getInstance()->setIntegerForKey(p.getSaveFileStr("NewHandGuideStep"), 2);
         PartnerInfoManager::getInstance()->partnerLvUp(11);
     });
-    ASSERT_EQ(play("steps", 1500), 0) << readFile(dir / "steps.err");
+    ASSERT_EQ(play("steps", 500), 0) << readFile(dir / "steps.err");
     EXPECT_GE(savedInt("steps", "NewHandGuideStep"), 4);
     const ProfileSnapshot after = saved("steps");
     EXPECT_EQ(after.formation.at(0), 11) << "placed by the pointers in place 1";

@@ -311,3 +311,55 @@ TEST_F(Actions, NodesTakenOffAndPutBackRunTheirActionsAgain) {
     for (Node* n : pool)
         n->release();
 }
+
+// Writes its letter each time it steps.
+class StepLog : public Action {
+public:
+    static StepLog* create(std::string* log, char letter) {
+        auto* a = new StepLog(log, letter);
+        a->autorelease();
+        return a;
+    }
+    void step(float) override { _log->push_back(_letter); }
+    void update(float) override {}
+    [[nodiscard]] bool isDone() const override { return false; }
+    [[nodiscard]] StepLog* clone() const override { return create(_log, _letter); }
+
+private:
+    StepLog(std::string* log, char letter) : _log(log), _letter(letter) {}
+    std::string* _log;
+    char _letter;
+};
+
+TEST_F(Actions, TargetsStepInTheOrderTheyFirstGotAnActionWhileHundredsComeAndGo) {
+    std::string log;
+    Node* host = runningNode();
+    auto* first = Node::create();
+    auto* second = Node::create();
+    host->addChild(first);
+    host->addChild(second);
+    second->runAction(StepLog::create(&log, 'b'));
+    first->runAction(StepLog::create(&log, 'a'));
+    Node* pool[4];
+    for (auto*& n : pool) {
+        n = Node::create();
+        n->retain();
+    }
+    for (int round = 0; round < 300; ++round) {
+        Node* n = pool[round % 4];
+        host->addChild(n);
+        n->runAction(StepLog::create(&log, 'n'));
+        log.clear();
+        frames(1);
+        ASSERT_EQ(log, "ban") << "round " << round; // the order the targets first got an action
+        n->removeFromParent();
+    }
+    // Stopping and running again puts a target last.
+    second->stopAllActions();
+    second->runAction(StepLog::create(&log, 'b'));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, "ab");
+    for (Node* n : pool)
+        n->release();
+}
