@@ -415,6 +415,9 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
         else
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     }
+    t.composedFrame = _frame;
+    t.looked = false;
+    t.seeThrough.clear();
     Surface s;
     s.targetId = targetId;
     s.height = static_cast<float>(h);
@@ -426,6 +429,77 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
         submitClear(SDL_Color{0, 0, 0, 0});
     }
     applyClip();
+}
+
+bool SdlRenderer::copyTargetInBands(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+    Target* t = nullptr;
+    for (auto& [id, target] : _targets)
+        if (target.texture == tex) t = &target;
+    // Looked at only once it stays as it is into a frame after it was drawn (a target drawn into
+    // every frame, as the background while it scrolls, is never read back).
+    if (!t || t->composedFrame == _frame) return false;
+    if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) return false;
+    if (!t->looked) {
+        t->looked = true;
+        std::vector<Uint32> pixels(static_cast<size_t>(t->w) * static_cast<size_t>(t->h));
+        flushBatch();
+        SDL_SetRenderTarget(_renderer, t->texture);
+        const bool read =
+            SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), t->w * 4) == 0;
+        const Surface& here = _surfaces.back(); // back to where the frame was drawing
+        submitTarget(here.targetId >= 0 ? _targets[here.targetId].texture : nullptr);
+        applyClip();
+        if (!read) return false;
+        t->seeThrough.assign(static_cast<size_t>(t->w + 1) * static_cast<size_t>(t->h), 0);
+        for (int y = 0; y < t->h; ++y) {
+            Uint16* row = t->seeThrough.data() + static_cast<ptrdiff_t>(y) * (t->w + 1);
+            const Uint32* px = pixels.data() + static_cast<ptrdiff_t>(y) * t->w;
+            for (int x = 0; x < t->w; ++x)
+                row[x + 1] = static_cast<Uint16>(row[x] + ((px[x] >> 24) != 0xffu));
+        }
+    }
+    if (t->seeThrough.empty()) return false;
+    // What of it shows: the destination within the clip, in the target's pixels.
+    const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    const SDL_Rect whole{dx, dy, src.w, src.h};
+    SDL_Rect shown{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&whole, &_surfaces.back().clips.back(), &shown)) return true; // nothing shows
+    const int x0 = std::clamp(src.x + shown.x - dx, 0, t->w),
+              x1 = std::clamp(src.x + shown.x - dx + shown.w, 0, t->w);
+    const int y0 = src.y + shown.y - dy, y1 = y0 + shown.h;
+    if (y0 < 0 || y1 > t->h) return false;
+    auto opaqueRow = [&](int y) {
+        const Uint16* row = t->seeThrough.data() + static_cast<ptrdiff_t>(y) * (t->w + 1);
+        return row[x1] == row[x0];
+    };
+    // Bands of rows alike, at most a few (else one blended copy, as before).
+    constexpr int kMaxBands = 8;
+    int bands = 0, opaqueRows = 0;
+    for (int y = y0; y < y1; ++y) {
+        const bool o = opaqueRow(y);
+        opaqueRows += o;
+        if (y == y0 || o != opaqueRow(y - 1)) ++bands;
+    }
+    if (opaqueRows == 0 || bands > kMaxBands) return false;
+    for (int y = y0; y < y1;) {
+        const bool o = opaqueRow(y);
+        int end = y + 1;
+        while (end < y1 && opaqueRow(end) == o)
+            ++end;
+        _op.kind = SdlCall::Kind::COPY;
+        _op.texture = tex;
+        _op.hasRect = true;
+        _op.rect = SDL_Rect{src.x, y, src.w, end - y};
+        _op.dst = SDL_FRect{static_cast<float>(dx), static_cast<float>(dy + y - src.y),
+                            static_cast<float>(src.w), static_cast<float>(end - y)};
+        _op.angle = 0.0;
+        _op.flip = 0;
+        _op.color = SDL_Color{255, 255, 255, 255};
+        _op.blend = o ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        submit();
+        y = end;
+    }
+    return true;
 }
 
 void SdlRenderer::endTarget() {
@@ -527,6 +601,9 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
+        if (!copy && !_direct && !_batching && flip == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+            tint.a == 255 && copyTargetInBands(tex, s, dst))
+            return;
         if (_software && !_direct && !_batching && !copy) {
             // SDL's software renderer stretches a scaled part into a fresh surface on every copy
             // before blending it; a part drawn at one size frame after frame is stretched once.

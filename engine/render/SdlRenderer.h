@@ -205,6 +205,11 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0;
         int h = 0;
+        unsigned composedFrame = 0; // the frame it was last drawn into
+        bool looked = false;        // its pixels were looked at since
+        // Per row, how many of its pixels left of each column are not opaque (w + 1 a row):
+        // empty until looked at.
+        std::vector<Uint16> seeThrough;
     };
     // Where drawing goes now: the screen through the viewport, or a target texture.
     struct Surface {
@@ -221,6 +226,10 @@ private:
     void drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const Rect& srcPx, const Rect& local,
                           const AffineTransform& nodeToWorld, const Color4B& tint, bool flipX, bool flipY);
     void applyClip();
+    // An upright, unscaled, untinted copy of a render target: its rows without a see-through
+    // pixel where they show are copied, not blended (the same pixels, without a blend). False
+    // when tex is not such a target or nothing of it is opaque.
+    bool copyTargetInBands(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
     [[nodiscard]] bool clippedAway() const;
     const TextTexture* textTexture(const TextRun& run, float rasterScale);
     const TextTexture* bitmapTextTexture(const TextRun& run);

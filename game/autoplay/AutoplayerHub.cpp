@@ -2,6 +2,7 @@
 // strengthening), the partner house, and the stage and raid selection screens.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -382,11 +383,21 @@ void Autoplayer::partnerHouse(const SceneView& v) {
         ++_partnerIndex;
         _partnerStep = 0;
     };
+    // What the next tap costs (the price the house shows); a partner the gold does not reach,
+    // or at the hero's level, is not selected at all.
+    auto affordable = [&](const SeenNode* b) {
+        const int cost = GameView::partnerCost(std::atoi(b->name.c_str() + 6));
+        return cost > 0 && cost <= gold;
+    };
     if (_partnerStep == 0) {
+        while (_partnerIndex < partners.size() && !affordable(partners[_partnerIndex]))
+            ++_partnerIndex;
+        if (_partnerIndex >= partners.size()) return;
         _partnerStep = 1;
         return tap(*partners[_partnerIndex]);
     }
     if (_partnerStep == 2 && gold == _partnerGold) return nextPartner();
+    if (!affordable(partners[_partnerIndex])) return nextPartner();
     const SeenNode* up = v.findTappable("unlock_btn");
     if (!up) up = v.findTappable("Lv_up_btn");
     if (!up) return nextPartner();

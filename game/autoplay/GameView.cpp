@@ -1,11 +1,13 @@
 #include "game/autoplay/GameView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
 #include "game/battle/MapInfoMgr.h"
 #include "game/foundation/StageId.h"
 #include "game/frontend/StoreData.h"
+#include "game/partners/PartnerData.h"
 #include "game/partners/PartnerInfoManager.h"
 #include "game/profile/PlayerInfoMgr.h"
 
@@ -53,6 +55,18 @@ int GameView::tutorialStage() {
 int GameView::currentStageKey() {
     const int field = MapInfoMgr::getInstance()->getCurFBID();
     return field > 0 ? StageId(field).key().value() : 0;
+}
+
+int GameView::partnerCost(int id) {
+    const PartnerInfoManager& partners = *PartnerInfoManager::getInstance();
+    const int level = partners.getPartnerLv(id);
+    if (level == 0) {
+        const auto row = static_cast<const PartnerData&>(*PartnerData::getInstance()).getPartnerInfo(id);
+        auto it = row.find("Price");
+        return it == row.end() ? 0 : std::max(0, std::atoi(it->second.c_str()));
+    }
+    const PlayerInfoMgr& profile = *PlayerInfoMgr::getInstance();
+    return level >= profile.getPlayerLV() ? 0 : partners.getLevelUpMoney(id);
 }
 
 std::vector<StoreGood> GameView::storeGoods() {

@@ -43,6 +43,9 @@ public:
     [[nodiscard]] static int tutorialStage();
     // The key of the stage whose field is being played (0 before any was entered).
     [[nodiscard]] static int currentStageKey();
+    // Gold the partner house asks for the partner's next step: its unlocking when locked, else
+    // its next level; 0 when it offers none (the partner is at the hero's level, or unknown).
+    [[nodiscard]] static int partnerCost(int id);
     // The store's catalogue, every tab in order.
     [[nodiscard]] static std::vector<StoreGood> storeGoods();
 };

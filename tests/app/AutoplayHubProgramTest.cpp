@@ -181,6 +181,25 @@ TEST_F(AutoplayHub, DragsTheUnlockedPartnersIntoTheFormationUpToItsCapacity) {
     EXPECT_EQ(placed, (std::vector<int>{11, 51, 52}));
 }
 
+// The partner house: with gold for one unlocking (60000) and a few levels, the first partner is
+// unlocked and raised while the gold lasts, up to the hero's level (5); the others, which the
+// gold does not reach, are not touched.
+TEST_F(AutoplayHub, UnlocksAndRaisesThePartnerTheGoldReaches) {
+    prepare("partners", [](PlayerInfoMgr& p) {
+        p.gainMoney(62000, 0);
+        while (p.getPlayerLV() < 5)
+            p.gainExp(100000);
+    });
+    ASSERT_EQ(saved("partners").level, 5);
+    ASSERT_EQ(play("partners", 900), 0) << readFile(dir / "partners.err");
+    const ProfileSnapshot after = saved("partners");
+    ASSERT_EQ(after.partners.size(), 1u);
+    EXPECT_EQ(after.partners.begin()->first, 11);
+    EXPECT_GT(after.partners.begin()->second, 1);
+    EXPECT_LE(after.partners.begin()->second, 5);
+    EXPECT_EQ(after.formation.at(0), 11) << "and it goes into the formation";
+}
+
 // The store: the assists are bought in the policy's order while the gold left after paying stays
 // at or above the reserve (30000): 130000 buys both, 100000 only the first, 40000 neither (the
 // day's gifts and the achievements for the gold held add up to 9500 before the store).
@@ -253,7 +272,7 @@ TEST_F(AutoplayHub, FollowsTheFormationAndPartnerHouseStepsOfTheTutorial) {
         QebSaveData::getInstance()->setIntegerForKey(p.getSaveFileStr("NewHandGuideStep"), 2);
         PartnerInfoManager::getInstance()->partnerLvUp(11);
     });
-    ASSERT_EQ(play("steps", 1500), 0) << readFile(dir / "steps.err");
+    ASSERT_EQ(play("steps", 500), 0) << readFile(dir / "steps.err");
     EXPECT_GE(savedInt("steps", "NewHandGuideStep"), 4);
     const ProfileSnapshot after = saved("steps");
     EXPECT_EQ(after.formation.at(0), 11) << "placed by the pointers in place 1";

@@ -34,8 +34,8 @@ TEST(AutoplayNoBackDoor, OnlyTheReadOnlyViewIncludesGameClassesAndItCallsNoSette
     const fs::path dir = fs::path(PANDA_SOURCE_DIR) / "game" / "autoplay";
     const std::regex include(R"(#include\s+"(game/[^"]+)\")");
     const std::set<std::string> readHeaders = {
-        "game/battle/MapInfoMgr.h", "game/profile/PlayerInfoMgr.h", "game/foundation/StageId.h",
-        "game/partners/PartnerInfoManager.h", "game/frontend/StoreData.h"};
+        "game/battle/MapInfoMgr.h",           "game/profile/PlayerInfoMgr.h", "game/foundation/StageId.h",
+        "game/partners/PartnerInfoManager.h", "game/partners/PartnerData.h",  "game/frontend/StoreData.h"};
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string text = readFile(entry.path());
