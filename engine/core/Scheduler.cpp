@@ -284,8 +284,9 @@ void Scheduler::update(float dt) {
     for (const EntryPtr& e : snapshot) {
         if (!e->alive || e->fresh || pausedNow(e->target)) continue;
         KeepAlive keep(e->ref);
-        SchedulerFunc fn = e->fn;
-        fn(dt);
+        // Called in place: an entry's callback is never changed (scheduling again makes a new
+        // entry), and the snapshot holds the entry for the call.
+        e->fn(dt);
     }
     snapshot.assign(_timers.begin(), _timers.end());
     for (const EntryPtr& e : snapshot) {

@@ -11,6 +11,11 @@ AutoplayPolicy AutoplayPolicy::standard() {
     // Backing off stops short of the field's edges (it is 800 wide); pinned there, the hero fights.
     p.fieldLeftX = 40.f;
     p.fieldRightX = 760.f;
+    // It walks up to a foe no closer to the edges than 240 (the foes come to it there).
+    p.chaseLeftX = 240.f;
+    p.chaseRightX = 560.f;
+    // Each swing lunges a little ahead: 40 past that line the hero steps back between swings.
+    p.lineSlack = 40.f;
     // The side with more enemies within 300 is the one fought (the hero hits only what it faces).
     p.crowdRadius = 300.f;
     // Between waves the hero waits mid-field: the next one walks in from the edges.
@@ -22,6 +27,11 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.skillEvery = 30;
     p.skills = {"skill1", "skill2", "skill3"};
     p.skillCrowd = 2;
+    // The second skill dashes 250 ahead through the foes: only where it lands 150 or more inside
+    // the field, and it is the way out of a corner.
+    p.sprintSkill = "skill2";
+    p.sprintLength = 250.f;
+    p.sprintMargin = 150.f;
     p.xpButton = "skill4";
     p.xpCrowd = 3;
     // Drink below 35 % health, at most once a second.

@@ -15,6 +15,9 @@ struct AutoplayPolicy {
         0; // closer than this a monster touches the hero and hits back: the hero backs off first
     float fieldLeftX = 0;  // the hero backs off no further left than this ...
     float fieldRightX = 0; // ... nor further right
+    float chaseLeftX = 0;  // the hero walks up to a foe no further left than this ...
+    float chaseRightX = 0; // ... nor further right (they come to it there)
+    float lineSlack = 0;   // carried this far past that line by its own swings, it steps back
     float crowdRadius = 0; // enemies this near on each side are counted to choose the side to fight
     float waitX =
         0; // with no enemy about, the hero waits here for the next wave (not at the edge they come from)
@@ -22,6 +25,9 @@ struct AutoplayPolicy {
     int skillEvery = 0;              // frames between two skill presses (a ready dial only)
     std::vector<std::string> skills; // the skill buttons, in the order they are tried
     int skillCrowd = 0;              // a skill is fired at this many enemies in reach (or at a boss)
+    std::string sprintSkill;         // the skill that dashes the hero ahead through the foes ...
+    float sprintLength = 0;          // ... this far: used only where it lands this far inside the field ...
+    float sprintMargin = 0;          // ... (never into a corner), and to get out of one
     std::string xpButton;            // the XP attack's button: fired when ready at a boss or a crowd
     int xpCrowd = 0;                 // ... of this many in reach
     float drinkBelow = 0;            // health bar percentage under which a healing bottle is drunk

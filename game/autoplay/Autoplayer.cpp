@@ -76,6 +76,12 @@ void Autoplayer::tap(const SeenNode& n) {
     _nextTap = _frame + _policy.tapEvery;
 }
 
+// A battle button pressed and let go at once (not logged: the battle presses many a second).
+void Autoplayer::pressButton(const SeenNode& n) {
+    _input.touchBegan(kTapTouchId, n.centre);
+    _input.touchEnded(kTapTouchId, n.centre);
+}
+
 void Autoplayer::stickTowards(const engine::Vec2& dir) {
     const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     if (len <= 0.f) return stickRelease();
@@ -279,6 +285,9 @@ void Autoplayer::battle(const SceneView& v) {
     BattleTactics::Fight fight;
     fight.hero = hero;
     fight.bossAbout = v.find("boss_hp_bar") != nullptr;
+    // In the tutorial the hero cannot be hurt and its pointers hold the stick at times: no
+    // standing off there, it walks up and strikes.
+    fight.unhurt = _attempt && _attempt->stage == kTutorial;
     const int heroIndex = static_cast<int>(heroes.front() - all.data());
     for (const auto& n : all)
         if (n.parent == heroIndex && n.type == "Armature") {
@@ -300,32 +309,47 @@ void Autoplayer::battle(const SceneView& v) {
     }
     if (!fight.foes.empty()) {
         const BattleTactics::Move move = BattleTactics::decide(fight, _policy);
+        // Once a second in the verbose log: where the fight stands.
+        if (_frame % 60 == 0) {
+            const SeenNode* hp = v.find("hpProgress");
+            engine::log("autoplay: frame %lld hero %.0f,%.0f health %.0f%% foes %zu front %d in reach %d%s%s",
+                        _frame, static_cast<double>(hero.x), static_cast<double>(hero.y),
+                        hp ? static_cast<double>(hp->fill) : -1.0, fight.foes.size(), move.front,
+                        move.inReach, move.backingOff ? " backing off" : "", fight.bossAbout ? " boss" : "");
+        }
         if (move.stick.x != 0.f || move.stick.y != 0.f)
             stickTowards(move.stick);
         else
             stickRelease();
+        // Cornered with a foe touching: the dash carries the hero through to open ground.
+        if (move.cornered && !fight.striking && _frame >= _nextSkill)
+            if (const SeenNode* dash = v.findTappable(_policy.sprintSkill)) {
+                pressButton(*dash);
+                _nextSkill = _frame + _policy.skillEvery;
+                return;
+            }
         if (!move.strike || !attack) return;
         // The XP attack at a boss or a crowd, a skill at a crowd, else the attack button.
-        if (_frame >= _nextSkill && !fight.striking) {
+        if (_frame >= _nextSkill && (!fight.striking || fight.unhurt)) {
             const SeenNode* b = nullptr;
-            if (!_policy.xpButton.empty() && (fight.bossAbout || move.inReach >= _policy.xpCrowd))
+            if (!_policy.xpButton.empty() &&
+                (fight.bossAbout || fight.unhurt || move.inReach >= _policy.xpCrowd))
                 b = v.findTappable(_policy.xpButton);
             for (size_t k = 0; !b && k < _policy.skills.size(); ++k) {
-                if (!fight.bossAbout && move.inReach < _policy.skillCrowd) break;
+                if (!fight.bossAbout && !fight.unhurt && move.inReach < _policy.skillCrowd) break;
                 const std::string& name = _policy.skills[(_skillTurn + k) % _policy.skills.size()];
+                if (name == _policy.sprintSkill && !move.sprintFits) continue;
                 if ((b = v.findTappable(name))) _skillTurn = (_skillTurn + k + 1) % _policy.skills.size();
             }
             if (b) {
-                _input.touchBegan(kTapTouchId, b->centre);
-                _input.touchEnded(kTapTouchId, b->centre);
+                pressButton(*b);
                 _nextSkill = _frame + _policy.skillEvery;
                 _nextAttack = _frame + _policy.attackEvery;
                 return;
             }
         }
         if (_frame >= _nextAttack) {
-            _input.touchBegan(kTapTouchId, attack->centre);
-            _input.touchEnded(kTapTouchId, attack->centre);
+            pressButton(*attack);
             _nextAttack = _frame + _policy.attackEvery;
         }
         return;
@@ -355,7 +379,7 @@ void Autoplayer::battle(const SceneView& v) {
     }
     // On to the next level once its sign shows; until then wait mid-field for the next wave.
     const float dy = hero.y < 150.f ? 0.3f : (hero.y > 260.f ? -0.3f : 0.f);
-    if (v.find("goItem") || hero.x < _policy.waitX - 20.f)
+    if (v.find("goItem") || hero.x < _policy.waitX - 20.f || fight.unhurt)
         stickTowards(engine::Vec2(1.f, dy));
     else if (hero.x > _policy.waitX + 20.f)
         stickTowards(engine::Vec2(-1.f, dy));

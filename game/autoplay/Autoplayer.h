@@ -53,6 +53,7 @@ private:
     enum class Screen { Unknown, Start, Menu, Stages, Raids, Loading, Battle, HubLayer };
     Screen classify(const SceneView& v) const;
     void tap(const SeenNode& n);
+    void pressButton(const SeenNode& n);
     void stickTowards(const engine::Vec2& dir);
     void stickRelease();
     void battle(const SceneView& v);

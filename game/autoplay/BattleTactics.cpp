@@ -16,11 +16,51 @@ constexpr float kStep = 10.f;
 float sign(float v) {
     return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f);
 }
+
+// The hero cannot be hurt (the tutorial, whose pointers also hold the stick and the buttons at
+// times): it walks straight up to the nearest foe, within a short reach, and strikes; it goes no
+// further right than x 680 while foes are about.
+constexpr float kPlainReach = 140.f;
+constexpr float kPlainLine = 680.f;
+
+BattleTactics::Move plainFight(const BattleTactics::Fight& f, const AutoplayPolicy& p) {
+    BattleTactics::Move m;
+    const BattleTactics::Foe* target = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& foe : f.foes) {
+        const float dx = foe.at.x - f.hero.x, dy = foe.at.y - f.hero.y;
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            target = &foe;
+        }
+    }
+    const float dx = target->at.x - f.hero.x, dy = target->at.y - f.hero.y;
+    m.front = dx >= 0.f ? 1 : -1;
+    m.inReach = 1;
+    m.sprintFits = true;
+    const bool pastLine = dx > 0.f && f.hero.x >= kPlainLine;
+    if (pastLine && std::abs(dy) > p.engageReachY) {
+        m.stick = engine::Vec2(0.f, sign(dy));
+        return m;
+    }
+    if (!pastLine && (std::abs(dx) > kPlainReach || std::abs(dy) > p.engageReachY)) {
+        m.stick = engine::Vec2(std::abs(dx) > kPlainReach * 0.5f ? sign(dx) : 0.f,
+                               std::abs(dy) > p.engageReachY * 0.5f ? sign(dy) : 0.f);
+        return m;
+    }
+    if ((dx > 0.f) != f.facingRight && std::abs(dx) > 8.f) {
+        m.stick = engine::Vec2(sign(dx), 0.f);
+        return m;
+    }
+    m.strike = true;
+    return m;
+}
 } // namespace
 
 BattleTactics::Move BattleTactics::decide(const Fight& f, const AutoplayPolicy& p) {
     Move m;
     if (f.foes.empty()) return m;
+    if (f.unhurt) return plainFight(f, p);
 
     // The side to fight: the one with more enemies near; on a tie, the nearest enemy's.
     int left = 0, right = 0;
@@ -64,6 +104,9 @@ BattleTactics::Move BattleTactics::decide(const Fight& f, const AutoplayPolicy& 
     const float backX = f.hero.x - static_cast<float>(front) * kStep;
     const bool room = backX >= p.fieldLeftX && backX <= p.fieldRightX;
     const bool pinned = !room || blockedBehind;
+    const float landX = f.hero.x + static_cast<float>(front) * p.sprintLength;
+    m.sprintFits = landX >= p.fieldLeftX + p.sprintMargin && landX <= p.fieldRightX - p.sprintMargin;
+    m.cornered = !room && ahead < p.keepAwayX && m.sprintFits && facingFront;
 
     // Mid-swing the hero cannot walk: it turns to the front if it must, and strikes on while no
     // foe touches it (or it has nowhere to go).
@@ -72,16 +115,21 @@ BattleTactics::Move BattleTactics::decide(const Fight& f, const AutoplayPolicy& 
         m.strike = facingFront && m.inReach > 0 && (ahead >= p.keepAwayX || pinned);
         return m;
     }
-    // Too close: step back out of its touch, keeping in line with it.
-    if (ahead < p.keepAwayX && !pinned) {
+    // Too close, or the swings' lunges have carried the hero past the line toward the edge the
+    // foes come from: step back, keeping in line with the target.
+    const bool pastLine =
+        front > 0 ? f.hero.x > p.chaseRightX + p.lineSlack : f.hero.x < p.chaseLeftX - p.lineSlack;
+    if ((ahead < p.keepAwayX || (pastLine && ahead < p.engageReachX)) && !pinned) {
         m.backingOff = true;
         m.stick =
             engine::Vec2(-static_cast<float>(front), std::abs(dy) > p.engageReachY ? 0.5f * sign(dy) : 0.f);
         return m;
     }
-    // Out of reach or out of line: walk up to the edge of the swing.
+    // Out of reach or out of line: walk up to the edge of the swing, but not past the lines
+    // short of the edges (the foes come to the hero; chasing them there gets it cornered).
     if (ahead > p.engageReachX || std::abs(dy) > p.engageReachY) {
-        m.stick = engine::Vec2(ahead > p.engageReachX ? static_cast<float>(front) : 0.f,
+        const bool atLine = front > 0 ? f.hero.x >= p.chaseRightX : f.hero.x <= p.chaseLeftX;
+        m.stick = engine::Vec2(ahead > p.engageReachX && !atLine ? static_cast<float>(front) : 0.f,
                                std::abs(dy) > p.engageReachY * 0.5f ? sign(dy) : 0.f);
         return m;
     }

@@ -23,6 +23,7 @@ public:
         bool striking = false;   // an attack or a skill of the hero is playing (it cannot walk)
         std::vector<Foe> foes;   // the living monsters, traps left out
         bool bossAbout = false;  // a boss is on the field (its health bar shows)
+        bool unhurt = false;     // the hero cannot be hurt (the tutorial): it walks up and strikes
     };
     struct Move {
         engine::Vec2 stick;  // where to push the joystick (zero: let it go)
@@ -30,6 +31,8 @@ public:
         int front = 0;       // the side being fought: +1 right, -1 left, 0 no enemy
         int inReach = 0;     // foes the hero's swing would hit now
         bool backingOff = false;
+        bool sprintFits = false; // the dash ahead lands clear of the field's edge
+        bool cornered = false;   // backed against the field's edge with a foe touching: dash through
     };
 
     [[nodiscard]] static Move decide(const Fight& f, const AutoplayPolicy& p);

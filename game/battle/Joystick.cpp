@@ -54,6 +54,15 @@ void Joystick::setDieRadius(float radius) {
     _dieRadiusSet = true;
 }
 
+void Joystick::setCanTouch(bool canTouch) {
+    _canTouch = canTouch;
+    if (canTouch || !_touchActive) return;
+    _touchActive = false;
+    _dotClamped = false;
+    _dot->setPosition(Vec2(0, 0));
+    resetState();
+}
+
 void Joystick::setVisibleJoystick(bool visible) {
     _background->setVisible(visible);
     _dot->setVisible(visible);

@@ -45,7 +45,9 @@ public:
     void setFailRadius(float radius) { _failRadius = radius; }
     void setAutoPosition(bool autoPosition) { _autoPosition = autoPosition; }
     void setVisibleJoystick(bool visible);
-    void setCanTouch(bool canTouch) { _canTouch = canTouch; }
+    // Switched off with a finger on it (a tutorial pointer takes over), the stick lets go of its
+    // direction: the hero stops instead of walking on by itself until the finger is lifted.
+    void setCanTouch(bool canTouch);
     [[nodiscard]] bool getCanTouch() const { return _canTouch; }
 
     // Starts (stops) listening to touches.

@@ -98,6 +98,24 @@ TEST_F(JoystickTest, CannotTouchRefusesTheFinger) {
     EXPECT_FALSE(stick->isTouchActive());
 }
 
+// A tutorial pointer switches the stick off while a finger holds it: the hero must stop, not walk
+// on in the held direction, and the finger's later moves are ignored until it is put down again.
+TEST_F(JoystickTest, SwitchedOffUnderAFingerLetsGoOfItsDirection) {
+    touches()->dispatchTouchBegan(1, Vec2(100, 100));
+    touches()->dispatchTouchMoved(1, Vec2(180, 100));
+    ASSERT_EQ(calls.back(), D_RIGHT);
+    stick->setCanTouch(false);
+    EXPECT_EQ(calls.back(), DEFAULT);
+    EXPECT_FALSE(stick->isTouchActive());
+    stick->setCanTouch(true);
+    touches()->dispatchTouchMoved(1, Vec2(20, 100));
+    EXPECT_EQ(stick->getDirection(), DEFAULT);
+    touches()->dispatchTouchEnded(1, Vec2(20, 100));
+    touches()->dispatchTouchBegan(2, Vec2(100, 100));
+    touches()->dispatchTouchMoved(2, Vec2(20, 100));
+    EXPECT_EQ(stick->getDirection(), D_LEFT);
+}
+
 TEST_F(JoystickTest, DraggingPastTheCircleClampsTheDotAndDragsTheStick) {
     touches()->dispatchTouchBegan(1, Vec2(200, 200));
     touches()->dispatchTouchMoved(1, Vec2(300, 200)); // 100 to the right of the centre
