@@ -1,11 +1,12 @@
 // The busiest fight, drawn and updated:
 // - drawing: the hero, five partners and the ten-monster wave of 10201's second level, with
 //   the game's real pictures and armatures and damage numbers flying, drawn frame after frame by
-//   SDL's software renderer (the renderer of every machine without an accelerated one). It reports
-//   the draw calls per frame, the mean and 99th-percentile drawn frame time, and as
+//   SDL's software renderer (the renderer of every machine without an accelerated one) onto a
+//   surface of the window's format. It reports the draw calls per frame, the turned parts the
+//   renderer laid out itself per frame, the mean and 99th-percentile drawn frame time, and as
 //   "engine_over_sdl" the ratio of a drawn frame to the same frame's SDL calls replayed in plain
-//   SDL (what the engine adds on top of SDL itself); "cpu_" figures count this thread's processor
-//   time only, for a machine busy with other work;
+//   SDL (what the engine adds on top of SDL itself, laying out the turned parts among it);
+//   "cpu_" figures count this thread's processor time only, for a machine busy with other work;
 // - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
 //   116 fighters on the field, as a share of the 16.67 ms frame budget and per fighter (so that
 //   growth with the crowd shows), and the allocations (operator new calls of this program) per
@@ -235,7 +236,7 @@ void BM_BusyFightDrawn(benchmark::State& state) {
     engine::Scene* scene = f.director->getRunningScene();
     out.draw(scene); // pictures and texts loaded before timing
     std::vector<double> drawMs, drawCpuMs;
-    double drawCalls = 0, maxDrawCalls = 0, replayMs = 0;
+    double drawCalls = 0, maxDrawCalls = 0, replayMs = 0, turned = 0;
     int frame = 0, replays = 0;
     for (auto _ : state) {
         f.step(b, frame++);
@@ -245,6 +246,7 @@ void BM_BusyFightDrawn(benchmark::State& state) {
         drawCpuMs.push_back(threadMs() - c0);
         drawMs.push_back(msSince(t0));
         const double calls = out.renderer->stats().drawCalls;
+        turned += out.renderer->stats().turnedParts;
         drawCalls += calls;
         maxDrawCalls = std::max(maxDrawCalls, calls);
         if (frame % 8 == 0) {
@@ -267,6 +269,7 @@ void BM_BusyFightDrawn(benchmark::State& state) {
     state.counters["fighters"] = static_cast<double>(1 + b->getpartners().size() + b->getEnemys().size());
     state.counters["draw_calls"] = n > 0 ? drawCalls / n : 0.0;
     state.counters["draw_calls_max"] = maxDrawCalls;
+    state.counters["turned_parts"] = n > 0 ? turned / n : 0.0; // laid out by the renderer, per frame
     state.counters["draw_mean_ms"] = mean;
     state.counters["draw_p99_ms"] = percentile(drawMs, 0.99);
     state.counters["p99_budget_share"] = percentile(drawMs, 0.99) / kBudgetMs;

@@ -41,7 +41,19 @@ int NotificationCenter::removeAllObservers(const void* target) {
 
 void NotificationCenter::postNotification(const std::string& name, Ref* payload) {
     // Deliver to a snapshot; the shared flag tells us when an observer went away meanwhile.
-    std::vector<std::shared_ptr<Observer>> snapshot;
+    // Posts nest (an observer posts in turn): each depth has its own snapshot list, kept from
+    // post to post, so a post allocates nothing once the lists are large enough.
+    if (_depth == _snapshots.size()) _snapshots.push_back(std::make_unique<Snapshot>());
+    Snapshot& snapshot = *_snapshots[_depth];
+    struct Depth {
+        size_t& depth;
+        Snapshot& list;
+        ~Depth() {
+            list.clear();
+            --depth;
+        }
+    } depth{_depth, snapshot};
+    ++_depth;
     for (const auto& o : _observers)
         if (o->name == name) snapshot.push_back(o);
     for (const auto& o : snapshot)
@@ -49,13 +61,15 @@ void NotificationCenter::postNotification(const std::string& name, Ref* payload)
 }
 
 bool NotificationCenter::hasObserver(const void* target, const std::string& name) const {
-    return std::any_of(_observers.begin(), _observers.end(),
-                       [&](const std::shared_ptr<Observer>& o) { return o->target == target && o->name == name; });
+    return std::any_of(_observers.begin(), _observers.end(), [&](const std::shared_ptr<Observer>& o) {
+        return o->target == target && o->name == name;
+    });
 }
 
 size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<size_t>(std::count_if(_observers.begin(), _observers.end(),
-                                             [&](const std::shared_ptr<Observer>& o) { return o->name == name; }));
+    return static_cast<size_t>(
+        std::count_if(_observers.begin(), _observers.end(),
+                      [&](const std::shared_ptr<Observer>& o) { return o->name == name; }));
 }
 
 } // namespace engine

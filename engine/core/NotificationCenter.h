@@ -36,6 +36,9 @@ private:
         bool alive = true;
     };
     std::vector<std::shared_ptr<Observer>> _observers;
+    using Snapshot = std::vector<std::shared_ptr<Observer>>;
+    std::vector<std::unique_ptr<Snapshot>> _snapshots; // one per depth of nested posts
+    size_t _depth = 0;
 };
 
 } // namespace engine

@@ -192,7 +192,8 @@ size_t Scheduler::getTimerCount() const {
 }
 
 void Scheduler::compact() {
-    if (!_needsCompact) return;
+    // Never under a tick's snapshot (a tick within a tick included): it holds plain pointers.
+    if (!_needsCompact || _snapshotInUse) return;
     auto dead = [this](const EntryPtr& e) {
         if (e->alive) return false;
         auto it = _entriesOf.find(e->target);
@@ -219,7 +220,7 @@ struct KeepAlive {
 };
 } // namespace
 
-void Scheduler::runTimer(const EntryPtr& e, float dt) {
+void Scheduler::runTimer(Entry* e, float dt) {
     // The entry is checked before every call: a callback may unschedule or pause it.
     auto runnable = [&] { return e->alive && !pausedNow(e->target); };
     auto fire = [&](float arg) {
@@ -275,20 +276,27 @@ void Scheduler::update(float dt) {
         e->fresh = false;
 
     // Snapshots: entries added during the tick are not in them; removed ones are skipped. The
-    // snapshot lists are kept from tick to tick (a tick within a tick has its own).
-    std::vector<EntryPtr> nested;
+    // snapshot lists are kept from tick to tick (a tick within a tick has its own). They hold
+    // the entries by plain pointer: no entry leaves the lists while a snapshot is in use (see
+    // compact).
+    std::vector<Entry*> nested;
     const bool outer = !_snapshotInUse;
-    std::vector<EntryPtr>& snapshot = outer ? _snapshot : nested;
+    std::vector<Entry*>& snapshot = outer ? _snapshot : nested;
     _snapshotInUse = true;
-    snapshot.assign(_updates.begin(), _updates.end());
-    for (const EntryPtr& e : snapshot) {
+    snapshot.clear();
+    for (const EntryPtr& e : _updates)
+        snapshot.push_back(e.get());
+    for (Entry* e : snapshot) {
         if (!e->alive || e->fresh || pausedNow(e->target)) continue;
         KeepAlive keep(e->ref);
-        SchedulerFunc fn = e->fn;
-        fn(dt);
+        // Called in place: an entry's callback is never changed (scheduling again makes a new
+        // entry), and the snapshot holds the entry for the call.
+        e->fn(dt);
     }
-    snapshot.assign(_timers.begin(), _timers.end());
-    for (const EntryPtr& e : snapshot) {
+    snapshot.clear();
+    for (const EntryPtr& e : _timers)
+        snapshot.push_back(e.get());
+    for (Entry* e : snapshot) {
         if (!e->alive || e->fresh || pausedNow(e->target)) continue;
         runTimer(e, dt);
     }

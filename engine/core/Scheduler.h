@@ -111,7 +111,7 @@ private:
     void addTimer(const SchedulerFunc& fn, const void* target, Ref* ref, float interval, unsigned int repeat,
                   float delay, bool paused, const std::string& key);
     void compact();
-    void runTimer(const EntryPtr& e, float dt);
+    void runTimer(Entry* e, float dt);
     // The paused set, its nodes kept for reuse: a node entering and leaving the scene (every
     // damage number does) allocates nothing.
     void markPaused(const void* target);
@@ -122,7 +122,7 @@ private:
     std::vector<EntryPtr> _timers;  // in scheduling order
     std::unordered_set<const void*> _pausedTargets;
     std::vector<std::unordered_set<const void*>::node_type> _sparePaused;
-    std::vector<EntryPtr> _snapshot; // the tick's snapshot of the updates, then of the timers
+    std::vector<Entry*> _snapshot; // the tick's snapshot of the updates, then of the timers
     bool _snapshotInUse = false;
     // How many entries (live or waiting to be compacted away) each target has in the lists.
     std::unordered_map<const void*, int> _entriesOf;

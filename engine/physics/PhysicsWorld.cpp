@@ -223,20 +223,30 @@ void PhysicsWorld::step(Scene&, float) {
         own->open.push_back(k);
     }
     std::sort(_now.begin(), _now.end(), PairLess{});
-    auto has = [](const std::vector<Pair>& pairs, const Pair& p) {
-        return std::binary_search(pairs.begin(), pairs.end(), p, PairLess{});
-    };
 
     // Every body named in a report is held until the reports are out: a listener may remove any
     // node, and a later report must still be able to ask whether its bodies are in the world.
+    // Both lists are sorted: one walk over the two finds the pairs that parted (separates, in the
+    // old list's order) and the pairs that met (begins, in the new list's order, after them).
     _reports.clear();
-    for (const Pair& p : _touching) {
-        if (!has(_now, p)) _reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, false});
+    _begins.clear();
+    const PairLess less;
+    size_t was = 0, is = 0;
+    while (was < _touching.size() || is < _now.size()) {
+        if (is == _now.size() || (was < _touching.size() && less(_touching[was], _now[is]))) {
+            const Pair& p = _touching[was++];
+            _reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, false});
+        } else if (was == _touching.size() || less(_now[is], _touching[was])) {
+            const Pair& p = _now[is++];
+            _begins.push_back({p.first, p.second, p.first->_joins, p.second->_joins, true});
+        } else {
+            ++was;
+            ++is;
+        }
     }
-    for (const Pair& p : _now) {
-        if (!has(_touching, p))
-            _reports.push_back({p.first, p.second, p.first->_joins, p.second->_joins, true});
-    }
+    for (Report& r : _begins)
+        _reports.push_back(std::move(r));
+    _begins.clear();
     std::swap(_touching, _now);
     if (_reports.empty()) return;
 

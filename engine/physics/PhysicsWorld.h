@@ -105,6 +105,7 @@ private:
     std::vector<SweepGroup> _groups; // one per kind of body seen (few)
     std::vector<Pair> _now;
     std::vector<Report> _reports;
+    std::vector<Report> _begins; // the step's begins, put after its separates
     std::vector<ListenerEntry> _listeners;
     std::vector<RefPtr<PhysicsContactListener>> _deliverListeners; // held while a report is out
     bool _delivering = false;

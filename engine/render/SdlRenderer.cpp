@@ -270,6 +270,7 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _stats.drawCalls = 0;
     _stats.primitives = 0;
     _stats.geometryCalls = 0;
+    _stats.turnedParts = 0;
     _design = designSize;
     submitTarget(nullptr);
     int ow = 0, oh = 0;
