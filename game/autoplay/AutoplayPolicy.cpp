@@ -4,16 +4,18 @@ AutoplayPolicy AutoplayPolicy::standard() {
     AutoplayPolicy p;
     // Battle: stand off at the edge of the hero's swing (it reaches 220 ahead), where a monster
     // (it touches at about 100) cannot hit back, and step back out of its touch before it closes
-    // in; in line with it within 30 up or down.
+    // in (at 160, not at the touch: a combo under way cannot be stopped and a monster's blow lands
+    // wherever the hero has gone); in line with it within 30 up or down.
     p.engageReachX = 200.f;
     p.engageReachY = 30.f;
-    p.keepAwayX = 125.f;
+    p.keepAwayX = 160.f;
     // Backing off stops short of the field's edges (it is 800 wide); pinned there, the hero fights.
     p.fieldLeftX = 40.f;
     p.fieldRightX = 760.f;
-    // It walks up to a foe no closer to the edges than 240 (the foes come to it there).
+    // It walks up to a foe no further left than 240 nor right than 400 (the foes come to it there):
+    // waves walk in at the edges and some appear at x 600, on top of a hero who fights there.
     p.chaseLeftX = 240.f;
-    p.chaseRightX = 560.f;
+    p.chaseRightX = 400.f;
     // Each swing lunges a little ahead: 40 past that line the hero steps back between swings.
     p.lineSlack = 40.f;
     // The side with more enemies within 300 is the one fought (the hero hits only what it faces).
@@ -28,7 +30,7 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.skills = {"skill1", "skill2", "skill3"};
     p.skillCrowd = 2;
     // The second skill dashes 250 ahead through the foes: only where it lands 150 or more inside
-    // the field, and it is the way out of a corner.
+    // the field, and it is the way out of a corner or from between two groups.
     p.sprintSkill = "skill2";
     p.sprintLength = 250.f;
     p.sprintMargin = 150.f;

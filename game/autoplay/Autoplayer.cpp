@@ -275,10 +275,9 @@ void Autoplayer::battle(const SceneView& v) {
     // Health first.
     if (const SeenNode* hp = v.find("hpProgress");
         hp && hp->fill >= 0.f && hp->fill < _policy.drinkBelow && _frame >= _nextDrink) {
-        if (const SeenNode* bottle = v.findTappable("Button_2")) {
-            tap(*bottle);
-            _nextDrink = _frame + _policy.drinkEvery;
-        }
+        _nextDrink = _frame + _policy.drinkEvery;
+        const SeenNode* bottle = v.findTappable("Button_2");
+        if (bottle && GameView::read().healingBottles > 0) tap(*bottle);
     }
 
     // The living enemies (not the traps, which stand in the scenery), and the tactics' move.

@@ -106,7 +106,7 @@ BattleTactics::Move BattleTactics::decide(const Fight& f, const AutoplayPolicy& 
     const bool pinned = !room || blockedBehind;
     const float landX = f.hero.x + static_cast<float>(front) * p.sprintLength;
     m.sprintFits = landX >= p.fieldLeftX + p.sprintMargin && landX <= p.fieldRightX - p.sprintMargin;
-    m.cornered = !room && ahead < p.keepAwayX && m.sprintFits && facingFront;
+    m.cornered = pinned && ahead < p.keepAwayX && m.sprintFits && facingFront;
 
     // Mid-swing the hero cannot walk: it turns to the front if it must, and strikes on while no
     // foe touches it (or it has nowhere to go).

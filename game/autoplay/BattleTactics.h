@@ -32,7 +32,7 @@ public:
         int inReach = 0;     // foes the hero's swing would hit now
         bool backingOff = false;
         bool sprintFits = false; // the dash ahead lands clear of the field's edge
-        bool cornered = false;   // backed against the field's edge with a foe touching: dash through
+        bool cornered = false;   // foes touching it ahead and the edge or more foes behind: dash through
     };
 
     [[nodiscard]] static Move decide(const Fight& f, const AutoplayPolicy& p);

@@ -8,7 +8,27 @@ attempts each stage took (won or, for the last, where the run gave up).
 --table also prints the per-stage figures as a Markdown table (for docs/balance.md).
 """
 import csv
+import os
+import subprocess
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SHEET = os.path.join(HERE, "..", "tables", "gen_stages.py")
+
+
+def sheet_figures():
+    """The balance sheet's player (gen_stages.py --sheet): stage name -> (hero level, hero FP)."""
+    try:
+        text = subprocess.run([sys.executable, SHEET, "--sheet"], capture_output=True, text=True,
+                              check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return {}
+    figures = {}
+    for line in text.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) > 3 and "-" in cells[0] and cells[1].isdigit():
+            figures[cells[0]] = (cells[1], cells[2])
+    return figures
 
 
 def stage_name(key):
@@ -47,13 +67,17 @@ def per_stage(rows):
 
 
 def table(stages):
-    out = ["| stage | attempts | won | stars | hero level (first → last try) | hero FP (first → last) | rec. FP | battle time (s, all tries) | deaths (last try) |",
-           "|---|---|---|---|---|---|---|---|---|"]
+    sheet = sheet_figures()
+    out = ["| stage | attempts | won | stars | hero level (first → last try) | fight point with partners (first → last) | rec. FP | battle time (s, all tries) | deaths (last try) | the sheet's hero level / own FP |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
     for key, s in stages.items():
         f, l = s["first"], s["last"]
-        out.append(f"| {stage_name(key)} | {s['attempts']} | {'yes' if s['won'] else 'no'} | {int(l['stars'])} | "
+        name = stage_name(key)
+        level, fp = sheet.get(name.replace("raid ", ""), ("", ""))
+        expected = f"{level} / {fp}" if level and not name.startswith("raid") else ""
+        out.append(f"| {name} | {s['attempts']} | {'yes' if s['won'] else 'no'} | {int(l['stars'])} | "
                    f"{int(f['hero_level'])} → {int(l['hero_level'])} | {int(f['fight_point'])} → {int(l['fight_point'])} | "
-                   f"{int(l['recommended_fight_point'])} | {s['seconds']:.0f} | {int(l['deaths'])} |")
+                   f"{int(l['recommended_fight_point'])} | {s['seconds']:.0f} | {int(l['deaths'])} | {expected} |")
     return "\n".join(out)
 
 
@@ -73,7 +97,7 @@ def plot(stages, summary, out):
 
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(10, 6.5), sharex=True,
                                       gridspec_kw={"height_ratios": [3, 2]})
-    top.plot(x, fp, marker="o", label="hero fight point (last try)", color="#1f5fa8")
+    top.plot(x, fp, marker="o", label="fight point with partners (last try)", color="#1f5fa8")
     top.plot(x, rec, marker="s", linestyle="--", label="recommended fight point", color="#b8860b")
     top.set_ylabel("fight point")
     top.grid(True, alpha=0.3)

@@ -32,8 +32,13 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 # ---------------------------------------------------------------------------------------------
 
 # Monster strength, levels 1 to 100: a monotone cubic curve through these anchor rows
-# (level, hit points, attack, defence percent).
+# (level, hit points, attack, defence percent), the designed rows 1, 51 and 100.
 STRENGTH_ANCHORS = [(1, 2176, 452, 11), (51, 35618, 6814, 44), (100, 157318, 16352, 60)]
+# The attack follows its own curve, through the designed rows and one more (level, attack): at
+# level 33 (chapter 3's middle) 2900 instead of the 4185 of the three rows alone. Through those,
+# chapter 3's monsters felled the hero in six or seven hits and the campaign played by the program
+# lost 3-4 ten times at the sheet's level and above.
+ATTACK_ANCHORS = [(1, 452), (33, 2900), (51, 6814), (100, 16352)]
 # Special rows 101 to 119 (raid monsters, and the last raid's final boss at 119): geometric from
 # row 101 to row 114, then a slow plateau to row 119.
 SPECIAL_ANCHORS = {101: (5905, 918, 11), 114: (246807, 25147, 60), 119: (260195, 25576, 60)}
@@ -147,9 +152,11 @@ def pchip(xs, ys, x):
 
 def strength_rows():
     xs = [a[0] for a in STRENGTH_ANCHORS]
+    ax = [a[0] for a in ATTACK_ANCHORS]
     rows = {}
     for level in range(1, 101):
         stats = [int(round(pchip(xs, [a[k] for a in STRENGTH_ANCHORS], level))) for k in (1, 2, 3)]
+        stats[1] = int(round(pchip(ax, [a[1] for a in ATTACK_ANCHORS], level)))
         rows[level] = stats
     for a in STRENGTH_ANCHORS:
         rows[a[0]] = list(a[1:])

@@ -36,9 +36,9 @@ TEST(BattleTactics, FightsTheCrowdedSideAtTheEdgeOfItsSwing) {
         {"touching: step back out of its touch", fightAt(400, true, {{480, 150}}), 1, -1, false, true},
         {"touching at the left edge: fight there", fightAt(30, true, {{110, 150}}), 1, 0, true, false},
         {"crowd on the left, one on the right: face the crowd",
-         fightAt(400, true, {{560, 150}, {250, 150}, {230, 160}}), -1, -1, false, false},
+         fightAt(400, true, {{560, 150}, {220, 150}, {210, 160}}), -1, -1, false, false},
         {"crowd on the left, in reach, facing it: strike",
-         fightAt(400, false, {{560, 150}, {250, 150}, {230, 160}}), -1, 0, true, false},
+         fightAt(400, false, {{560, 150}, {220, 150}, {210, 160}}), -1, 0, true, false},
         {"touching from behind too: no way back, strike the front",
          fightAt(400, true, {{480, 150}, {500, 150}, {330, 150}}), 1, 0, true, false},
         {"mid-swing with one touching: no new strike", fightAt(400, true, {{480, 150}}, true), 1, 0, false,
@@ -59,7 +59,7 @@ TEST(BattleTactics, CountsWhatItsSwingReachesAndLinesUpWithItsTarget) {
     const AutoplayPolicy p = AutoplayPolicy::standard();
     // Two in reach ahead, one out of reach, one behind.
     BattleTactics::Move m =
-        BattleTactics::decide(fightAt(300, true, {{450, 150}, {480, 190}, {700, 150}, {100, 150}}), p);
+        BattleTactics::decide(fightAt(300, true, {{470, 150}, {490, 190}, {700, 150}, {100, 150}}), p);
     EXPECT_EQ(m.inReach, 2);
     EXPECT_TRUE(m.strike);
     // In reach across but well below: it walks down to line up, not across.
