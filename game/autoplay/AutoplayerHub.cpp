@@ -15,8 +15,11 @@ constexpr int kChapters = 5;
 
 namespace {
 // How good a piece is, read from its id (tier, kind, quality, strengthening level: 5 digits).
+// A 9xxxx piece (the tutorial's armour) has a leading 9 but the statistics of a first-tier piece
+// of the second quality: it ranks between the first tier and the second, not above the fifth.
 int pieceValue(int id) {
-    return (id / 10000) * 1000 + (id / 100 % 10) * 100 + id % 100;
+    const int tier = id / 10000;
+    return (tier == 9 ? 1500 : tier * 1000) + (id / 100 % 10) * 100 + id % 100;
 }
 int pieceKind(int id) {
     return id / 1000 % 10;

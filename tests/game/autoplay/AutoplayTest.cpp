@@ -174,7 +174,8 @@ TEST(AutoplayCampaign, BetterPieceIsTheBackpackPlaceThatBeatsTheWornOneMost) {
         {"an empty kind is filled", {13101}, {11101, 12101, 0, 0}, 0},
         {"the biggest gain wins", {11201, 0, 22101, 12102}, {11101, 12101, 0, 0}, 1},
         {"empty entries take no place", {0, 0, 12301}, {11101, 12101, 0, 0}, 0},
-        {"the tutorial armour (tier 9)", {92101}, {11101, 12101, 0, 0}, 0},
+        {"the tutorial armour (tier 9) beats the first tier", {92101}, {11101, 12101, 0, 0}, 0},
+        {"... and gives way to the second", {22101}, {11101, 92212, 0, 0}, 0},
         {"not equipment (an item id)", {90001}, {11101, 0, 0, 0}, -1},
     };
     for (const auto& c : cases) {
