@@ -25,6 +25,7 @@
 #include "game/profile/EquipData.h"
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "support/ChildEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -108,7 +109,7 @@ protected:
     int play(const std::string& name, int frames, const std::string& extra = "") {
         const fs::path data = dir / name;
         const std::string cmd =
-            "SDL_AUDIODRIVER=dummy " + kProgram.string() + " --headless --no-audio --data-dir " +
+            childEnvironmentPrefix() + kProgram.string() + " --headless --no-audio --data-dir " +
             data.string() + " --clock \"2027-01-02 13:00\" --seed 1 --autoplay --frames " +
             std::to_string(frames) + " " + extra + " 2>" + (dir / (name + ".err")).string() + " >/dev/null";
         const int st = std::system(cmd.c_str());

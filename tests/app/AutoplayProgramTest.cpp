@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ChildEnvironment.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,7 +42,7 @@ protected:
     int run(const std::string& name, const std::string& args) {
         const fs::path data = dir / name;
         fs::create_directories(data);
-        const std::string cmd = "SDL_AUDIODRIVER=dummy " + kProgram.string() + " --headless --data-dir " +
+        const std::string cmd = childEnvironmentPrefix() + kProgram.string() + " --headless --data-dir " +
                                 data.string() + " --clock \"2027-01-02 13:00\" " + args + " 2>" +
                                 (dir / (name + ".err")).string() + " >/dev/null";
         const int st = std::system(cmd.c_str());
@@ -123,7 +125,7 @@ TEST_F(AutoplayProgram, ARecordedSessionReplaysToTheSameSceneDump) {
         const fs::path liveData = dir / (tag + "-live"), replayData = dir / (tag + "-replay");
         fs::create_directories(liveData);
         fs::create_directories(replayData);
-        std::string cmd = "SDL_AUDIODRIVER=dummy ";
+        std::string cmd = childEnvironmentPrefix();
         if (windowed)
             cmd +=
                 "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x800x24' ";
@@ -131,7 +133,7 @@ TEST_F(AutoplayProgram, ARecordedSessionReplaysToTheSameSceneDump) {
                " --data-dir " + liveData.string() + " --seed 5 --script " + session.string() + " --record " +
                rec.string() + " --dump " + live.string() + " 2>/dev/null >/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << tag;
-        const std::string replay = "SDL_AUDIODRIVER=dummy " + kProgram.string() + " --headless --data-dir " +
+        const std::string replay = childEnvironmentPrefix() + kProgram.string() + " --headless --data-dir " +
                                    replayData.string() + " --seed 5 --script " + rec.string() + " --dump " +
                                    again.string() + " 2>/dev/null >/dev/null";
         ASSERT_EQ(std::system(replay.c_str()), 0) << tag;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/storage/UserDefault.h"
+#include "support/ChildEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ protected:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> envStore = {"SDL_AUDIODRIVER=dummy"};
+        std::vector<std::string> envStore = childEnvironment();
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("SDL_", 0) != 0) envStore.emplace_back(*e);
         std::vector<char*> env;

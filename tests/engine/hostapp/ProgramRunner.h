@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildEnvironment.h"
+
 extern char** environ;
 
 namespace program {
@@ -51,7 +53,7 @@ inline pid_t start(const Run& run) {
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore = {"SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> envStore = childEnvironment();
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("SDL_", 0) != 0 && std::string(*e).rfind("PANDA_HERO_STORE_", 0) != 0)
             envStore.emplace_back(*e);
