@@ -78,6 +78,10 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.raidDays = 30;
     // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
     p.attemptsPerStage = 10;
+    // Campaign: lost three times in a row (and again after three more), the last won story stage
+    // is replayed twice for experience, gold and drops before the next try, as a player grinds.
+    p.grindAfterLosses = 3;
+    p.grindReplays = 2;
     p.playRaids = true;
     p.stuckFrames = 60 * 90;
     return p;

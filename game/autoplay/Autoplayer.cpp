@@ -49,6 +49,37 @@ int Autoplayer::nextStage(const ProfileSnapshot& s, bool playRaids) {
     return 0;
 }
 
+int Autoplayer::stageToPlay(const ProfileSnapshot& s, const AutoplayPolicy& policy, int lossesInRow,
+                            int replaysSinceLoss) {
+    const int next = nextStage(s, policy.playRaids);
+    if (next == 0 || next / 10000 > kChapters || policy.grindAfterLosses <= 0 || lossesInRow <= 0 ||
+        lossesInRow % policy.grindAfterLosses != 0 || replaysSinceLoss >= policy.grindReplays)
+        return next;
+    // An open raid's next stage, while the raid can be entered today (a raid stage of the first
+    // raids is far weaker than the story's wall, and it is progress too) ...
+    if (policy.playRaids)
+        for (int r = 1; r <= kRaids && r <= s.raidsOpen; ++r) {
+            if (r - 1 < static_cast<int>(s.raidEntries.size()) && s.raidEntries[r - 1] <= 0) continue;
+            auto it = s.raids.find(r);
+            for (int st = 1; st <= kStages; ++st) {
+                const int key = storyKey(r + 5, st);
+                if (it == s.raids.end() || !won(it->second, key)) return key;
+            }
+        }
+    // ... or else the story stage before it (the chapter before's last one at a chapter's first).
+    const int chapter = next / 10000, stage = next / 100 % 100;
+    const int before = stage > 1     ? storyKey(chapter, stage - 1)
+                       : chapter > 1 ? storyKey(chapter - 1, kStages)
+                                     : 0;
+    return before != 0 && won(s.stars, before) ? before : next;
+}
+
+int Autoplayer::stageToPlay(const ProfileSnapshot& s) const {
+    const int next = nextStage(s, _policy.playRaids);
+    auto it = _lossesInRow.find(next);
+    return stageToPlay(s, _policy, it == _lossesInRow.end() ? 0 : it->second, _replaysSinceLoss);
+}
+
 AutoplayReport Autoplayer::report() const {
     AutoplayReport r = _report;
     r.summary.playSeconds = static_cast<double>(_frame) * kFrameSeconds;
@@ -126,6 +157,7 @@ void Autoplayer::beginAttempt(int stage) {
     a.fightPoint = s.fightPoint;
     a.recommendedFightPoint = stage == kTutorial ? 0 : GameView::recommendedFightPoint(stage);
     a.goldBefore = s.gold;
+    _replaying = stage != kTutorial && stage != nextStage(s, _policy.playRaids);
     _attempt = a;
     _attemptStart = _frame;
     _deadShown = false;
@@ -156,6 +188,10 @@ void Autoplayer::endAttempt(bool wonIt) {
     } else {
         ++_lossesInRow[a.stage];
     }
+    if (_replaying)
+        ++_replaysSinceLoss;
+    else if (!wonIt)
+        _replaysSinceLoss = 0;
     _report.add(a);
     engine::logInfo("autoplay: stage %d attempt %d %s (%d stars, %.0f s, level %d, fight point %d of %d)",
                     a.stage, a.attempt, wonIt ? "won" : "lost", a.stars, a.battleSeconds, a.heroLevel,

@@ -34,6 +34,11 @@ public:
     [[nodiscard]] AutoplayReport report() const;
     // The next story or raid stage key the policy plays (0 when all are won).
     [[nodiscard]] static int nextStage(const ProfileSnapshot& s, bool playRaids);
+    // The stage to play now: the next one, or, when it has been lost `grindAfterLosses` times in
+    // a row (again) and fewer than `grindReplays` replays were played since its last loss, the
+    // last won story stage before it (for experience, gold and drops), as a player grinds.
+    [[nodiscard]] static int stageToPlay(const ProfileSnapshot& s, const AutoplayPolicy& policy,
+                                         int lossesInRow, int replaysSinceLoss);
     // The hero house's backpack place (its "bagItem_N") of the best piece that beats what is worn
     // of its kind, by the id's tier, quality and strengthening; -1 when nothing does.
     [[nodiscard]] static int betterPiece(const ProfileSnapshot& s);
@@ -82,6 +87,7 @@ private:
     void beginAttempt(int stage);
     void endAttempt(bool won);
     void finish(const std::string& reason, int gaveUpAt = 0);
+    [[nodiscard]] int stageToPlay(const ProfileSnapshot& s) const;
 
     AutoplayInput& _input;
     AutoplayPolicy _policy;
@@ -108,6 +114,8 @@ private:
     bool _resultSeen = false;        // the battle's outcome is on the screen and recorded
     std::map<int, int> _attempts;    // stage -> attempts so far
     std::map<int, int> _lossesInRow; // stage -> losses since its last win
+    bool _replaying = false;         // the attempt under way replays a won stage (grinding)
+    int _replaysSinceLoss = 0;       // replays played since the next stage was last lost
     size_t _skillTurn = 0;
     int _houseVisits = 0; // since the last battle: a piece that will not go on is not tried for ever
     int _wearPlace = -1;  // the backpack place tapped once (a second tap wears it)

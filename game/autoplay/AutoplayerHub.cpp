@@ -228,7 +228,7 @@ void Autoplayer::stages(const SceneView& v) {
         if (const SeenNode* back = v.findTappable("back_btn")) tap(*back);
         return;
     }
-    const int next = nextStage(GameView::read(), _policy.playRaids);
+    const int next = stageToPlay(GameView::read());
     if (next == 0) return;
     if (next / 10000 > kChapters) {
         if (const SeenNode* r = v.findTappable("specialstage_btn")) tap(*r);
@@ -257,7 +257,7 @@ void Autoplayer::stages(const SceneView& v) {
 void Autoplayer::raids(const SceneView& v) {
     if (overlays(v) || _frame < _nextTap) return;
     const ProfileSnapshot s = GameView::read();
-    const int next = nextStage(s, _policy.playRaids);
+    const int next = stageToPlay(s);
     if (_toMenu || next / 10000 <= kChapters) {
         if (const SeenNode* back = v.findTappable("Button_2")) tap(*back);
         return;

@@ -112,6 +112,60 @@ TEST(AutoplayCampaign, NextStageFollowsTheStoryThenTheOpenRaids) {
     }
 }
 
+TEST(AutoplayCampaign, AWallLostThreeTimesSendsTheHeroToAnOpenRaidOrTheStageBeforeTwice) {
+    struct Case {
+        const char* what;
+        std::map<int, int> stars;
+        int lossesInRow, replaysSinceLoss;
+        int expected;
+        int raidsOpen = 0;
+        std::vector<int> raidEntries = {};
+        std::map<int, std::map<int, int>> raids = {};
+    };
+    std::map<int, int> to44;
+    for (int c = 1; c <= 4; ++c)
+        for (int s = 1; s <= 6 && c * 10000 + s * 100 <= 40400; ++s)
+            to44[c * 10000 + s * 100] = 2;
+    std::map<int, int> to36 = to44;
+    for (int s = 1; s <= 4; ++s)
+        to36.erase(40000 + s * 100);
+    const Case cases[] = {
+        {"not lost yet", to44, 0, 0, 40500},
+        {"lost twice", to44, 2, 0, 40500},
+        {"lost three times: the stage before", to44, 3, 0, 40400},
+        {"... once more", to44, 3, 1, 40400},
+        {"two replays done: the wall again", to44, 3, 2, 40500},
+        {"lost a fourth time", to44, 4, 0, 40500},
+        {"lost six times: grinding again", to44, 6, 0, 40400},
+        {"a chapter's first stage: the chapter before's last", to36, 3, 0, 30600},
+        {"nothing won before it", {}, 3, 0, 10100},
+        {"an open raid instead", to44, 3, 0, 60100, 3, {3, 3, 3}},
+        {"the open raid's next stage", to44, 3, 1, 60300, 3, {2, 3, 3}, {{1, {{60100, 1}, {60200, 2}}}}},
+        {"a raid not to be entered today: the next one", to44, 3, 0, 70100, 2, {0, 3, 3}},
+        {"no raid to be entered today: the story", to44, 3, 0, 40400, 3, {0, 0, 0}},
+        {"raids only when grinding", to44, 2, 0, 40500, 3, {3, 3, 3}},
+    };
+    const AutoplayPolicy policy = AutoplayPolicy::standard();
+    ASSERT_EQ(policy.grindAfterLosses, 3);
+    ASSERT_EQ(policy.grindReplays, 2);
+    for (const auto& c : cases) {
+        ProfileSnapshot s;
+        s.loaded = true;
+        s.stars = c.stars;
+        s.raidsOpen = c.raidsOpen;
+        s.raidEntries = c.raidEntries;
+        s.raids = c.raids;
+        EXPECT_EQ(Autoplayer::stageToPlay(s, policy, c.lossesInRow, c.replaysSinceLoss), c.expected)
+            << c.what;
+    }
+    // Without grinding in the policy the wall is always played.
+    AutoplayPolicy never = policy;
+    never.grindReplays = 0;
+    ProfileSnapshot s;
+    s.stars = to44;
+    EXPECT_EQ(Autoplayer::stageToPlay(s, never, 3, 0), 40500);
+}
+
 TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {
     AutoplayReport r;
     StageAttempt lost;
