@@ -38,7 +38,7 @@ STRENGTH_ANCHORS = [(1, 2176, 452, 11), (51, 35618, 6814, 44), (100, 157318, 163
 # level 33 (chapter 3's middle) 2900 instead of the 4185 of the three rows alone. Through those,
 # chapter 3's monsters felled the hero in six or seven hits and the campaign played by the program
 # lost 3-4 ten times at the sheet's level and above.
-ATTACK_ANCHORS = [(1, 452), (33, 2900), (51, 6814), (100, 16352)]
+ATTACK_ANCHORS = [(1, 452), (33, 2900), (47, 4900), (51, 6814), (100, 16352)]
 # Special rows 101 to 119 (raid monsters, and the last raid's final boss at 119): geometric from
 # row 101 to row 114, then a slow plateau to row 119.
 SPECIAL_ANCHORS = {101: (5905, 918, 11), 114: (246807, 25147, 60), 119: (260195, 25576, 60)}
