@@ -37,7 +37,9 @@ STRENGTH_ANCHORS = [(1, 2176, 452, 11), (51, 35618, 6814, 44), (100, 157318, 163
 # The attack follows its own curve, through the designed rows and one more (level, attack): at
 # level 33 (chapter 3's middle) 2900 instead of the 4185 of the three rows alone. Through those,
 # chapter 3's monsters felled the hero in six or seven hits and the campaign played by the program
-# lost 3-4 ten times at the sheet's level and above.
+# lost 3-4 ten times at the sheet's level and above. Chapter 4 (levels 37 to 50) then stayed the
+# wall: its later stages felled the hero in six to eight hits and the program, grinding, lost 4-3
+# ten times two to four levels above the sheet's; level 47 is at 4900 (it was 5901).
 ATTACK_ANCHORS = [(1, 452), (33, 2900), (47, 4900), (51, 6814), (100, 16352)]
 # Special rows 101 to 119 (raid monsters, and the last raid's final boss at 119): geometric from
 # row 101 to row 114, then a slow plateau to row 119.
