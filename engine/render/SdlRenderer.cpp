@@ -152,6 +152,10 @@ void SdlRenderer::clearCaches() {
     for (auto& [path, sheet] : _glyphSheets)
         if (sheet) SDL_FreeSurface(sheet);
     _glyphSheets.clear();
+    for (Stretch& st : _stretches)
+        st.frame = 0;
+    for (auto& [id, t] : _targets) // targets stay, and so does what is known of them
+        if (t.texture && t.opaque) _opaque.insert(t.texture);
 }
 
 // ---- the SDL calls ----
@@ -208,8 +212,10 @@ void SdlRenderer::submit() {
     flushBatch(); // what was batched lies underneath
     perform(_renderer, _op);
     if (_op.kind == SdlCall::Kind::COPY || _op.kind == SdlCall::Kind::FILL ||
-        _op.kind == SdlCall::Kind::GEOMETRY)
+        _op.kind == SdlCall::Kind::GEOMETRY) {
         ++_stats.drawCalls;
+        if (!_surfaces.empty() && _surfaces.back().targetId < 0) _screenDrawn = true;
+    }
     if (_callLog) _callLog->push_back(_op);
 }
 
@@ -271,6 +277,7 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _stats.primitives = 0;
     _stats.geometryCalls = 0;
     _stats.turnedParts = 0;
+    _stats.stretchedTinted = 0;
     _design = designSize;
     submitTarget(nullptr);
     int ow = 0, oh = 0;
@@ -307,7 +314,15 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
         _op.blend = SDL_BLENDMODE_NONE;
         submit();
     }
+    _clear = Color4B(clear.r, clear.g, clear.b, 255);
+    _screenDrawn = false;
     applyClip();
+}
+
+bool SdlRenderer::frameStillClear(Color4B* clear) const {
+    if (_screenDrawn || _surfaces.size() != 1) return false;
+    if (clear) *clear = _clear;
+    return true;
 }
 
 void SdlRenderer::endFrame() {
@@ -396,11 +411,12 @@ void SdlRenderer::popClip() {
 
 // ---- render targets ----
 
-void SdlRenderer::beginTarget(int targetId, const Size& size) {
+void SdlRenderer::beginTarget(int targetId, const Size& size, const Color4B& clear) {
     int w = std::clamp(static_cast<int>(std::ceil(size.width)), 1, kMaxPictureSide);
     int h = std::clamp(static_cast<int>(std::ceil(size.height)), 1, kMaxPictureSide);
     Target& t = _targets[targetId];
     if (t.texture && (t.w != w || t.h != h)) {
+        _opaque.erase(t.texture);
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
     }
@@ -419,15 +435,22 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
     t.composedFrame = _frame;
     t.looked = false;
     t.seeThrough.clear();
+    // Opaque from its clear on: every blend over an opaque pixel leaves it opaque, and what is
+    // drawn unblended (opaque pictures, fills, rows) is opaque itself.
+    t.opaque = t.texture && clear.a == 255;
+    if (t.opaque)
+        _opaque.insert(t.texture);
+    else if (t.texture)
+        _opaque.erase(t.texture);
     Surface s;
     s.targetId = targetId;
     s.height = static_cast<float>(h);
     s.clips.push_back(SDL_Rect{0, 0, t.texture ? w : 0, t.texture ? h : 0});
     _surfaces.push_back(s);
     submitTarget(t.texture);
-    if (t.texture) { // each pass starts from a transparent picture
+    if (t.texture) { // each pass starts from its clear colour
         submitClip(nullptr);
-        submitClear(SDL_Color{0, 0, 0, 0});
+        submitClear(SDL_Color{clear.r, clear.g, clear.b, clear.a});
     }
     applyClip();
 }
@@ -629,6 +652,9 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                     submit();
                     return;
                 }
+                if (flip == 0 && (tint.a != 255 || tint.r != 255 || tint.g != 255 || tint.b != 255) &&
+                    drawStretchedTinted(ScaledKey{tex, s.x, s.y, s.w, s.h, flip, dw, dh}, dst, tint))
+                    return;
             }
         }
         if (!_direct && _batching && !copy) {
@@ -759,6 +785,7 @@ void SdlRenderer::batchQuad(SDL_Texture* tex, const SDL_FRect& dst, float u0, fl
 void SdlRenderer::batchCorners(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
     if (_batch.texture != tex || _batch.vertices.size() + 4 > kMaxBatchVertices) flushBatch();
     _batch.texture = tex;
+    if (!_surfaces.empty() && _surfaces.back().targetId < 0) _screenDrawn = true;
     const int base = static_cast<int>(_batch.vertices.size());
     _batch.vertices.insert(_batch.vertices.end(), std::begin(corners), std::end(corners));
     for (int i : {0, 1, 2, 0, 2, 3})
@@ -1398,6 +1425,97 @@ const SdlRenderer::PicturePixels* SdlRenderer::picturePixels(SDL_Texture* tex) {
     return kept.get();
 }
 
+SDL_Texture* SdlRenderer::layoutTexture() {
+    if (!_turnedTexture) {
+        _turnedTexture = SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                           kLayoutSide, kLayoutSide);
+        if (!_turnedTexture) return nullptr;
+        SDL_SetTextureScaleMode(_turnedTexture, SDL_ScaleModeNearest);
+    }
+    return _turnedTexture;
+}
+
+void SdlRenderer::foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const {
+    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
+    if (!tintColour && !fade) return;
+    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
+    const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
+                          std::countr_zero(am)};
+    if (!tintColour) {
+        // Only faded: the alpha alone changes. Texels it fades to nothing blend to nothing.
+        const int as = shift[3];
+        const Uint32 mod = tint.a;
+        for (Uint32& px : pixels) {
+            const Uint32 a = (px >> as & 0xffu) * mod / 255u;
+            px = a == 0 ? 0u : (px & ~am) | a << as;
+        }
+        return;
+    }
+    const Uint32 mod[4] = {tint.r, tint.g, tint.b, tint.a};
+    for (Uint32& px : pixels) {
+        if (px == 0) continue;
+        Uint32 out = 0;
+        for (int c = 0; c < 4; ++c)
+            out |= (((px >> shift[c]) & 0xffu) * mod[c] / 255u) << shift[c];
+        px = out;
+    }
+}
+
+bool SdlRenderer::drawStretchedTinted(const ScaledKey& key, const SDL_FRect& dst, const Color4B& tint) {
+    if (key.dw > kLayoutSide || key.dh > kLayoutSide || !layoutTexture()) return false;
+    // SDL stretches a part it scales linearly into a fresh surface of the part's format on every
+    // copy (SDL_SoftStretchLinear), then blends that with the tint: here it is stretched by the
+    // same function once a frame for each size (one blow's effect shows on every monster it hits).
+    Stretch* found = nullptr;
+    for (Stretch& st : _stretches)
+        if (st.frame == _frame && st.key == key) found = &st;
+    if (!found) {
+        const PicturePixels* src = picturePixels(key.texture);
+        if (!src || key.x < 0 || key.y < 0 || key.x + key.w > src->w || key.y + key.h > src->h) return false;
+        found = &_stretches.front();
+        for (Stretch& st : _stretches)
+            if (st.frame < found->frame) found = &st;
+        found->key = key;
+        found->frame = _frame;
+        found->pixels.resize(static_cast<size_t>(key.dw) * static_cast<size_t>(key.dh));
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Uint32*>(src->pixels.data()), src->w, src->h, 32, src->stride * 4, _pictureFormat);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(found->pixels.data(), key.dw, key.dh, 32,
+                                                             key.dw * 4, _pictureFormat);
+        const SDL_Rect part{key.x, key.y, key.w, key.h};
+        const bool ok = from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        if (!ok) {
+            found->frame = 0;
+            return false;
+        }
+    }
+    // The tint folded in as SDL applies it before blending; then one unscaled copy through
+    // SDL's fast blitter instead of its modulating one.
+    _op.pixels = found->pixels;
+    foldTint(_op.pixels, toColor(tint));
+    _op.kind = SdlCall::Kind::PIXELS;
+    _op.texture = _turnedTexture;
+    _op.rect = SDL_Rect{0, 0, key.dw, key.dh};
+    submit();
+    _op.pixels.clear(); // (its buffer kept; later calls carry no pixels)
+    _op.kind = SdlCall::Kind::COPY;
+    _op.texture = _turnedTexture;
+    _op.hasRect = true;
+    _op.rect = SDL_Rect{0, 0, key.dw, key.dh};
+    _op.dst = SDL_FRect{dst.x, dst.y, static_cast<float>(key.dw), static_cast<float>(key.dh)};
+    _op.angle = 0.0;
+    _op.flip = 0;
+    _op.color = SDL_Color{255, 255, 255, 255};
+    _op.blend = SDL_BLENDMODE_BLEND;
+    submit();
+    ++_stats.stretchedTinted;
+    return true;
+}
+
 bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
     if (_pictureTextures.count(tex) == 0) return false;
     const SDL_Color tint = corners[0].color;
@@ -1431,16 +1549,10 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     SDL_Rect all{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
     SDL_Rect box{0, 0, 0, 0};
     if (!SDL_IntersectRect(&all, &limit, &box)) return true; // nothing SDL would draw either
-    constexpr int kSide = 512;
-    if (box.w > kSide || box.h > kSide) return false;
-    if (!_turnedTexture) {
-        _turnedTexture =
-            SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
-        if (!_turnedTexture) {
-            _software = false; // no place to lay parts out: SDL draws them as before
-            return false;
-        }
-        SDL_SetTextureScaleMode(_turnedTexture, SDL_ScaleModeNearest);
+    if (box.w > kLayoutSide || box.h > kLayoutSide) return false;
+    if (!layoutTexture()) {
+        _software = false; // no place to lay parts out: SDL draws them as before
+        return false;
     }
     _op.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
     if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
@@ -1448,23 +1560,7 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
         return false;
     // The tint as SDL applies it to each texel before blending: with it folded in here, the copy
     // blends through SDL's fast blitter instead of its modulating one.
-    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
-    if (tintColour || fade) {
-        Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-        int bpp = 0;
-        SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
-        const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
-                              std::countr_zero(am)};
-        const Uint32 mod[4] = {tintColour ? tint.r : 255u, tintColour ? tint.g : 255u,
-                               tintColour ? tint.b : 255u, tint.a};
-        for (Uint32& px : _op.pixels) {
-            if (px == 0) continue;
-            Uint32 out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= (((px >> shift[c]) & 0xffu) * mod[c] / 255u) << shift[c];
-            px = out;
-        }
-    }
+    foldTint(_op.pixels, tint);
     ++_stats.turnedParts;
     _op.kind = SdlCall::Kind::PIXELS;
     _op.texture = _turnedTexture;
