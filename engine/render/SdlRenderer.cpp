@@ -152,8 +152,7 @@ void SdlRenderer::clearCaches() {
     for (auto& [path, sheet] : _glyphSheets)
         if (sheet) SDL_FreeSurface(sheet);
     _glyphSheets.clear();
-    for (Stretch& st : _stretches)
-        st.frame = 0;
+    _stretches.clear();
     for (auto& [id, t] : _targets) // targets stay, and so does what is known of them
         if (t.texture && t.opaque) _opaque.insert(t.texture);
 }
@@ -277,7 +276,7 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _stats.primitives = 0;
     _stats.geometryCalls = 0;
     _stats.turnedParts = 0;
-    _stats.stretchedTinted = 0;
+    _stats.tintedParts = 0;
     _design = designSize;
     submitTarget(nullptr);
     int ow = 0, oh = 0;
@@ -349,6 +348,9 @@ void SdlRenderer::endFrame() {
         SDL_RenderFlush(_renderer); // nothing presents: without a flush the queued commands pile up
     if (_frame % 30 == 0 || _texts.size() > kMaxCachedTexts) evictTexts();
     if (_frame % 30 == 0 || _scaled.size() > kMaxCachedTexts) evictScaledParts();
+    // Stretches not used this frame go: a size that animates is made once a frame and shared by
+    // that frame's copies; a size that stays is kept.
+    std::erase_if(_stretches, [this](const auto& kv) { return kv.second.frame != _frame; });
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
@@ -628,6 +630,10 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         if (!copy && !_direct && !_batching && flip == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
             tint.a == 255 && copyTargetInBands(tex, s, dst))
             return;
+        if (_software && !_direct && !_batching && !copy && flip == 0 &&
+            (tint.a != 255 || tint.r != 255 || tint.g != 255 || tint.b != 255) &&
+            drawTinted(tex, s, dst, tint))
+            return;
         if (_software && !_direct && !_batching && !copy) {
             // SDL's software renderer stretches a scaled part into a fresh surface on every copy
             // before blending it; a part drawn at one size frame after frame is stretched once.
@@ -652,9 +658,6 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                     submit();
                     return;
                 }
-                if (flip == 0 && (tint.a != 255 || tint.r != 255 || tint.g != 255 || tint.b != 255) &&
-                    drawStretchedTinted(ScaledKey{tex, s.x, s.y, s.w, s.h, flip, dw, dh}, dst, tint))
-                    return;
             }
         }
         if (!_direct && _batching && !copy) {
@@ -1463,56 +1466,86 @@ void SdlRenderer::foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) c
     }
 }
 
-bool SdlRenderer::drawStretchedTinted(const ScaledKey& key, const SDL_FRect& dst, const Color4B& tint) {
-    if (key.dw > kLayoutSide || key.dh > kLayoutSide || !layoutTexture()) return false;
-    // SDL stretches a part it scales linearly into a fresh surface of the part's format on every
-    // copy (SDL_SoftStretchLinear), then blends that with the tint: here it is stretched by the
-    // same function once a frame for each size (one blow's effect shows on every monster it hits).
-    Stretch* found = nullptr;
-    for (Stretch& st : _stretches)
-        if (st.frame == _frame && st.key == key) found = &st;
-    if (!found) {
-        const PicturePixels* src = picturePixels(key.texture);
-        if (!src || key.x < 0 || key.y < 0 || key.x + key.w > src->w || key.y + key.h > src->h) return false;
-        found = &_stretches.front();
-        for (Stretch& st : _stretches)
-            if (st.frame < found->frame) found = &st;
-        found->key = key;
-        found->frame = _frame;
-        found->pixels.resize(static_cast<size_t>(key.dw) * static_cast<size_t>(key.dh));
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<Uint32*>(src->pixels.data()), src->w, src->h, 32, src->stride * 4, _pictureFormat);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(found->pixels.data(), key.dw, key.dh, 32,
-                                                             key.dw * 4, _pictureFormat);
-        const SDL_Rect part{key.x, key.y, key.w, key.h};
-        const bool ok = from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
-        if (from) SDL_FreeSurface(from);
-        if (to) SDL_FreeSurface(to);
-        if (!ok) {
-            found->frame = 0;
-            return false;
+bool SdlRenderer::drawTinted(SDL_Texture* tex, const SDL_Rect& s, const SDL_FRect& dst, const Color4B& tint) {
+    if (_pictureTextures.count(tex) == 0 || s.w <= 0 || s.h <= 0) return false;
+    const PicturePixels* src = picturePixels(tex);
+    if (!src || s.x < 0 || s.y < 0 || s.x + s.w > src->w || s.y + s.h > src->h) return false;
+    // Where SDL puts it: the destination truncated to whole pixels.
+    const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    const int dw = std::max(static_cast<int>(dst.w), 1), dh = std::max(static_cast<int>(dst.h), 1);
+    const SDL_Rect whole{dx, dy, dw, dh};
+    const SDL_Rect& clip = _surfaces.back().clips.back();
+    const bool scaled = dw != s.w || dh != s.h;
+    if (scaled) {
+        // SDL stretches a part crossing the clip but not its surface's edge from a cropped part
+        // of the picture; only the others are stretched whole (what is done here).
+        int sw = _outputW, sh = _outputH;
+        if (_surfaces.back().targetId >= 0) {
+            const Target& t = _targets[_surfaces.back().targetId];
+            sw = t.w;
+            sh = t.h;
         }
+        const bool inside =
+            dx >= clip.x && dy >= clip.y && dx + dw <= clip.x + clip.w && dy + dh <= clip.y + clip.h;
+        const bool crossesEdge = dx < 0 || dy < 0 || dx + dw > sw || dy + dh > sh;
+        if (!inside && !crossesEdge) return false;
     }
-    // The tint folded in as SDL applies it before blending; then one unscaled copy through
-    // SDL's fast blitter instead of its modulating one.
-    _op.pixels = found->pixels;
+    SDL_Rect shown{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&whole, &clip, &shown)) return true; // nothing shows, as with SDL
+    if (shown.w > kLayoutSide || shown.h > kLayoutSide || !layoutTexture()) return false;
+    const Uint32* from = src->pixels.data() + static_cast<ptrdiff_t>(s.y) * src->stride + s.x;
+    int stride = src->stride;
+    if (scaled) {
+        // SDL stretches a scaled part linearly into a fresh surface of the part's format on every
+        // copy (SDL_SoftStretchLinear), then blends that with the tint: here each size is
+        // stretched by the same function once a frame (one blow's effect shows on every monster
+        // it hits) and kept while it is drawn frame after frame.
+        auto [it, fresh] = _stretches.try_emplace(ScaledKey{tex, s.x, s.y, s.w, s.h, 0, dw, dh});
+        Stretch& st = it->second;
+        if (fresh) {
+            st.pixels.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+            SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<Uint32*>(src->pixels.data()), src->w, src->h, 32, src->stride * 4, _pictureFormat);
+            SDL_Surface* out =
+                SDL_CreateRGBSurfaceWithFormatFrom(st.pixels.data(), dw, dh, 32, dw * 4, _pictureFormat);
+            const bool ok = in && out && SDL_SoftStretchLinear(in, &s, out, nullptr) == 0;
+            if (in) SDL_FreeSurface(in);
+            if (out) SDL_FreeSurface(out);
+            if (!ok) {
+                _stretches.erase(it);
+                return false;
+            }
+        }
+        st.frame = _frame;
+        from = st.pixels.data();
+        stride = dw;
+    }
+    // The part of it that shows, the tint folded in as SDL applies it before blending; then one
+    // unscaled copy through SDL's fast blitter instead of its modulating one.
+    from += static_cast<ptrdiff_t>(shown.y - dy) * stride + (shown.x - dx);
+    _op.pixels.resize(static_cast<size_t>(shown.w) * static_cast<size_t>(shown.h));
+    for (int y = 0; y < shown.h; ++y)
+        std::copy(from + static_cast<ptrdiff_t>(y) * stride,
+                  from + static_cast<ptrdiff_t>(y) * stride + shown.w,
+                  _op.pixels.begin() + static_cast<ptrdiff_t>(y) * shown.w);
     foldTint(_op.pixels, toColor(tint));
     _op.kind = SdlCall::Kind::PIXELS;
     _op.texture = _turnedTexture;
-    _op.rect = SDL_Rect{0, 0, key.dw, key.dh};
+    _op.rect = SDL_Rect{0, 0, shown.w, shown.h};
     submit();
     _op.pixels.clear(); // (its buffer kept; later calls carry no pixels)
     _op.kind = SdlCall::Kind::COPY;
     _op.texture = _turnedTexture;
     _op.hasRect = true;
-    _op.rect = SDL_Rect{0, 0, key.dw, key.dh};
-    _op.dst = SDL_FRect{dst.x, dst.y, static_cast<float>(key.dw), static_cast<float>(key.dh)};
+    _op.rect = SDL_Rect{0, 0, shown.w, shown.h};
+    _op.dst = SDL_FRect{static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                        static_cast<float>(shown.h)};
     _op.angle = 0.0;
     _op.flip = 0;
     _op.color = SDL_Color{255, 255, 255, 255};
     _op.blend = SDL_BLENDMODE_BLEND;
     submit();
-    ++_stats.stretchedTinted;
+    ++_stats.tintedParts;
     return true;
 }
 

@@ -24,7 +24,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,14 +45,14 @@ public:
     static constexpr int kMaxPictureSide = 8192;
 
     struct Stats {
-        int drawCalls = 0;       // SDL draw calls made in the current frame (copies, fills, geometry)
-        int primitives = 0;      // draw* calls in the current frame that drew something
-        int geometryCalls = 0;   // of those, turned or skewed: drawn as transformed triangles
-        int turnedParts = 0;     // of those, laid out by the renderer itself (software renderer)
-        int stretchedTinted = 0; // scaled, tinted parts stretched once a frame and blended untinted
-        int textBuilds = 0;      // text textures built since the start (cache misses)
-        int textHits = 0;        // texts drawn from the cache since the start
-        int pictureLoads = 0;    // pictures loaded since the start
+        int drawCalls = 0;     // SDL draw calls made in the current frame (copies, fills, geometry)
+        int primitives = 0;    // draw* calls in the current frame that drew something
+        int geometryCalls = 0; // of those, turned or skewed: drawn as transformed triangles
+        int turnedParts = 0;   // of those, laid out by the renderer itself (software renderer)
+        int tintedParts = 0;   // of those, tinted or faded parts blended with the tint folded in
+        int textBuilds = 0;    // text textures built since the start (cache misses)
+        int textHits = 0;      // texts drawn from the cache since the start
+        int pictureLoads = 0;  // pictures loaded since the start
         int missingPictures = 0;
     };
 
@@ -260,10 +259,11 @@ private:
     };
     // The pixels of a loaded picture (read once from its file), or null.
     const PicturePixels* picturePixels(SDL_Texture* tex);
-    // A scaled, tinted part SDL would stretch anew on this copy: stretched as SDL does it once a
-    // frame for each size, the tint folded into its pixels, then blended as one unscaled copy;
-    // false when it cannot be (the caller then gives SDL the copy).
-    bool drawStretchedTinted(const ScaledKey& key, const SDL_FRect& dst, const Color4B& tint);
+    // An upright, unmirrored part of a loaded picture drawn tinted or faded (software renderer):
+    // stretched as SDL stretches it when scaled (once a frame for each size), the tint folded into
+    // its pixels, then blended as one plain copy; false when it cannot be (the caller then gives
+    // SDL the copy).
+    bool drawTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& tint);
     // A tint folded into pixels of the pictures' format as SDL applies it before a blend.
     void foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const;
     // The streaming texture parts are laid out in before their copy (made when first needed).
@@ -292,11 +292,11 @@ private:
     std::unordered_map<SDL_Texture*, std::unique_ptr<PicturePixels>> _picturePixels; // null: not readable
     SDL_Texture* _turnedTexture = nullptr; // where turned parts are laid out before their copy
     struct Stretch {
-        ScaledKey key;
-        unsigned frame = 0; // the frame it was stretched in (0: none)
+        unsigned frame = 0; // the frame it was last drawn in
         std::vector<Uint32> pixels;
     };
-    std::array<Stretch, 4> _stretches; // this frame's stretched parts (their buffers reused)
+    // Tinted parts stretched as SDL stretches them, kept while drawn frame after frame.
+    std::unordered_map<ScaledKey, Stretch, ScaledKeyHash> _stretches;
     std::unordered_map<ScaledKey, ScaledPart, ScaledKeyHash> _scaled;
     std::vector<Uint32> _scaledPixels; // a stretched part read back (its buffer reused)
     std::unordered_map<std::string, SDL_Surface*> _glyphSheets; // bitmap fonts' pictures, as pixels

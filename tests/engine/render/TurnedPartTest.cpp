@@ -127,10 +127,11 @@ TEST_P(TurnedPart, LandsOnTheTexelsSdlsTrianglesGiveIt) {
     EXPECT_GT(renderer->keptPicturePixelCount(), 0u);
 }
 
-// Upright parts stretched and faded or tinted (one blow's effect on every monster it hits): the
-// renderer stretches each size once a frame as SDL stretches it, folds the tint in and blends one
-// plain copy, and the frame is SDL's own, give or take its rounding.
-TEST_P(TurnedPart, StretchedTintedPartsBlendAsSdlDrawsThem) {
+// Upright parts faded or tinted, stretched or not, also across the canvas's edges (one blow's
+// effect on every monster it hits): the renderer stretches each size once a frame as SDL stretches
+// it, folds the tint in and blends one plain copy, and the frame is SDL's own, give or take its
+// rounding.
+TEST_P(TurnedPart, TintedPartsBlendAsSdlDrawsThem) {
     struct Copy {
         float sx, sy, x, y;
         Color4B tint;
@@ -141,6 +142,9 @@ TEST_P(TurnedPart, StretchedTintedPartsBlendAsSdlDrawsThem) {
         {3.1f, 2.7f, 40.3f, 70.6f, Color4B(200, 255, 120, 160)},
         {1.6f, 4.2f, 120.f, 5.f, Color4B(255, 255, 255, 40)},
         {0.7f, 0.9f, 5.f, 90.f, Color4B(255, 255, 255, 200)},
+        {1.f, 1.f, 60.f, 60.f, Color4B(255, 255, 255, 120)},
+        {3.1f, 2.7f, 140.f, 20.f, Color4B(255, 255, 255, 60)},
+        {2.2f, 2.2f, -12.6f, -7.2f, Color4B(90, 255, 255, 70)},
     };
     auto frame = [&](bool direct) {
         renderer->setDirectDrawing(direct);
@@ -155,7 +159,7 @@ TEST_P(TurnedPart, StretchedTintedPartsBlendAsSdlDrawsThem) {
     };
     const auto sdlOwn = frame(true);
     EXPECT_LE(worstChannel(sdlOwn, frame(false)), 3);
-    EXPECT_EQ(renderer->stats().stretchedTinted, 5);
+    EXPECT_EQ(renderer->stats().tintedParts, 8);
     // The frame after (sizes seen twice are kept pre-stretched) draws the same picture.
     EXPECT_LE(worstChannel(sdlOwn, frame(false)), 3);
 }
