@@ -48,8 +48,11 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.pointerPrefixes = {"newHand"};
     p.battlePointer = "newHand_fightBtn";
     p.closeButtons = {"close_btn", "Close_btn", "closeBtn", "back_btn", "backBtn"};
-    // Hub: strengthen the worn weapon, then the armour, as far as the gold goes (after a battle).
-    p.strengthenPlaces = {1, 2};
+    // Hub: strengthen the skills a little (the XP attack and the first skill first; they cost 500
+    // to 1000 gold a level times the level), then the worn weapon and the armour as far as the
+    // gold goes (after a battle); a skill goes up one level per eight hero levels.
+    p.strengthenPlaces = {14, 11, 12, 13, 1, 2};
+    p.heroLevelsPerSkillLevel = 8;
     // Hub: unlock and raise the partners before the gear is strengthened (their levels stop at
     // the hero's, so they never take all of it).
     p.raisePartners = true;

@@ -47,9 +47,12 @@ struct AutoplayPolicy {
     // A layer of the hub with nothing left to do is closed with the first of these shown.
     std::vector<std::string> closeButtons;
     // --- hub spending ---
-    // Worn places (1 weapon, 2 armour, 3 accessory, 4 rune) strengthened in the hero house, in
-    // this order, one level a tap while the gold lasts.
+    // Worn places (1 weapon, 2 armour, 3 accessory, 4 rune) and skills (11 to 14 for skills 1 to
+    // 4) strengthened in the hero house, in this order, one level a tap while the gold lasts.
     std::vector<int> strengthenPlaces;
+    // A skill is raised no further than one level per this many hero levels (the gear needs the
+    // gold too).
+    int heroLevelsPerSkillLevel = 0;
     // Menu buttons opened once after each battle to claim what can be claimed (a task's accept
     // button is on the tap list; an achievement row's button has the prefix below).
     std::vector<std::string> claimScreens;

@@ -67,6 +67,8 @@ private:
     bool strengthen(const SceneView& v);
     void partnerHouse(const SceneView& v);
     [[nodiscard]] bool canStrengthen(const ProfileSnapshot& s) const;
+    [[nodiscard]] int strengthValue(const ProfileSnapshot& s, int place) const;
+    [[nodiscard]] bool canRaise(const ProfileSnapshot& s, int place) const;
     // The hub after a battle: what is done once a round starts again.
     void newHubRound();
     bool sell(const SceneView& v);

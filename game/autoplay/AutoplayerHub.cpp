@@ -317,14 +317,33 @@ const SeenNode* topTappable(const SceneView& v, const std::string& name) {
     return nullptr;
 }
 constexpr int kMaxPieceLevel = 12;
+constexpr int kFirstSkillPlace = 11; // strengthen places 11 to 14 are skills 1 to 4
+constexpr int kMaxSkillLevel = 10;
 } // namespace
 
-bool Autoplayer::canStrengthen(const ProfileSnapshot& s) const {
-    if (s.gold <= 0) return false;
-    for (int place : _policy.strengthenPlaces) {
-        const int id = place - 1 < static_cast<int>(s.equips.size()) ? s.equips[place - 1] : 0;
-        if (id != 0 && id % 100 < kMaxPieceLevel) return true;
+// What a strengthen place's taps change (the worn id, or the skill's level; 0 for nothing there)
+// and whether it can go one level further now (below the top, and a skill below the hero's share).
+int Autoplayer::strengthValue(const ProfileSnapshot& s, int place) const {
+    if (place >= kFirstSkillPlace) {
+        const size_t i = static_cast<size_t>(place - kFirstSkillPlace);
+        return i < s.skillLevels.size() && s.skillLevels[i] >= 0 ? s.skillLevels[i] + 1 : 0;
     }
+    return place - 1 < static_cast<int>(s.equips.size()) ? s.equips[place - 1] : 0;
+}
+
+bool Autoplayer::canRaise(const ProfileSnapshot& s, int place) const {
+    const int value = strengthValue(s, place);
+    if (value == 0 || s.gold <= 0) return false;
+    if (place < kFirstSkillPlace) return value % 100 < kMaxPieceLevel;
+    const int level = value - 1;
+    const int share =
+        _policy.heroLevelsPerSkillLevel > 0 ? s.level / _policy.heroLevelsPerSkillLevel : kMaxSkillLevel;
+    return level < kMaxSkillLevel && level < share;
+}
+
+bool Autoplayer::canStrengthen(const ProfileSnapshot& s) const {
+    for (int place : _policy.strengthenPlaces)
+        if (canRaise(s, place)) return true;
     return false;
 }
 
@@ -334,7 +353,7 @@ bool Autoplayer::canStrengthen(const ProfileSnapshot& s) const {
 bool Autoplayer::strengthen(const SceneView& v) {
     const ProfileSnapshot s = GameView::read();
     const int k = _strengthenPlace;
-    const int id = k - 1 < static_cast<int>(s.equips.size()) ? s.equips[k - 1] : 0;
+    const int id = strengthValue(s, k);
     auto done = [&] {
         _strengthenDone.push_back(k);
         _strengthenPlace = 0;
@@ -351,7 +370,7 @@ bool Autoplayer::strengthen(const SceneView& v) {
         return done();
     default: // the panel is open: one more level, or stop
         if (_strengthenStep > 1 && id == _strengthenId) return done();
-        if (id == 0 || id % 100 >= kMaxPieceLevel) return done();
+        if (!canRaise(s, k)) return done();
         if (const SeenNode* up = topTappable(v, "btn_strong")) {
             _strengthenStep = 2;
             _strengthenId = id;
@@ -430,9 +449,10 @@ void Autoplayer::house(const SceneView& v) {
     const ProfileSnapshot s = GameView::read();
     for (int k : _policy.strengthenPlaces) {
         if (std::find(_strengthenDone.begin(), _strengthenDone.end(), k) != _strengthenDone.end()) continue;
-        const int id = k - 1 < static_cast<int>(s.equips.size()) ? s.equips[k - 1] : 0;
-        if (id == 0 || id % 100 >= kMaxPieceLevel || s.gold <= 0) continue;
-        if (const SeenNode* worn = v.findTappable("equipItem_" + std::to_string(k))) {
+        if (!canRaise(s, k)) continue;
+        const std::string widget = k >= kFirstSkillPlace ? "skill_" + std::to_string(k - kFirstSkillPlace)
+                                                         : "equipItem_" + std::to_string(k);
+        if (const SeenNode* worn = v.findTappable(widget)) {
             _strengthenPlace = k;
             _strengthenStep = 0;
             return tap(*worn);

@@ -30,6 +30,7 @@ ProfileSnapshot GameView::read() {
     s.healingBottles = profile.getItemNum(kHealingBottle);
     s.backpack = profile.getBackPack();
     s.equips = profile.getEquips();
+    s.skillLevels = profile.getSkillLVList();
     s.partners =
         static_cast<const PartnerInfoManager&>(*PartnerInfoManager::getInstance()).getPartnerLevels();
     for (auto it = s.partners.begin(); it != s.partners.end();)

@@ -18,6 +18,7 @@ struct ProfileSnapshot {
     int healingBottles = 0;
     std::vector<int> backpack;    // equipment ids in the backpack, 0 for an empty entry
     std::vector<int> equips;      // worn, by kind (weapon, armour, accessory, rune); 0 for none
+    std::vector<int> skillLevels; // skills 1 to 6: -1 locked, else the level (0 to 10)
     std::map<int, int> partners;  // unlocked partner id -> level
     std::vector<int> formation;   // the nine formation places, a partner id or 0
     int formationCapacity = 0;    // how many places may be filled at the hero's level

@@ -279,3 +279,21 @@ TEST_F(AutoplayHub, FollowsTheFormationAndPartnerHouseStepsOfTheTutorial) {
     EXPECT_EQ(after.formation.at(0), 11) << "placed by the pointers in place 1";
     EXPECT_GE(after.healingBottles, 3) << "the tutorial's gift (10000 gold, 3 bottles) accepted";
 }
+
+// The skills: after a battle the hero house raises the XP attack and the three skills, one level
+// per eight hero levels (three at level 24), cheapest as they are, before the gear takes the rest.
+TEST_F(AutoplayHub, RaisesTheSkillsToTheHerosShareBeforeTheGear) {
+    prepare("skills", [](PlayerInfoMgr& p) {
+        p.setPlayerLV(24);
+        p.saveToFile();
+        p.gainMoney(30000, 0);
+    });
+    ASSERT_EQ(play("skills", 1500), 0) << readFile(dir / "skills.err");
+    const ProfileSnapshot after = saved("skills");
+    ASSERT_EQ(after.level, 24);
+    ASSERT_GE(after.skillLevels.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after.skillLevels[static_cast<size_t>(i)], 3) << "skill " << i + 1;
+    // Three levels of the four cost (1 + 2 + 3) x (500 + 650 + 800 + 1000) = 17700.
+    EXPECT_LT(after.gold, 30000 - 17700) << "and the gear took some of the rest";
+}
