@@ -57,7 +57,7 @@ void NullRenderer::popClip() {
     if (clipDepth > 0) --clipDepth;
 }
 
-void NullRenderer::beginTarget(int targetId, const Size&) {
+void NullRenderer::beginTarget(int targetId, const Size&, const Color4B&) {
     targets.push_back(targetId);
 }
 

@@ -37,7 +37,7 @@ public:
     void drawText(const TextRun& run, const AffineTransform& nodeToWorld) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
-    void beginTarget(int targetId, const Size& size) override;
+    void beginTarget(int targetId, const Size& size, const Color4B& clear = Color4B(0, 0, 0, 0)) override;
     void endTarget() override;
 
     // Forgets the records of earlier frames (beginFrame does it too unless keepHistory is set).

@@ -58,13 +58,21 @@ public:
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
 
-    // Render-to-texture: calls between begin and end draw into target `targetId` of `size`.
-    virtual void beginTarget(int targetId, const Size& size) = 0;
+    // Render-to-texture: calls between begin and end draw into target `targetId` of `size`,
+    // which starts as `clear` (transparent unless told otherwise).
+    virtual void beginTarget(int targetId, const Size& size, const Color4B& clear = Color4B(0, 0, 0, 0)) = 0;
     virtual void endTarget() = 0;
     // True when a target's picture stays as drawn over the frames that follow, so a layer that
     // does not change can be composed into one once and shown from it. A backend that records
     // or draws every primitive on its own says no, and such layers draw their parts each frame.
     [[nodiscard]] virtual bool keepsTargets() const { return false; }
+    // True while nothing has been drawn onto the frame since its clear (*clear then says its
+    // colour): a layer drawn now lies over the clear colour alone, so it may be composed into a
+    // target that starts as that colour and shown from it without blending.
+    [[nodiscard]] virtual bool frameStillClear(Color4B* clear) const {
+        (void)clear;
+        return false;
+    }
 };
 
 } // namespace engine

@@ -152,6 +152,9 @@ void SdlRenderer::clearCaches() {
     for (auto& [path, sheet] : _glyphSheets)
         if (sheet) SDL_FreeSurface(sheet);
     _glyphSheets.clear();
+    _stretches.clear();
+    for (auto& [id, t] : _targets) // targets stay, and so does what is known of them
+        if (t.texture && t.opaque) _opaque.insert(t.texture);
 }
 
 // ---- the SDL calls ----
@@ -208,8 +211,10 @@ void SdlRenderer::submit() {
     flushBatch(); // what was batched lies underneath
     perform(_renderer, _op);
     if (_op.kind == SdlCall::Kind::COPY || _op.kind == SdlCall::Kind::FILL ||
-        _op.kind == SdlCall::Kind::GEOMETRY)
+        _op.kind == SdlCall::Kind::GEOMETRY) {
         ++_stats.drawCalls;
+        if (!_surfaces.empty() && _surfaces.back().targetId < 0) _screenDrawn = true;
+    }
     if (_callLog) _callLog->push_back(_op);
 }
 
@@ -271,6 +276,7 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _stats.primitives = 0;
     _stats.geometryCalls = 0;
     _stats.turnedParts = 0;
+    _stats.tintedParts = 0;
     _design = designSize;
     submitTarget(nullptr);
     int ow = 0, oh = 0;
@@ -307,7 +313,15 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
         _op.blend = SDL_BLENDMODE_NONE;
         submit();
     }
+    _clear = Color4B(clear.r, clear.g, clear.b, 255);
+    _screenDrawn = false;
     applyClip();
+}
+
+bool SdlRenderer::frameStillClear(Color4B* clear) const {
+    if (_screenDrawn || _surfaces.size() != 1) return false;
+    if (clear) *clear = _clear;
+    return true;
 }
 
 void SdlRenderer::endFrame() {
@@ -334,6 +348,9 @@ void SdlRenderer::endFrame() {
         SDL_RenderFlush(_renderer); // nothing presents: without a flush the queued commands pile up
     if (_frame % 30 == 0 || _texts.size() > kMaxCachedTexts) evictTexts();
     if (_frame % 30 == 0 || _scaled.size() > kMaxCachedTexts) evictScaledParts();
+    // Stretches not used this frame go: a size that animates is made once a frame and shared by
+    // that frame's copies; a size that stays is kept.
+    std::erase_if(_stretches, [this](const auto& kv) { return kv.second.frame != _frame; });
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
@@ -396,11 +413,12 @@ void SdlRenderer::popClip() {
 
 // ---- render targets ----
 
-void SdlRenderer::beginTarget(int targetId, const Size& size) {
+void SdlRenderer::beginTarget(int targetId, const Size& size, const Color4B& clear) {
     int w = std::clamp(static_cast<int>(std::ceil(size.width)), 1, kMaxPictureSide);
     int h = std::clamp(static_cast<int>(std::ceil(size.height)), 1, kMaxPictureSide);
     Target& t = _targets[targetId];
     if (t.texture && (t.w != w || t.h != h)) {
+        _opaque.erase(t.texture);
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
     }
@@ -419,15 +437,22 @@ void SdlRenderer::beginTarget(int targetId, const Size& size) {
     t.composedFrame = _frame;
     t.looked = false;
     t.seeThrough.clear();
+    // Opaque from its clear on: every blend over an opaque pixel leaves it opaque, and what is
+    // drawn unblended (opaque pictures, fills, rows) is opaque itself.
+    t.opaque = t.texture && clear.a == 255;
+    if (t.opaque)
+        _opaque.insert(t.texture);
+    else if (t.texture)
+        _opaque.erase(t.texture);
     Surface s;
     s.targetId = targetId;
     s.height = static_cast<float>(h);
     s.clips.push_back(SDL_Rect{0, 0, t.texture ? w : 0, t.texture ? h : 0});
     _surfaces.push_back(s);
     submitTarget(t.texture);
-    if (t.texture) { // each pass starts from a transparent picture
+    if (t.texture) { // each pass starts from its clear colour
         submitClip(nullptr);
-        submitClear(SDL_Color{0, 0, 0, 0});
+        submitClear(SDL_Color{clear.r, clear.g, clear.b, clear.a});
     }
     applyClip();
 }
@@ -605,6 +630,10 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         if (!copy && !_direct && !_batching && flip == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
             tint.a == 255 && copyTargetInBands(tex, s, dst))
             return;
+        if (_software && !_direct && !_batching && !copy && flip == 0 &&
+            (tint.a != 255 || tint.r != 255 || tint.g != 255 || tint.b != 255) &&
+            drawTinted(tex, s, dst, tint))
+            return;
         if (_software && !_direct && !_batching && !copy) {
             // SDL's software renderer stretches a scaled part into a fresh surface on every copy
             // before blending it; a part drawn at one size frame after frame is stretched once.
@@ -759,6 +788,7 @@ void SdlRenderer::batchQuad(SDL_Texture* tex, const SDL_FRect& dst, float u0, fl
 void SdlRenderer::batchCorners(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
     if (_batch.texture != tex || _batch.vertices.size() + 4 > kMaxBatchVertices) flushBatch();
     _batch.texture = tex;
+    if (!_surfaces.empty() && _surfaces.back().targetId < 0) _screenDrawn = true;
     const int base = static_cast<int>(_batch.vertices.size());
     _batch.vertices.insert(_batch.vertices.end(), std::begin(corners), std::end(corners));
     for (int i : {0, 1, 2, 0, 2, 3})
@@ -1398,6 +1428,127 @@ const SdlRenderer::PicturePixels* SdlRenderer::picturePixels(SDL_Texture* tex) {
     return kept.get();
 }
 
+SDL_Texture* SdlRenderer::layoutTexture() {
+    if (!_turnedTexture) {
+        _turnedTexture = SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                           kLayoutSide, kLayoutSide);
+        if (!_turnedTexture) return nullptr;
+        SDL_SetTextureScaleMode(_turnedTexture, SDL_ScaleModeNearest);
+    }
+    return _turnedTexture;
+}
+
+void SdlRenderer::foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const {
+    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
+    if (!tintColour && !fade) return;
+    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
+    const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
+                          std::countr_zero(am)};
+    if (!tintColour) {
+        // Only faded: the alpha alone changes. Texels it fades to nothing blend to nothing.
+        const int as = shift[3];
+        const Uint32 mod = tint.a;
+        for (Uint32& px : pixels) {
+            const Uint32 a = (px >> as & 0xffu) * mod / 255u;
+            px = a == 0 ? 0u : (px & ~am) | a << as;
+        }
+        return;
+    }
+    const Uint32 mod[4] = {tint.r, tint.g, tint.b, tint.a};
+    for (Uint32& px : pixels) {
+        if (px == 0) continue;
+        Uint32 out = 0;
+        for (int c = 0; c < 4; ++c)
+            out |= (((px >> shift[c]) & 0xffu) * mod[c] / 255u) << shift[c];
+        px = out;
+    }
+}
+
+bool SdlRenderer::drawTinted(SDL_Texture* tex, const SDL_Rect& s, const SDL_FRect& dst, const Color4B& tint) {
+    if (_pictureTextures.count(tex) == 0 || s.w <= 0 || s.h <= 0) return false;
+    const PicturePixels* src = picturePixels(tex);
+    if (!src || s.x < 0 || s.y < 0 || s.x + s.w > src->w || s.y + s.h > src->h) return false;
+    // Where SDL puts it: the destination truncated to whole pixels.
+    const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    const int dw = std::max(static_cast<int>(dst.w), 1), dh = std::max(static_cast<int>(dst.h), 1);
+    const SDL_Rect whole{dx, dy, dw, dh};
+    const SDL_Rect& clip = _surfaces.back().clips.back();
+    const bool scaled = dw != s.w || dh != s.h;
+    if (scaled) {
+        // SDL stretches a part crossing the clip but not its surface's edge from a cropped part
+        // of the picture; only the others are stretched whole (what is done here).
+        int sw = _outputW, sh = _outputH;
+        if (_surfaces.back().targetId >= 0) {
+            const Target& t = _targets[_surfaces.back().targetId];
+            sw = t.w;
+            sh = t.h;
+        }
+        const bool inside =
+            dx >= clip.x && dy >= clip.y && dx + dw <= clip.x + clip.w && dy + dh <= clip.y + clip.h;
+        const bool crossesEdge = dx < 0 || dy < 0 || dx + dw > sw || dy + dh > sh;
+        if (!inside && !crossesEdge) return false;
+    }
+    SDL_Rect shown{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&whole, &clip, &shown)) return true; // nothing shows, as with SDL
+    if (shown.w > kLayoutSide || shown.h > kLayoutSide || !layoutTexture()) return false;
+    const Uint32* from = src->pixels.data() + static_cast<ptrdiff_t>(s.y) * src->stride + s.x;
+    int stride = src->stride;
+    if (scaled) {
+        // SDL stretches a scaled part linearly into a fresh surface of the part's format on every
+        // copy (SDL_SoftStretchLinear), then blends that with the tint: here each size is
+        // stretched by the same function once a frame (one blow's effect shows on every monster
+        // it hits) and kept while it is drawn frame after frame.
+        auto [it, fresh] = _stretches.try_emplace(ScaledKey{tex, s.x, s.y, s.w, s.h, 0, dw, dh});
+        Stretch& st = it->second;
+        if (fresh) {
+            st.pixels.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+            SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<Uint32*>(src->pixels.data()), src->w, src->h, 32, src->stride * 4, _pictureFormat);
+            SDL_Surface* out =
+                SDL_CreateRGBSurfaceWithFormatFrom(st.pixels.data(), dw, dh, 32, dw * 4, _pictureFormat);
+            const bool ok = in && out && SDL_SoftStretchLinear(in, &s, out, nullptr) == 0;
+            if (in) SDL_FreeSurface(in);
+            if (out) SDL_FreeSurface(out);
+            if (!ok) {
+                _stretches.erase(it);
+                return false;
+            }
+        }
+        st.frame = _frame;
+        from = st.pixels.data();
+        stride = dw;
+    }
+    // The part of it that shows, the tint folded in as SDL applies it before blending; then one
+    // unscaled copy through SDL's fast blitter instead of its modulating one.
+    from += static_cast<ptrdiff_t>(shown.y - dy) * stride + (shown.x - dx);
+    _op.pixels.resize(static_cast<size_t>(shown.w) * static_cast<size_t>(shown.h));
+    for (int y = 0; y < shown.h; ++y)
+        std::copy(from + static_cast<ptrdiff_t>(y) * stride,
+                  from + static_cast<ptrdiff_t>(y) * stride + shown.w,
+                  _op.pixels.begin() + static_cast<ptrdiff_t>(y) * shown.w);
+    foldTint(_op.pixels, toColor(tint));
+    _op.kind = SdlCall::Kind::PIXELS;
+    _op.texture = _turnedTexture;
+    _op.rect = SDL_Rect{0, 0, shown.w, shown.h};
+    submit();
+    _op.pixels.clear(); // (its buffer kept; later calls carry no pixels)
+    _op.kind = SdlCall::Kind::COPY;
+    _op.texture = _turnedTexture;
+    _op.hasRect = true;
+    _op.rect = SDL_Rect{0, 0, shown.w, shown.h};
+    _op.dst = SDL_FRect{static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                        static_cast<float>(shown.h)};
+    _op.angle = 0.0;
+    _op.flip = 0;
+    _op.color = SDL_Color{255, 255, 255, 255};
+    _op.blend = SDL_BLENDMODE_BLEND;
+    submit();
+    ++_stats.tintedParts;
+    return true;
+}
+
 bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4]) {
     if (_pictureTextures.count(tex) == 0) return false;
     const SDL_Color tint = corners[0].color;
@@ -1431,16 +1582,10 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     SDL_Rect all{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
     SDL_Rect box{0, 0, 0, 0};
     if (!SDL_IntersectRect(&all, &limit, &box)) return true; // nothing SDL would draw either
-    constexpr int kSide = 512;
-    if (box.w > kSide || box.h > kSide) return false;
-    if (!_turnedTexture) {
-        _turnedTexture =
-            SDL_CreateTexture(_renderer, _pictureFormat, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
-        if (!_turnedTexture) {
-            _software = false; // no place to lay parts out: SDL draws them as before
-            return false;
-        }
-        SDL_SetTextureScaleMode(_turnedTexture, SDL_ScaleModeNearest);
+    if (box.w > kLayoutSide || box.h > kLayoutSide) return false;
+    if (!layoutTexture()) {
+        _software = false; // no place to lay parts out: SDL draws them as before
+        return false;
     }
     _op.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
     if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
@@ -1448,23 +1593,7 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
         return false;
     // The tint as SDL applies it to each texel before blending: with it folded in here, the copy
     // blends through SDL's fast blitter instead of its modulating one.
-    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
-    if (tintColour || fade) {
-        Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-        int bpp = 0;
-        SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
-        const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
-                              std::countr_zero(am)};
-        const Uint32 mod[4] = {tintColour ? tint.r : 255u, tintColour ? tint.g : 255u,
-                               tintColour ? tint.b : 255u, tint.a};
-        for (Uint32& px : _op.pixels) {
-            if (px == 0) continue;
-            Uint32 out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= (((px >> shift[c]) & 0xffu) * mod[c] / 255u) << shift[c];
-            px = out;
-        }
-    }
+    foldTint(_op.pixels, tint);
     ++_stats.turnedParts;
     _op.kind = SdlCall::Kind::PIXELS;
     _op.texture = _turnedTexture;

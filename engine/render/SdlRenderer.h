@@ -14,8 +14,9 @@
 // drawn for a while are dropped.
 //
 // Render targets: beginTarget(id, size) redirects drawing into a texture of that size (design
-// units = target pixels, y-up, origin at the target's bottom-left), cleared to transparent, until
-// endTarget(); the picture path targetPicturePath(id) ("#target/<id>") then draws that texture
+// units = target pixels, y-up, origin at the target's bottom-left), cleared to the colour given
+// (transparent unless told), until endTarget(); a target cleared to an opaque colour stays opaque
+// and is copied, not blended; the picture path targetPicturePath(id) ("#target/<id>") then draws that texture
 // like any other picture.
 //
 // Lifetime: the SDL_Renderer is not owned and must outlive this object; the textures made here
@@ -48,6 +49,7 @@ public:
         int primitives = 0;    // draw* calls in the current frame that drew something
         int geometryCalls = 0; // of those, turned or skewed: drawn as transformed triangles
         int turnedParts = 0;   // of those, laid out by the renderer itself (software renderer)
+        int tintedParts = 0;   // of those, tinted or faded parts blended with the tint folded in
         int textBuilds = 0;    // text textures built since the start (cache misses)
         int textHits = 0;      // texts drawn from the cache since the start
         int pictureLoads = 0;  // pictures loaded since the start
@@ -163,9 +165,10 @@ public:
     void drawText(const TextRun& run, const AffineTransform& nodeToWorld) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
-    void beginTarget(int targetId, const Size& size) override;
+    void beginTarget(int targetId, const Size& size, const Color4B& clear = Color4B(0, 0, 0, 0)) override;
     void endTarget() override;
     [[nodiscard]] bool keepsTargets() const override { return !_direct; }
+    [[nodiscard]] bool frameStillClear(Color4B* clear) const override;
 
 private:
     struct Picture {
@@ -207,6 +210,7 @@ private:
         int h = 0;
         unsigned composedFrame = 0; // the frame it was last drawn into
         bool looked = false;        // its pixels were looked at since
+        bool opaque = false;        // cleared to an opaque colour (nothing drawn into it lets it through)
         // Per row, how many of its pixels left of each column are not opaque (w + 1 a row):
         // empty until looked at.
         std::vector<Uint16> seeThrough;
@@ -255,6 +259,16 @@ private:
     };
     // The pixels of a loaded picture (read once from its file), or null.
     const PicturePixels* picturePixels(SDL_Texture* tex);
+    // An upright, unmirrored part of a loaded picture drawn tinted or faded (software renderer):
+    // stretched as SDL stretches it when scaled (once a frame for each size), the tint folded into
+    // its pixels, then blended as one plain copy; false when it cannot be (the caller then gives
+    // SDL the copy).
+    bool drawTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& tint);
+    // A tint folded into pixels of the pictures' format as SDL applies it before a blend.
+    void foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const;
+    // The streaming texture parts are laid out in before their copy (made when first needed).
+    static constexpr int kLayoutSide = 512;
+    SDL_Texture* layoutTexture();
     void evictScaledParts();
     void clearScaledParts();
     // Performs _op (and records it when a call log is set).
@@ -277,6 +291,12 @@ private:
     std::unordered_map<SDL_Texture*, std::string> _picturePaths; // loaded pictures' asset paths
     std::unordered_map<SDL_Texture*, std::unique_ptr<PicturePixels>> _picturePixels; // null: not readable
     SDL_Texture* _turnedTexture = nullptr; // where turned parts are laid out before their copy
+    struct Stretch {
+        unsigned frame = 0; // the frame it was last drawn in
+        std::vector<Uint32> pixels;
+    };
+    // Tinted parts stretched as SDL stretches them, kept while drawn frame after frame.
+    std::unordered_map<ScaledKey, Stretch, ScaledKeyHash> _stretches;
     std::unordered_map<ScaledKey, ScaledPart, ScaledKeyHash> _scaled;
     std::vector<Uint32> _scaledPixels; // a stretched part read back (its buffer reused)
     std::unordered_map<std::string, SDL_Surface*> _glyphSheets; // bitmap fonts' pictures, as pixels
@@ -287,6 +307,8 @@ private:
     float _scaleX = 1.f, _scaleY = 1.f;
     bool _autoViewport = true;
     Size _design{800.f, 480.f};
+    Color4B _clear{0, 0, 0, 255}; // the frame's clear colour
+    bool _screenDrawn = true;     // something was drawn onto the frame since its clear
     unsigned _frame = 0;
     bool _present = true;
     std::string _pendingShot;

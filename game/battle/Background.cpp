@@ -73,22 +73,32 @@ void Background::visit(engine::Renderer& renderer, const engine::AffineTransform
     const engine::Size size(screen.width + 2.f * kComposeMargin, screen.height);
     const float from = -getPositionX() - kComposeMargin; // the left edge composed, in local points
     const float farX = _farLayer ? _farLayer->getPositionX() : 0.f;
-    if (!_composed || from != _composedFrom || farX != _composedFarX) {
+    // Drawn first on the frame and not tinted, the picture lies over the clear colour alone:
+    // composed over that colour it holds the very pixels the layers drawn onto the frame give
+    // (the same blends in the same order), its see-through top included, and is copied whole
+    // without a blend. Otherwise it is composed see-through and blended over what lies beneath.
+    const engine::Color4B tint = getDisplayedColor4B();
+    engine::Color4B ground(0, 0, 0, 0);
+    if (tint == engine::Color4B::WHITE && renderer.frameStillClear(&ground))
+        ground.a = 255;
+    else
+        ground = engine::Color4B(0, 0, 0, 0);
+    if (!_composed || from != _composedFrom || farX != _composedFarX || ground != _composedGround) {
         if (_composeTarget == 0) {
             _composeTarget = engine::ui::RenderTexture::newTargetId();
             _composePicture = "#target/" + std::to_string(_composeTarget);
         }
-        renderer.beginTarget(_composeTarget, size);
+        renderer.beginTarget(_composeTarget, size, ground);
         _view->visit(renderer, engine::AffineTransform::translation(-from, 0.f), true);
         renderer.endTarget();
         _composed = true;
         _composedFrom = from;
         _composedFarX = farX;
+        _composedGround = ground;
     }
     const engine::AffineTransform world = parentToWorld * getNodeToParentTransform();
     renderer.drawImage(_composePicture, engine::Rect::ZERO, size,
-                       world * engine::AffineTransform::translation(from, 0.f), getDisplayedColor4B(), false,
-                       false);
+                       world * engine::AffineTransform::translation(from, 0.f), tint, false, false);
     // The rest (traps and the fighters standing on the field) as usual, over it.
     _view->setVisible(false);
     Layer::visit(renderer, parentToWorld, parentDirty);

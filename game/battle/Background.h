@@ -7,7 +7,8 @@
 // Between scroll steps its layers do not move against each other, so on a renderer that keeps
 // its targets the part of the picture on screen (with a margin for the screen's shakes) is
 // composed into one picture whenever it has moved, and drawn from it: one copy a frame instead of
-// the far layer and the segments blended over it.
+// the far layer and the segments blended over it. Drawn first on the frame, it is composed over
+// the frame's clear colour and copied without a blend (its see-through top included).
 
 #include <string>
 #include <vector>
@@ -54,5 +55,6 @@ protected:
     std::string _composePicture; // the target's picture path
     float _composedFrom = -1.f;
     float _composedFarX = 0.f;
+    engine::Color4B _composedGround{0, 0, 0, 0}; // what it was composed over (transparent: nothing)
     bool _composed = false;
 };

@@ -127,6 +127,43 @@ TEST_P(TurnedPart, LandsOnTheTexelsSdlsTrianglesGiveIt) {
     EXPECT_GT(renderer->keptPicturePixelCount(), 0u);
 }
 
+// Upright parts faded or tinted, stretched or not, also across the canvas's edges (one blow's
+// effect on every monster it hits): the renderer stretches each size once a frame as SDL stretches
+// it, folds the tint in and blends one plain copy, and the frame is SDL's own, give or take its
+// rounding.
+TEST_P(TurnedPart, TintedPartsBlendAsSdlDrawsThem) {
+    struct Copy {
+        float sx, sy, x, y;
+        Color4B tint;
+    };
+    const Copy copies[] = {
+        {3.1f, 2.7f, 10.f, 12.f, Color4B(255, 255, 255, 9)},
+        {3.1f, 2.7f, 85.f, 50.f, Color4B(255, 255, 255, 90)},
+        {3.1f, 2.7f, 40.3f, 70.6f, Color4B(200, 255, 120, 160)},
+        {1.6f, 4.2f, 120.f, 5.f, Color4B(255, 255, 255, 40)},
+        {0.7f, 0.9f, 5.f, 90.f, Color4B(255, 255, 255, 200)},
+        {1.f, 1.f, 60.f, 60.f, Color4B(255, 255, 255, 120)},
+        {3.1f, 2.7f, 140.f, 20.f, Color4B(255, 255, 255, 60)},
+        {2.2f, 2.2f, -12.6f, -7.2f, Color4B(90, 255, 255, 70)},
+    };
+    auto frame = [&](bool direct) {
+        renderer->setDirectDrawing(direct);
+        renderer->beginFrame({160, 120}, Color4B(30, 60, 90, 255));
+        for (const Copy& c : copies)
+            renderer->drawImage("soft.png", Rect(), Size(23, 17),
+                                AffineTransform::translation(c.x, c.y) * AffineTransform::scaling(c.sx, c.sy),
+                                c.tint, false, false);
+        renderer->endFrame();
+        const auto* px = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(px, px + surface->w * surface->h);
+    };
+    const auto sdlOwn = frame(true);
+    EXPECT_LE(worstChannel(sdlOwn, frame(false)), 3);
+    EXPECT_EQ(renderer->stats().tintedParts, 8);
+    // The frame after (sizes seen twice are kept pre-stretched) draws the same picture.
+    EXPECT_LE(worstChannel(sdlOwn, frame(false)), 3);
+}
+
 TEST_P(TurnedPart, PicturesTakeTheChannelLayoutOfTheCanvas) {
     const Uint32 canvas = GetParam();
     const Uint32 expected =
