@@ -119,8 +119,33 @@ const BitmapFont::Glyph* BitmapFont::findGlyph(char32_t cp) const {
     return it == _glyphs.end() ? nullptr : &it->second;
 }
 
+template <typename OnGlyph> Size BitmapFont::walk(const std::string& utf8, OnGlyph&& onGlyph) const {
+    float pen = 0.f;
+    float widest = 0.f;
+    int line = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = Utf8::next(utf8, pos);
+        if (cp == U'\n') {
+            widest = std::max(widest, pen);
+            pen = 0.f;
+            ++line;
+            continue;
+        }
+        const Glyph* g = findGlyph(cp);
+        if (!g) {
+            reportMissing(cp);
+            continue;
+        }
+        onGlyph(*g, pen, line);
+        pen += g->xadvance;
+    }
+    widest = std::max(widest, pen);
+    const int lines = utf8.empty() ? 0 : line + 1;
+    return Size(widest, _lineHeight * static_cast<float>(lines));
+}
+
 std::vector<BitmapFont::Quad> BitmapFont::layout(const std::string& utf8, Size* sizeOut) const {
-    std::vector<Quad> quads;
     // First pass: the glyphs on each line, positioned from the line's top at y = 0 (y-down).
     struct Placed {
         const Glyph* g;
@@ -128,67 +153,25 @@ std::vector<BitmapFont::Quad> BitmapFont::layout(const std::string& utf8, Size* 
         int line;
     };
     std::vector<Placed> placed;
-    float pen = 0.f;
-    float widest = 0.f;
-    int line = 0;
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        char32_t cp = Utf8::next(utf8, pos);
-        if (cp == U'\n') {
-            widest = std::max(widest, pen);
-            pen = 0.f;
-            ++line;
-            continue;
-        }
-        const Glyph* g = findGlyph(cp);
-        if (!g) {
-            reportMissing(cp);
-            continue;
-        }
-        placed.push_back({g, pen, line});
-        pen += g->xadvance;
-    }
-    widest = std::max(widest, pen);
-    int lines = utf8.empty() ? 0 : line + 1;
-    float height = _lineHeight * static_cast<float>(lines);
+    const Size size = walk(utf8, [&](const Glyph& g, float x, int line) { placed.push_back({&g, x, line}); });
+    std::vector<Quad> quads;
     quads.reserve(placed.size());
     for (const Placed& p : placed) {
-        float top = height - _lineHeight * static_cast<float>(p.line) - p.g->yoffset;
+        float top = size.height - _lineHeight * static_cast<float>(p.line) - p.g->yoffset;
         Quad q;
         q.src = p.g->rect;
         q.dst = Rect(p.x + p.g->xoffset, top - p.g->rect.size.height, p.g->rect.size.width,
                      p.g->rect.size.height);
         quads.push_back(q);
     }
-    if (sizeOut) *sizeOut = Size(widest, height);
+    if (sizeOut) *sizeOut = size;
     return quads;
 }
 
 Size BitmapFont::measure(const std::string& utf8) const {
     // The size layout() gives, without placing the glyphs: a label's text set on every hit
     // (a damage number) allocates nothing here.
-    float pen = 0.f;
-    float widest = 0.f;
-    int line = 0;
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        char32_t cp = Utf8::next(utf8, pos);
-        if (cp == U'\n') {
-            widest = std::max(widest, pen);
-            pen = 0.f;
-            ++line;
-            continue;
-        }
-        const Glyph* g = findGlyph(cp);
-        if (!g) {
-            reportMissing(cp);
-            continue;
-        }
-        pen += g->xadvance;
-    }
-    widest = std::max(widest, pen);
-    const int lines = utf8.empty() ? 0 : line + 1;
-    return Size(widest, _lineHeight * static_cast<float>(lines));
+    return walk(utf8, [](const Glyph&, float, int) {});
 }
 
 } // namespace engine

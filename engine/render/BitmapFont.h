@@ -57,6 +57,9 @@ public:
 
 private:
     void reportMissing(char32_t cp) const;
+    // Walks the glyphs of a text line by line, telling onGlyph(glyph, pen x, line) of each
+    // one found; gives the text's size.
+    template <typename OnGlyph> Size walk(const std::string& utf8, OnGlyph&& onGlyph) const;
 
     std::string _name;
     std::string _picture;

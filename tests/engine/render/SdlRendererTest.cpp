@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TestPictures.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -63,12 +64,7 @@ protected:
     }
 
     template <class F> void writePicture(const std::string& name, int w, int h, F colourAt) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = colourAt(x, y); // ABGR in memory
-        ASSERT_EQ(IMG_SavePNG(s, (assets / name).c_str()), 0);
-        SDL_FreeSurface(s);
+        writeTestPicture(assets / name, w, h, colourAt);
     }
 
     void open(int w, int h) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TestPictures.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/SdlRenderer.h"
@@ -60,12 +61,7 @@ protected:
         fs::remove_all(assets, ec);
     }
     template <class F> void writePicture(const std::string& name, int w, int h, F colourAt) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = colourAt(x, y);
-        ASSERT_EQ(IMG_SavePNG(s, (assets / name).c_str()), 0);
-        SDL_FreeSurface(s);
+        writeTestPicture(assets / name, w, h, colourAt);
     }
     std::vector<Uint32> draw(bool direct, const std::string& picture, const TurnCase& c, const Color4B& tint,
                              bool clip) {
