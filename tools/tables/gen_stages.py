@@ -46,16 +46,17 @@ ATTACK_ANCHORS = [(1, 452), (33, 2900), (47, 4900), (51, 6814), (100, 16352)]
 # Raid n stage s fields row RAID_FIRST_ROW[n] + s - 1: raid 1 rows 101 to 106 (chapter 2's
 # strength to chapter 3's), raid 2 rows 107 to 112 (chapter 4's to past the story's end), raid 3
 # rows 108 to 113 (one step above raid 2 all the way, with the bone city's creatures and their
-# tier 5 drops), whose last stage is the game's hardest fight. RAID_TOP is what the campaign
-# played by the program showed a hero at the story's end (level 45 to 50, fight point 43000 with
-# its partners) wins with some grinding, a boss stage lost three to five times first: the old
-# ladder ran on to row 114, put raid 3 on rows 113 to 118 (185206 to 257517 hit points, 19494 to
-# 25490 attack) and its boss on row 119, and raid 3's first stage was lost ten times at levels 50
-# to 52. Rows 114 (246807, 25147, 60) and 119 (260195, 25576, 60) are the designed top of the
-# table, far above any hero of the campaign's levels; no stage fields them (rows 115 to 118 run
-# evenly between the two).
+# tier 5 drops), whose last stage is the game's hardest fight. RAID_TOP sits a little under raid
+# 2's old last stage (138980, 15112, 52), which the campaign played by the program won after a few
+# losses: from a slot at the story's end (level 44, fight point 30800 with its partners) it now
+# wins raid 3's last stage at its first to third try with one star. The old ladder ran on to row
+# 114, put raid 3 on rows 113 to 118 (185206 to 257517 hit points, 19494 to 25490 attack) and its
+# boss on row 119, and the hero, whose gear cannot get better than the story's tier 5, lost raid
+# 3's first stage ten times at levels 50 to 52. Rows 114 (246807, 25147, 60) and 119 (260195,
+# 25576, 60) are the designed top of the table, far above any hero of the campaign's levels; no
+# stage fields them (rows 115 to 118 run evenly between the two).
 SPECIAL_ANCHORS = {101: (5905, 918, 11), 114: (246807, 25147, 60), 119: (260195, 25576, 60)}
-RAID_TOP = (113, 125000, 13700, 51)
+RAID_TOP = (113, 128000, 14000, 52)
 RAID_FIRST_ROW = {6: 101, 7: 107, 8: 108}
 
 # Story progress index p = (chapter - 1) * 6 + (stage - 1), 0 for 1-1 up to 29 for 5-6.
