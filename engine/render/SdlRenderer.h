@@ -138,7 +138,7 @@ public:
     // into buffers of their own), with the arithmetic of SDL's blitters, and handed to SDL as one
     // texture: one upload and one copy a frame. What it does not compose itself (free triangle
     // meshes, quarter-turned copies, a stretched copy crossing a clip inside the output) SDL's
-    // software renderer draws into the same buffer. Takes effect from the next frame.
+    // software renderer draws into the same buffer. On by default; takes effect from the next frame.
     void setComposing(bool on) { _composing = on; }
     [[nodiscard]] bool isComposing() const { return _composing; }
     // True when the current frame is being composed.
@@ -318,7 +318,7 @@ private:
     PixelCanvas _screen;
     SDL_Texture* _frameTexture = nullptr; // the composed frame's texture
     Uint32 _outputFormat = SDL_PIXELFORMAT_UNKNOWN;
-    bool _composing = false;
+    bool _composing = true; // (on SDL's software renderer only)
     bool _composeFrame = false;
     bool _frameOpen = false;
     std::unordered_map<SDL_Texture*, int> _targetIds;

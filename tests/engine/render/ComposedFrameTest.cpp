@@ -57,7 +57,7 @@ protected:
         renderer = std::make_unique<SdlRenderer>(sdl, GetParam());
         renderer->setPresentOnEndFrame(false);
         renderer->setViewport(Rect(0, 0, kW, kH), 1.f, 1.f);
-        renderer->setComposing(true);
+        ASSERT_TRUE(renderer->isComposing()); // the default
     }
     void TearDown() override {
         renderer.reset();
