@@ -13,7 +13,8 @@ struct StageAttempt {
     int stars = 0;
     double battleSeconds = 0; // game time from the battle's start to its result
     int heroLevel = 0;        // at the start of the attempt
-    int fightPoint = 0;       // the hero's, at the start
+    int fightPoint = 0;       // the profile's, at the start (the formation's partners included)
+    int heroFightPoint = 0;   // the hero's own part of it (level and worn gear)
     int recommendedFightPoint = 0;
     int goldBefore = 0;
     int goldAfter = 0;
@@ -27,6 +28,7 @@ struct AutoplaySummary {
     double playSeconds = 0; // game time of the whole run
     bool storyFinished = false;
     int raidsFinished = 0;
+    int daysWaited = 0;    // days the clock was moved on for the raids' entries
     int gaveUpAt = 0;      // the stage key it gave up on; 0 when it did not
     std::string endReason; // "until reached", "campaign finished", "gave up", "stuck", "frames"
 };

@@ -84,6 +84,7 @@ AutoplayReport Autoplayer::report() const {
     AutoplayReport r = _report;
     r.summary.playSeconds = static_cast<double>(_frame) * kFrameSeconds;
     r.summary.attempts = static_cast<int>(r.rows().size());
+    r.summary.daysWaited = _daysWaited;
     if (r.summary.endReason.empty()) r.summary.endReason = "frames";
     return r;
 }
@@ -155,6 +156,7 @@ void Autoplayer::beginAttempt(int stage) {
     a.attempt = ++_attempts[stage];
     a.heroLevel = s.level;
     a.fightPoint = s.fightPoint;
+    a.heroFightPoint = s.heroFightPoint;
     a.recommendedFightPoint = stage == kTutorial ? 0 : GameView::recommendedFightPoint(stage);
     a.goldBefore = s.gold;
     _replaying = stage != kTutorial && stage != nextStage(s, _policy.playRaids);
@@ -193,9 +195,10 @@ void Autoplayer::endAttempt(bool wonIt) {
     else if (!wonIt)
         _replaysSinceLoss = 0;
     _report.add(a);
-    engine::logInfo("autoplay: stage %d attempt %d %s (%d stars, %.0f s, level %d, fight point %d of %d)",
-                    a.stage, a.attempt, wonIt ? "won" : "lost", a.stars, a.battleSeconds, a.heroLevel,
-                    a.fightPoint, a.recommendedFightPoint);
+    engine::logInfo(
+        "autoplay: stage %d attempt %d %s (%d stars, %.0f s, level %d, fight point %d, own %d of %d)",
+        a.stage, a.attempt, wonIt ? "won" : "lost", a.stars, a.battleSeconds, a.heroLevel, a.fightPoint,
+        a.heroFightPoint, a.recommendedFightPoint);
     _report.summary.storyFinished = nextStage(s, false) == 0;
     int raidsDone = 0;
     for (int r = 1; r <= kRaids; ++r) {

@@ -23,6 +23,7 @@ ProfileSnapshot GameView::read() {
     s.level = profile.getPlayerLV();
     s.gold = profile.getMoney();
     s.fightPoint = profile.getPlayerFightPoint();
+    s.heroFightPoint = profile.getHeroFightPoint();
     s.stars = profile.getStageInfo();
     for (int raid = 1; raid <= 3; ++raid)
         s.raids[raid] = profile.getRaidFubenStageInfo(raid);

@@ -11,7 +11,8 @@ struct ProfileSnapshot {
     bool loaded = false;
     int level = 0;
     int gold = 0;
-    int fightPoint = 0;
+    int fightPoint = 0;                      // the profile's, partners in the formation included
+    int heroFightPoint = 0;                  // the hero's own (level and worn gear)
     std::map<int, int> stars;                // story stage key (and the tutorial) -> best stars
     std::map<int, std::map<int, int>> raids; // raid 1..3 -> stage id -> best stars
     int raidsOpen = 0;                       // raids unlocked (0..3)

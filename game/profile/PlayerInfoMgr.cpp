@@ -414,9 +414,19 @@ void PlayerInfoMgr::processPlayerInfo() {
     }
 }
 
+namespace {
+long long heroFight(int hp, int damage, int defense) {
+    return static_cast<long long>(static_cast<float>(hp) / 10.0f) + damage +
+           static_cast<long long>(static_cast<float>(defense) * 10.0f);
+}
+} // namespace
+
+int PlayerInfoMgr::getHeroFightPoint() const {
+    return toIntClamped(heroFight(_hp, _damage, _defense));
+}
+
 void PlayerInfoMgr::updatePlayerFightPoint() {
-    long long fight = static_cast<long long>(static_cast<float>(_hp) / 10.0f) + _damage +
-                      static_cast<long long>(static_cast<float>(_defense) * 10.0f);
+    long long fight = heroFight(_hp, _damage, _defense);
     for (int id : _partnerFormation) {
         if (id == 0) continue;
         fight += ProfilePartners::price(id) / 10 +

@@ -112,6 +112,8 @@ public:
     virtual long long getStartTime() const { return _startTime; }
     virtual void setStartTime(long long t) { _startTime = t; }
     virtual int getPlayerFightPoint() const { return _fightPoint; }
+    // The hero's own part of the fight point (level and worn gear), without the formation's partners.
+    [[nodiscard]] int getHeroFightPoint() const;
     virtual void setPlayerFightPoint(int fightPoint) { _fightPoint = fightPoint; }
     virtual int getAutoAddHpPercent() const { return _autoAddHpPercent; }
     virtual int getMaxPartnerFormation() const { return _maxPartnerFormation; }

@@ -90,6 +90,8 @@ TEST_F(AutoplayProgram, PlaysTheTutorialAndTheFirstStageFromANewSlotTheSameWayTw
     EXPECT_TRUE(last["won"].GetBool());
     EXPECT_GE(last["stars"].GetInt(), 1);
     EXPECT_EQ(last["recommended_fight_point"].GetInt(), 832);
+    // No partner has joined before 1-1: the hero's own fight point is the profile's.
+    EXPECT_EQ(last["hero_fight_point"].GetInt(), last["fight_point"].GetInt());
     EXPECT_GT(last["gold_after"].GetInt(), last["gold_before"].GetInt());
     EXPECT_GT(last["battle_seconds"].GetDouble(), 5.0);
     EXPECT_STREQ(doc["summary"]["end"].GetString(), "until reached");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Turns an autoplay report (the CSV of --autoplay-report) into the balance picture: the hero's
-fight point against the stage's recommended fight point at each stage's last attempt, and the
-attempts each stage took (won or, for the last, where the run gave up).
+"""Turns an autoplay report (the CSV of --autoplay-report) into the balance picture: the fight
+point with the partners and the hero's own against the stage's recommended fight point at each
+stage's last attempt, and the attempts each stage took (won or, for the last, where the run gave
+up).
 
     plot_report.py REPORT.csv OUT.png [--table]
 
@@ -66,10 +67,16 @@ def per_stage(rows):
     return stages
 
 
+def own(row):
+    """The hero's own fight point of a row (reports written before it was kept have none)."""
+    v = row.get("hero_fight_point")
+    return "" if v is None else int(v)
+
+
 def table(stages):
     sheet = sheet_figures()
-    out = ["| stage | attempts | won | stars | hero level (first → last try) | fight point with partners (first → last) | rec. FP | battle time (s, all tries) | deaths (last try) | the sheet's hero level / own FP |",
-           "|---|---|---|---|---|---|---|---|---|---|"]
+    out = ["| stage | attempts | won | stars | hero level (first → last try) | fight point with partners (first → last) | hero's own FP (first → last) | rec. FP | battle time (s, all tries) | deaths (last try) | the sheet's hero level / own FP |",
+           "|---|---|---|---|---|---|---|---|---|---|---|"]
     for key, s in stages.items():
         f, l = s["first"], s["last"]
         name = stage_name(key)
@@ -77,7 +84,7 @@ def table(stages):
         expected = f"{level} / {fp}" if level and not name.startswith("raid") else ""
         out.append(f"| {name} | {s['attempts']} | {'yes' if s['won'] else 'no'} | {int(l['stars'])} | "
                    f"{int(f['hero_level'])} → {int(l['hero_level'])} | {int(f['fight_point'])} → {int(l['fight_point'])} | "
-                   f"{int(l['recommended_fight_point'])} | {s['seconds']:.0f} | {int(l['deaths'])} | {expected} |")
+                   f"{own(f)} → {own(l)} | {int(l['recommended_fight_point'])} | {s['seconds']:.0f} | {int(l['deaths'])} | {expected} |")
     return "\n".join(out)
 
 
@@ -98,6 +105,9 @@ def plot(stages, summary, out):
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(10, 6.5), sharex=True,
                                       gridspec_kw={"height_ratios": [3, 2]})
     top.plot(x, fp, marker="o", label="fight point with partners (last try)", color="#1f5fa8")
+    if all("hero_fight_point" in stages[k]["last"] for k in keys):
+        top.plot(x, [stages[k]["last"]["hero_fight_point"] for k in keys], marker="^",
+                 label="hero's own fight point (last try)", color="#7b3fa0")
     top.plot(x, rec, marker="s", linestyle="--", label="recommended fight point", color="#b8860b")
     top.set_ylabel("fight point")
     top.grid(True, alpha=0.3)
@@ -106,7 +116,9 @@ def plot(stages, summary, out):
     gave = summary.get("gave_up_at", "0")
     title = f"Autoplay: {summary.get('stages_won', '?')} stages won in {summary.get('attempts', '?')} attempts, " \
             f"{float(summary.get('play_seconds', 0)) / 60:.1f} min of play ({end}"
-    title += f" at {stage_name(gave)})" if gave not in ("", "0") else ")"
+    title += f" at {stage_name(gave)}" if gave not in ("", "0") else ""
+    days = summary.get("days_waited", "0")
+    title += f"; {days} days waited for raid entries)" if days not in ("", "0") else ")"
     top.set_title(title)
     bottom.bar(x, attempts, color=colours)
     bottom.set_ylabel("attempts")

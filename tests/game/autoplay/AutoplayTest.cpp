@@ -174,6 +174,7 @@ TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {
     lost.battleSeconds = 61.5;
     lost.heroLevel = 9;
     lost.fightPoint = 990;
+    lost.heroFightPoint = 870;
     lost.recommendedFightPoint = 1022;
     lost.goldBefore = 100;
     lost.goldAfter = 340;
@@ -188,16 +189,17 @@ TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {
     r.summary.stagesWon = 1;
     r.summary.attempts = 2;
     r.summary.playSeconds = 200;
+    r.summary.daysWaited = 3;
     r.summary.endReason = "until \"reached\"";
 
     const std::string csv = r.toCsv();
-    EXPECT_NE(
-        csv.find("stage,attempt,won,stars,battle_seconds,hero_level,fight_point,recommended_fight_point,"
-                 "gold_before,gold_after,deaths,revives\n"),
-        std::string::npos);
-    EXPECT_NE(csv.find("10300,1,0,0,61.50,9,990,1022,100,340,2,1\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("10300,2,1,4,61.50,9,990,1022,100,340,2,1\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("stage,attempt,won,stars,battle_seconds,hero_level,fight_point,hero_fight_point,"
+                       "recommended_fight_point,gold_before,gold_after,deaths,revives\n"),
+              std::string::npos);
+    EXPECT_NE(csv.find("10300,1,0,0,61.50,9,990,870,1022,100,340,2,1\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("10300,2,1,4,61.50,9,990,870,1022,100,340,2,1\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("# stages_won,1\n"), std::string::npos);
+    EXPECT_NE(csv.find("# days_waited,3\n"), std::string::npos);
 
     rapidjson::Document doc;
     ASSERT_FALSE(doc.Parse(r.toJson().c_str()).HasParseError()) << r.toJson();
@@ -205,6 +207,8 @@ TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {
     EXPECT_EQ(doc["attempts"][1]["stars"].GetInt(), 4);
     EXPECT_TRUE(doc["attempts"][1]["won"].GetBool());
     EXPECT_EQ(doc["attempts"][0]["recommended_fight_point"].GetInt(), 1022);
+    EXPECT_EQ(doc["attempts"][0]["hero_fight_point"].GetInt(), 870);
+    EXPECT_EQ(doc["summary"]["days_waited"].GetInt(), 3);
     EXPECT_STREQ(doc["summary"]["end"].GetString(), "until \"reached\"");
 
     AutoplayReport empty;

@@ -136,6 +136,7 @@ TEST_F(PlayerInfoMgrTest, PartnersInTheFormationAddTheirPriceAndWeightedLevel) {
     p->updatePlayerFightPoint();
     // 678 + lion (60000 / 10 + 1 × 4) + girl (200000 / 10 + 2 × 12)
     EXPECT_EQ(p->getPlayerFightPoint(), 678 + 6004 + 20024);
+    EXPECT_EQ(p->getHeroFightPoint(), 678) << "the hero's own part leaves the partners out";
     EXPECT_EQ(posts["updatePlayerFightPoint"], 1);
 }
 
