@@ -126,6 +126,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Uint32 outputFormat) : _rendere
     if (SDL_BYTESPERPIXEL(_pictureFormat) != 4) _software = false; // parts are read back as 32-bit pixels
     _outputFormat = outputFormat;
     _screen.setFormat(_pictureFormat);
+    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
+    const Uint32 masks[4] = {rm, gm, bm, am};
+    for (int i = 0; i < 4; ++i)
+        _channelShift[i] = masks[i] ? std::countr_zero(masks[i]) : 24;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -1356,13 +1362,21 @@ struct Stepper {
     }
 };
 
-// One triangle: dst in half pixels (SDL's fixed point), src in texels, into out (the pixels of
-// `box`, row after row), covering only what lies inside limit. False when SDL's own arithmetic
-// would overflow on it (the caller then leaves the part to SDL).
-template <class Pixels>
+// Where a laid-out triangle's runs go: the pixels of `box`, row after row.
+struct IntoBox {
+    Uint32* out;
+    SDL_Rect box;
+    Uint32* begin(int y, int x, int) { return out + static_cast<ptrdiff_t>(y - box.y) * box.w + (x - box.x); }
+    void end(int, int, int) {}
+};
+
+// One triangle: dst in half pixels (SDL's fixed point), src in texels, its runs of pixels handed
+// to sink (begin(y, x, n) gives where the texels of a run go, end(y, x, n) takes them), covering
+// only what lies inside limit. False when SDL's own arithmetic would overflow on it (the caller
+// then leaves the part to SDL).
+template <class Pixels, class Sink>
 bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, const SDL_Point& d0,
-                 const SDL_Point& d1, const SDL_Point& d2, const SDL_Rect& limit, const SDL_Rect& box,
-                 Uint32* out) {
+                 const SDL_Point& d1, const SDL_Point& d2, const SDL_Rect& limit, Sink& sink) {
     int64_t area64 =
         static_cast<int64_t>(d1.x - d0.x) * (d2.y - d0.y) - static_cast<int64_t>(d1.y - d0.y) * (d2.x - d0.x);
     if (area64 == 0) return true; // flat: SDL draws nothing
@@ -1429,7 +1443,8 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
             const int64_t nx = w0 * s2s0x + w1 * s2s1x + s2AreaX, ny = w0 * s2s0y + w1 * s2s1y + s2AreaY;
             u.start(nx, stepX, area);
             v.start(ny, stepY, area);
-            Uint32* row = out + static_cast<ptrdiff_t>(rect.y + y - box.y) * box.w + (rect.x - box.x);
+            Uint32* row =
+                sink.begin(rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo)) - lo;
             // The texel places change linearly along the run: both ends inside the picture, all
             // of it is.
             const int64_t n = hi - 1 - lo;
@@ -1451,6 +1466,7 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
                     v.next();
                 }
             }
+            sink.end(rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo));
         }
         w0Row += d1d2x;
         w1Row += d2d0x;
@@ -1505,25 +1521,28 @@ SDL_Texture* SdlRenderer::layoutTexture() {
 }
 
 void SdlRenderer::foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const {
+    foldTint(pixels.data(), pixels.size(), tint);
+}
+
+void SdlRenderer::foldTint(Uint32* pixels, size_t count, const SDL_Color& tint) const {
     const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
     if (!tintColour && !fade) return;
-    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-    int bpp = 0;
-    SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
-    const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
-                          std::countr_zero(am)};
+    const int* shift = _channelShift;
+    Uint32* const last = pixels + count;
     if (!tintColour) {
         // Only faded: the alpha alone changes. Texels it fades to nothing blend to nothing.
         const int as = shift[3];
+        const Uint32 am = 0xffu << as;
         const Uint32 mod = tint.a;
-        for (Uint32& px : pixels) {
-            const Uint32 a = (px >> as & 0xffu) * mod / 255u;
-            px = a == 0 ? 0u : (px & ~am) | a << as;
+        for (Uint32* p = pixels; p != last; ++p) {
+            const Uint32 a = (*p >> as & 0xffu) * mod / 255u;
+            *p = a == 0 ? 0u : (*p & ~am) | a << as;
         }
         return;
     }
     const Uint32 mod[4] = {tint.r, tint.g, tint.b, tint.a};
-    for (Uint32& px : pixels) {
+    for (Uint32* p = pixels; p != last; ++p) {
+        Uint32& px = *p;
         if (px == 0) continue;
         Uint32 out = 0;
         for (int c = 0; c < 4; ++c)
@@ -1650,17 +1669,49 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     if (!SDL_IntersectRect(&all, &limit, &box)) return true; // nothing SDL would draw either
     if (_composeFrame) {
         // Laid out, the tint folded in, and blended straight into the frame.
-        _op.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
-        if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
-            !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, box, _op.pixels.data()))
+        // Each run of pixels a triangle covers: its texels fetched, the tint folded in, blended
+        // straight into the frame (the two triangles share no pixel).
+        PixelCanvas* c = canvas();
+        struct IntoCanvas {
+            const SdlRenderer* self;
+            Uint32* pixels;
+            int stride;
+            Uint32* run;
+            SDL_Color tint;
+            Uint32* begin(int, int, int) { return run; }
+            void end(int y, int x, int n) {
+                self->foldTint(run, static_cast<size_t>(n), tint);
+                PixelCanvas::blendRow(pixels + static_cast<ptrdiff_t>(y) * stride + x, run, n);
+            }
+        };
+        if (_runPixels.size() < static_cast<size_t>(box.w)) _runPixels.resize(static_cast<size_t>(box.w));
+        IntoCanvas into{this, c->pixels(), c->width(), _runPixels.data(), tint};
+        {
+            // The part's texels asked for from memory before they are walked across (measured:
+            // the walk waits on their fetches otherwise).
+            int tx0 = s[0].x, tx1 = s[0].x, ty0 = s[0].y, ty1 = s[0].y;
+            for (const SDL_Point& p : s) {
+                tx0 = std::min(tx0, p.x);
+                tx1 = std::max(tx1, p.x);
+                ty0 = std::min(ty0, p.y);
+                ty1 = std::max(ty1, p.y);
+            }
+            tx0 = std::clamp(tx0, 0, src->w - 1);
+            tx1 = std::clamp(tx1, 0, src->w - 1);
+            ty0 = std::clamp(ty0, 0, src->h - 1);
+            ty1 = std::clamp(ty1, 0, src->h - 1);
+            for (int y = ty0; y <= ty1; ++y) {
+                const Uint32* row = src->pixels.data() + static_cast<ptrdiff_t>(y) * src->stride;
+                for (int x = tx0; x <= tx1; x += 16)
+                    __builtin_prefetch(row + x);
+                __builtin_prefetch(row + tx1);
+            }
+        }
+        if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, into) ||
+            !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, into))
             return false;
-        foldTint(_op.pixels, tint);
         ++_stats.turnedParts;
         if (here.targetId < 0) _screenDrawn = true;
-        PixelCanvas* c = canvas();
-        c->setClip(limit);
-        c->copy(PixelImage{_op.pixels.data(), box.w, box.h, box.w}, SDL_Rect{0, 0, box.w, box.h}, box.x,
-                box.y, PixelCanvas::Blend::BLEND, PixelCanvas::Tint{});
         return true;
     }
     if (box.w > kLayoutSide || box.h > kLayoutSide) return false;
@@ -1669,8 +1720,9 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
         return false;
     }
     _op.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
-    if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
-        !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, box, _op.pixels.data()))
+    IntoBox into{_op.pixels.data(), box};
+    if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, into) ||
+        !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, into))
         return false;
     // The tint as SDL applies it to each texel before blending: with it folded in here, the copy
     // blends through SDL's fast blitter instead of its modulating one.

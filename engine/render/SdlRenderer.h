@@ -285,6 +285,9 @@ private:
     bool drawTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& tint);
     // A tint folded into pixels of the pictures' format as SDL applies it before a blend.
     void foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const;
+    void foldTint(Uint32* pixels, size_t count, const SDL_Color& tint) const;
+    int _channelShift[4] = {16, 8, 0, 24}; // red, green, blue, alpha in the pictures' format
+    std::vector<Uint32> _runPixels;        // a run of a turned part's texels (its buffer reused)
     // The streaming texture parts are laid out in before their copy (made when first needed).
     static constexpr int kLayoutSide = 512;
     SDL_Texture* layoutTexture();
