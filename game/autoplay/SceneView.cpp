@@ -1,5 +1,12 @@
 #include "game/autoplay/SceneView.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Director.h"
@@ -23,48 +30,94 @@ SceneView SceneView::look() {
 SceneView SceneView::of(const engine::Node* root) {
     SceneView v;
     if (!root) return v;
-    for (const engine::Node* child : root->getChildren()) {
+    for (const engine::Node* child : root->getSortedChildren()) {
         if (child && child->isVisible()) {
             v._screen = engine::SceneDump::typeName(child);
             break;
         }
     }
+    // A battle shows about a hundred nodes, a hub screen two hundred: room for them up front.
+    v._nodes.reserve(256);
     v.collect(root, 0, -1);
     return v;
 }
 
+namespace {
+
+// What a node's class is to the view, looked up once per class: its name and the kinds of node
+// whose state the view reads (kept by the class's type_info object).
+struct NodeKind {
+    std::string type;
+    bool widget = false;
+    bool bar = false;
+    bool dial = false;
+    bool armature = false;
+};
+
+const NodeKind& kindOf(const engine::Node* node) {
+    const std::type_info* type = &typeid(*node);
+    // A few dozen classes make up every scene: a small table by the type_info's address answers
+    // almost every look-up without hashing; the map keeps them all.
+    static std::array<std::pair<const std::type_info*, const NodeKind*>, 64> recent{};
+    auto& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.first == type) return *slot.second;
+    static std::unordered_map<const std::type_info*, NodeKind> kinds;
+    auto [it, added] = kinds.try_emplace(type);
+    if (added) {
+        NodeKind& k = it->second;
+        k.type = engine::SceneDump::typeName(node);
+        k.widget = dynamic_cast<const engine::ui::Widget*>(node) != nullptr;
+        k.bar = dynamic_cast<const engine::ui::LoadingBar*>(node) != nullptr;
+        k.dial = dynamic_cast<const engine::ui::ProgressTimer*>(node) != nullptr;
+        k.armature = dynamic_cast<const engine::Armature*>(node) != nullptr;
+    }
+    slot = {type, &it->second};
+    return it->second;
+}
+
+std::string animationOf(const engine::Node* n, const NodeKind& kind) {
+    if (kind.armature)
+        if (auto* anim = static_cast<const engine::Armature*>(n)->getAnimation())
+            return anim->getCurrentMovementID();
+    return {};
+}
+
+} // namespace
+
 void SceneView::collect(const engine::Node* node, int depth, int parent) {
     if (!node->isVisible()) return;
-    SeenNode s;
-    s.type = engine::SceneDump::typeName(node);
+    const NodeKind& kind = kindOf(node);
+    _nodes.emplace_back();
+    SeenNode& s = _nodes.back();
+    s.type = kind.type;
     s.name = node->getName();
-    s.anchor = node->convertToWorldSpace(node->getAnchorPointInPoints());
+    // One walk up the parents for every figure below (each figure is this transform applied).
+    const engine::AffineTransform toWorld = node->getNodeToWorldTransform();
+    s.anchor = toWorld.applyToPoint(node->getAnchorPointInPoints());
     s.centre = s.anchor;
     const engine::Size& cs = node->getContentSize();
-    s.box = node->getNodeToWorldTransform().applyToRect(engine::Rect(0.f, 0.f, cs.width, cs.height));
+    s.box = toWorld.applyToRect(engine::Rect(0.f, 0.f, cs.width, cs.height));
     if (cs.width > 0.f && cs.height > 0.f)
-        s.centre = node->convertToWorldSpace(engine::Vec2(cs.width * 0.5f, cs.height * 0.5f));
+        s.centre = toWorld.applyToPoint(engine::Vec2(cs.width * 0.5f, cs.height * 0.5f));
     s.onScreen =
         s.centre.x >= 0.f && s.centre.x <= kDesignWidth && s.centre.y >= 0.f && s.centre.y <= kDesignHeight;
-    s.mirrored = node->getNodeToWorldTransform().a < 0.f;
+    s.mirrored = toWorld.a < 0.f;
     s.depth = depth;
     s.parent = parent;
-    if (auto* w = dynamic_cast<const engine::ui::Widget*>(node))
+    if (kind.widget) {
+        auto* w = static_cast<const engine::ui::Widget*>(node);
         s.enabled = w->isEnabled() && w->isTouchEnabled();
-    if (auto* bar = dynamic_cast<const engine::ui::LoadingBar*>(node)) s.fill = bar->getPercent();
-    if (auto* dial = dynamic_cast<const engine::ui::ProgressTimer*>(node)) s.fill = dial->getPercentage();
-    auto animationOf = [](const engine::Node* n) -> std::string {
-        if (auto* a = dynamic_cast<const engine::Armature*>(n))
-            if (auto* anim = a->getAnimation()) return anim->getCurrentMovementID();
-        return {};
-    };
-    s.animation = animationOf(node);
+    }
+    if (kind.bar) s.fill = static_cast<const engine::ui::LoadingBar*>(node)->getPercent();
+    if (kind.dial) s.fill = static_cast<const engine::ui::ProgressTimer*>(node)->getPercentage();
+    s.animation = animationOf(node, kind);
+    const auto& children = node->getSortedChildren();
     if (s.animation.empty())
-        for (const engine::Node* c : node->getChildren())
-            if (c && !(s.animation = animationOf(c)).empty()) break;
-    _nodes.push_back(std::move(s));
+        for (const engine::Node* c : children)
+            if (c && !(s.animation = animationOf(c, kindOf(c))).empty()) break;
+    // (s is not used past here: the children's entries may move the vector.)
     const int self = static_cast<int>(_nodes.size()) - 1;
-    for (const engine::Node* c : node->getChildren())
+    for (const engine::Node* c : children)
         if (c) collect(c, depth + 1, self);
 }
 
