@@ -64,21 +64,39 @@ int Autoplayer::stageToPlay(const ProfileSnapshot& s, const AutoplayPolicy& poli
         return raid <= s.raidsOpen && (raid - 1 >= static_cast<int>(s.raidEntries.size()) ||
                                        s.raidEntries[static_cast<size_t>(raid - 1)] > 0);
     };
+    auto raidStars = [&](int key) {
+        auto it = s.raids.find(key / 10000 - 5);
+        if (it == s.raids.end()) return 0;
+        auto st = it->second.find(key);
+        return st == it->second.end() ? 0 : st->second;
+    };
     if (next / 10000 <= kChapters) {
-        // A story wall: an open raid's next stage, while the raid can be entered today and that
-        // stage was not lost at its last try (a raid stage of the first raids is far weaker than
-        // the story's wall, and it is progress too) ...
-        if (policy.playRaids)
-            for (int r = 1; r <= kRaids; ++r) {
-                if (!enterable(r)) continue;
-                auto it = s.raids.find(r);
+        // A story wall: the raids are progress too, and their first ones are far weaker than the
+        // story's walls. First the next stage of an open raid that can be entered today, unless
+        // it was lost at its last try; then the strongest raid stage won with `grindStars` or more
+        // that can be entered today; else one of those tomorrow, when the entries come back (the
+        // clock moves on a day); the story stage before it last.
+        if (policy.playRaids) {
+            int tomorrow = 0;
+            for (int r = 1; r <= kRaids && r <= s.raidsOpen; ++r)
                 for (int st = 1; st <= kStages; ++st) {
                     const int key = storyKey(r + 5, st);
-                    if (it != s.raids.end() && won(it->second, key)) continue;
-                    if (losses(key) == 0) return key;
+                    if (raidStars(key) > 0) continue;
+                    if (losses(key) == 0) {
+                        if (enterable(r)) return key;
+                        if (tomorrow == 0) tomorrow = key;
+                    }
                     break;
                 }
-            }
+            for (int r = std::min(kRaids, s.raidsOpen); r >= 1; --r)
+                for (int st = kStages; st >= 1; --st)
+                    if (const int key = storyKey(r + 5, st);
+                        raidStars(key) >= std::max(1, policy.grindStars)) {
+                        if (enterable(r)) return key;
+                        if (tomorrow == 0) tomorrow = key;
+                    }
+            if (tomorrow != 0) return tomorrow;
+        }
         // ... or else the story stage before it (the chapter before's last one at a chapter's first).
         const int chapter = next / 10000, stage = next / 100 % 100;
         const int before = stage > 1     ? storyKey(chapter, stage - 1)
