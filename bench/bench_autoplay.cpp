@@ -2,7 +2,7 @@
 // - the program itself playing a new slot's tutorial and chapter 1 (`panda-hero --headless --autoplay
 //   --autoplay-until 10600`, seed 1): frames per second of game played and the time per frame,
 //   the figure `make balance` scales with (the whole seeded campaign is some 600000 frames);
-// - the autoplayer's look at the screen (SceneView::look) on the busiest fight, the hero, five
+// - the autoplayer's look at the screen (SceneView::refresh) on the busiest fight, the hero, five
 //   partners and 10201's second-level wave (and three more copies of it), per look and per node
 //   seen, as a share of the 16.67 ms frame budget.
 #include <benchmark/benchmark.h>
@@ -117,9 +117,10 @@ void BM_AutoplayLookAtBusyFight(benchmark::State& state) {
         director->mainLoop(kFrame);
     }
     double nodes = 0, us = 0;
+    SceneView v; // kept from look to look, as the autoplayer keeps it
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const SceneView v = SceneView::look();
+        v.refresh();
         us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         nodes += static_cast<double>(v.nodes().size());
         benchmark::DoNotOptimize(v.nodes().data());

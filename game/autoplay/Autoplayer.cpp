@@ -436,7 +436,8 @@ void Autoplayer::startScreen(const SceneView& v) {
 void Autoplayer::step() {
     if (_finished) return;
     ++_frame;
-    const SceneView v = SceneView::look();
+    _view.refresh();
+    const SceneView& v = _view;
     const Screen screen = classify(v);
     if (screen != _lastScreen) {
         if (_lastScreen == Screen::Battle && screen != Screen::Loading) {

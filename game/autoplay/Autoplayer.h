@@ -93,6 +93,7 @@ private:
     AutoplayPolicy _policy;
     Options _options;
     AutoplayReport _report;
+    SceneView _view; // this frame's look at the screen (its storage kept from frame to frame)
     long long _frame = 0;
     long long _nextTap = 0;
     long long _nextAttack = 0;
