@@ -52,12 +52,16 @@ fuzz: deps
 
 # The default seeded campaign, played by the program itself from a fresh data directory, and
 # its picture (Debian's python3-matplotlib, installed here only: make test does not need it).
+# The optimised program plays it: some ten times faster than the debug one, and the same game (the
+# same seed gives the same report byte for byte in both builds).
 BALANCE_SEED ?= 1
 BALANCE_DIR ?= build/balance
-balance: build
+balance:
 	@bash scripts/deps balance
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target panda-hero
 	@rm -rf $(BALANCE_DIR)/data && mkdir -p $(BALANCE_DIR)/data
-	./build/default/panda-hero --headless --no-audio --data-dir $(BALANCE_DIR)/data --seed $(BALANCE_SEED) \
+	./build/release/panda-hero --headless --no-audio --data-dir $(BALANCE_DIR)/data --seed $(BALANCE_SEED) \
 	    --clock "2027-01-02 13:00" --autoplay --autoplay-report $(BALANCE_DIR)/report.csv
 	/usr/bin/python3 tools/balance/plot_report.py $(BALANCE_DIR)/report.csv $(BALANCE_DIR)/balance.png --table \
 	    > $(BALANCE_DIR)/table.md

@@ -5,7 +5,11 @@
 //   surface of the window's format. It reports the draw calls per frame, the turned parts the
 //   renderer laid out itself per frame, the mean and 99th-percentile drawn frame time, and as
 //   "engine_over_sdl" the ratio of a drawn frame to the same frame's SDL calls replayed in plain
-//   SDL (what the engine adds on top of SDL itself, laying out the turned parts among it);
+//   SDL. Composed (composed:1, the default on the software renderer) the renderer does nearly all
+//   the pixel work itself and its SDL calls are the frame's one upload and one copy (and what SDL
+//   draws into the composed frame for it), so the ratio is large and says only how little is left
+//   to SDL; drawn copy by copy (composed:0) it is what the engine adds on top of SDL itself,
+//   laying out the turned parts among it;
 //   "cpu_" figures count this thread's processor time only, for a machine busy with other work;
 // - updating: the headless frame (battle update, AI, physics, actions, armatures) with 16, 46 and
 //   116 fighters on the field, as a share of the 16.67 ms frame budget and per fighter (so that
@@ -201,11 +205,12 @@ BusyFight& fight() {
 // The game's window as SDL's software renderer draws it: its surface is XRGB8888, under X and
 // headless alike.
 struct Software {
-    Software() {
+    explicit Software(bool composing = true) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_XRGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
         renderer = std::make_unique<engine::SdlRenderer>(sdl, surface->format->format);
         renderer->setPresentOnEndFrame(false);
+        renderer->setComposing(composing);
     }
     ~Software() {
         renderer.reset();
@@ -232,7 +237,7 @@ double percentile(std::vector<double> v, double q) {
 void BM_BusyFightDrawn(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(0);
-    Software out;
+    Software out(state.range(0) != 0);
     engine::Scene* scene = f.director->getRunningScene();
     out.draw(scene); // pictures and texts loaded before timing
     std::vector<double> drawMs, drawCpuMs;
@@ -280,7 +285,14 @@ void BM_BusyFightDrawn(benchmark::State& state) {
     state.counters["cpu_p99_ms"] = percentile(drawCpuMs, 0.99);
     state.counters["engine_over_sdl"] = replays && replayMs > 0 ? mean / (replayMs / replays) : 0.0;
 }
-BENCHMARK(BM_BusyFightDrawn)->Iterations(600)->Unit(benchmark::kMillisecond);
+// composed:1 composes the frame in the renderer (the default on SDL's software renderer);
+// composed:0 draws it copy by copy through SDL, as before composing.
+BENCHMARK(BM_BusyFightDrawn)
+    ->ArgName("composed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 // The damage numbers playing on the field's fighters now (their children at the numbers' z).
 size_t damageNumbersOn(BattleScene* b) {
@@ -357,7 +369,7 @@ BENCHMARK(BM_BusyFightUpdate)->Arg(0)->Arg(3)->Arg(10)->Iterations(600)->Unit(be
 void BM_BusyFightDrawAllocations(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(0);
-    Software out;
+    Software out(state.range(0) != 0);
     engine::Scene* scene = f.director->getRunningScene();
     out.draw(scene); // pictures, texts and caches made before counting
     unsigned long long drawAllocations = 0;
@@ -370,7 +382,12 @@ void BM_BusyFightDrawAllocations(benchmark::State& state) {
     }
     state.counters["allocs_per_drawn_frame"] = frame ? static_cast<double>(drawAllocations) / frame : 0.0;
 }
-BENCHMARK(BM_BusyFightDrawAllocations)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFightDrawAllocations)
+    ->ArgName("composed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

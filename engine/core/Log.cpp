@@ -17,6 +17,8 @@ LogLevel& threshold() {
 }
 
 void write(LogLevel level, const char* fmt, va_list args) {
+    // A line nobody reads is not formatted (the trace is written many times a frame).
+    if (!currentSink() && level < threshold()) return;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);

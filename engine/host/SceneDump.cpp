@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -100,13 +101,19 @@ void writeNode(Writer& w, const Node* node) {
 } // namespace
 
 std::string SceneDump::typeName(const Node* node) {
-    const char* mangled = typeid(*node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-    return name;
+    // Demangled once per class (kept by its type_info object): a scene's walk asks for every node's.
+    static std::unordered_map<const std::type_info*, std::string> names;
+    auto [it, added] = names.try_emplace(&typeid(*node));
+    if (added) {
+        const char* mangled = typeid(*node).name();
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(
+            abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+        std::string name = status == 0 && demangled ? demangled.get() : mangled;
+        if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+        it->second = std::move(name);
+    }
+    return it->second;
 }
 
 std::string SceneDump::toJson(const Node* node, unsigned long long frame) {

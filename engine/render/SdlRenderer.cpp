@@ -124,10 +124,22 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Uint32 outputFormat) : _rendere
             }
     }
     if (SDL_BYTESPERPIXEL(_pictureFormat) != 4) _software = false; // parts are read back as 32-bit pixels
+    _outputFormat = outputFormat;
+    _screen.setFormat(_pictureFormat);
+    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
+    const Uint32 masks[4] = {rm, gm, bm, am};
+    for (int i = 0; i < 4; ++i)
+        _channelShift[i] = masks[i] ? std::countr_zero(masks[i]) : 24;
 }
 
 SdlRenderer::~SdlRenderer() {
     clearCaches();
+    for (auto& [c, on] : _sdlOnCanvas)
+        if (on.renderer) SDL_DestroyRenderer(on.renderer);
+    _sdlOnCanvas.clear();
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
     if (_turnedTexture) SDL_DestroyTexture(_turnedTexture);
     for (auto& [id, t] : _targets)
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -149,6 +161,11 @@ void SdlRenderer::clearCaches() {
     for (auto& [key, t] : _texts)
         if (t.texture) SDL_DestroyTexture(t.texture);
     _texts.clear();
+    for (auto& [c, on] : _sdlOnCanvas) { // SDL's copies of our textures there
+        for (auto& [ours, copy] : on.textures)
+            SDL_DestroyTexture(copy);
+        on.textures.clear();
+    }
     for (auto& [path, sheet] : _glyphSheets)
         if (sheet) SDL_FreeSurface(sheet);
     _glyphSheets.clear();
@@ -208,6 +225,14 @@ void SdlRenderer::replay(SDL_Renderer* renderer, const CallLog& log) {
 }
 
 void SdlRenderer::submit() {
+    if (_composeFrame) {
+        compose();
+        return;
+    }
+    submitToSdl();
+}
+
+void SdlRenderer::submitToSdl() {
     flushBatch(); // what was batched lies underneath
     perform(_renderer, _op);
     if (_op.kind == SdlCall::Kind::COPY || _op.kind == SdlCall::Kind::FILL ||
@@ -277,12 +302,18 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _stats.geometryCalls = 0;
     _stats.turnedParts = 0;
     _stats.tintedParts = 0;
+    _stats.sdlComposed = 0;
     _design = designSize;
+    _composeFrame = false;
     submitTarget(nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
     _outputW = ow;
     _outputH = oh;
+    _composeFrame = _composing && _software && !_direct && !_batching &&
+                    PixelCanvas::supports(_pictureFormat) && ow > 0 && oh > 0;
+    if (_composeFrame) resizeCanvas(_screen, ow, oh);
+    _frameOpen = true;
     if (_autoViewport) {
         float s = 1.f;
         _viewport = showAllViewport(Size(static_cast<float>(ow), static_cast<float>(oh)), designSize, &s);
@@ -304,7 +335,9 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
 
     // The bars are black whatever the clear colour; the design area gets the clear colour.
     submitClip(nullptr);
-    submitClear(SDL_Color{0, 0, 0, 255});
+    // (A composed frame whose design area covers it all needs no black beneath.)
+    if (!_composeFrame || vp.x > 0 || vp.y > 0 || vp.x + vp.w < ow || vp.y + vp.h < oh)
+        submitClear(SDL_Color{0, 0, 0, 255});
     if (vp.w > 0 && vp.h > 0) {
         _op.kind = SdlCall::Kind::FILL;
         _op.dst = SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
@@ -337,6 +370,8 @@ void SdlRenderer::endFrame() {
         _surfaces.front().clips.resize(1);
     }
     submitClip(nullptr);
+    if (_composeFrame) presentCanvas();
+    _frameOpen = false;
     if (!_pendingShot.empty()) {
         _lastShotOk = saveScreenshot(_pendingShot);
         if (!_lastShotOk) _shotFailed = true;
@@ -355,6 +390,8 @@ void SdlRenderer::endFrame() {
 
 SDL_Surface* SdlRenderer::readPixels() const {
     const_cast<SdlRenderer*>(this)->flushBatch();
+    if (_composeFrame && _frameOpen)
+        const_cast<SdlRenderer*>(this)->presentCanvas(); // what is composed so far
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -419,6 +456,8 @@ void SdlRenderer::beginTarget(int targetId, const Size& size, const Color4B& cle
     Target& t = _targets[targetId];
     if (t.texture && (t.w != w || t.h != h)) {
         _opaque.erase(t.texture);
+        _targetIds.erase(t.texture);
+        forgetTexture(t.texture);
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
     }
@@ -437,6 +476,13 @@ void SdlRenderer::beginTarget(int targetId, const Size& size, const Color4B& cle
     t.composedFrame = _frame;
     t.looked = false;
     t.seeThrough.clear();
+    if (t.texture) _targetIds[t.texture] = targetId;
+    if (_composeFrame && t.texture) {
+        if (!t.canvas) t.canvas = std::make_unique<PixelCanvas>(_pictureFormat);
+        resizeCanvas(*t.canvas, w, h);
+    }
+    t.inCanvas = _composeFrame;
+    t.inTexture = !_composeFrame;
     // Opaque from its clear on: every blend over an opaque pixel leaves it opaque, and what is
     // drawn unblended (opaque pictures, fills, rows) is opaque itself.
     t.opaque = t.texture && clear.a == 255;
@@ -548,7 +594,13 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
         int id = std::atoi(path.c_str() + std::char_traits<char>::length(kTargetPrefix));
         auto it = _targets.find(id);
         if (it == _targets.end()) return {};
-        return Picture{it->second.texture, it->second.w, it->second.h};
+        Target& t = it->second;
+        if (!_composeFrame && !t.inTexture && t.inCanvas && t.texture && t.canvas) {
+            // Composed into its canvas on a composed frame, drawn now by SDL: its pixels go over.
+            SDL_UpdateTexture(t.texture, nullptr, t.canvas->pixels(), t.canvas->width() * 4);
+            t.inTexture = true;
+        }
+        return Picture{t.texture, t.w, t.h};
     }
     auto it = _pictures.find(path);
     if (it != _pictures.end()) return it->second;
@@ -591,6 +643,7 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& path) {
     p.texture = textureFrom(surf);
     p.w = surf->w;
     p.h = surf->h;
+    if (p.texture && _software) keepPixels(p.texture, surf);
     SDL_FreeSurface(surf);
     if (p.texture && opaque) _opaque.insert(p.texture);
     if (p.texture) {
@@ -627,6 +680,19 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         bool fy = flipY != (m.d > 0.f); // design space is y-up, pixels y-down
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
+        if (_composeFrame) {
+            _op.kind = SdlCall::Kind::COPY;
+            _op.texture = tex;
+            _op.hasRect = true;
+            _op.rect = s;
+            _op.dst = dst;
+            _op.angle = 0.0;
+            _op.flip = flip;
+            _op.color = toColor(tint);
+            _op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            submit();
+            return;
+        }
         if (!copy && !_direct && !_batching && flip == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
             tint.a == 255 && copyTargetInBands(tex, s, dst))
             return;
@@ -921,6 +987,7 @@ const SdlRenderer::TextTexture* SdlRenderer::textTexture(const TextRun& run, flo
         SDL_FreeSurface(line);
     }
     entry.texture = textureFrom(block);
+    if (entry.texture && _software) keepPixels(entry.texture, block);
     SDL_FreeSurface(block);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -1038,6 +1105,7 @@ const SdlRenderer::TextTexture* SdlRenderer::bitmapTextTexture(const TextRun& ru
         }
     }
     entry.texture = textureFrom(label);
+    if (entry.texture && _software) keepPixels(entry.texture, label);
     SDL_FreeSurface(label);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -1106,7 +1174,10 @@ void SdlRenderer::drawBitmapGlyphs(const TextRun& run, const AffineTransform& no
 void SdlRenderer::evictTexts() {
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frame - it->second.lastFrame > kTextKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                forgetTexture(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
             it = _texts.erase(it);
         } else {
             ++it;
@@ -1122,7 +1193,10 @@ void SdlRenderer::evictTexts() {
     unsigned cut = ages[ages.size() / 2];
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (it->second.lastFrame < cut) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                forgetTexture(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
             it = _texts.erase(it);
         } else {
             ++it;
@@ -1133,7 +1207,7 @@ void SdlRenderer::evictTexts() {
 // ---- pre-stretched parts ----
 
 size_t SdlRenderer::cachedScaledPartCount() const {
-    size_t n = 0;
+    size_t n = _composing ? _stretches.size() : 0; // stretched once for every copy at a size
     for (const auto& [k, p] : _scaled)
         if (p.texture) ++n;
     return n;
@@ -1290,13 +1364,21 @@ struct Stepper {
     }
 };
 
-// One triangle: dst in half pixels (SDL's fixed point), src in texels, into out (the pixels of
-// `box`, row after row), covering only what lies inside limit. False when SDL's own arithmetic
-// would overflow on it (the caller then leaves the part to SDL).
-template <class Pixels>
+// Where a laid-out triangle's runs go: the pixels of `box`, row after row.
+struct IntoBox {
+    Uint32* out;
+    SDL_Rect box;
+    Uint32* begin(int y, int x, int) { return out + static_cast<ptrdiff_t>(y - box.y) * box.w + (x - box.x); }
+    void end(int, int, int) {}
+};
+
+// One triangle: dst in half pixels (SDL's fixed point), src in texels, its runs of pixels handed
+// to sink (begin(y, x, n) gives where the texels of a run go, end(y, x, n) takes them), covering
+// only what lies inside limit. False when SDL's own arithmetic would overflow on it (the caller
+// then leaves the part to SDL).
+template <class Pixels, class Sink>
 bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, const SDL_Point& d0,
-                 const SDL_Point& d1, const SDL_Point& d2, const SDL_Rect& limit, const SDL_Rect& box,
-                 Uint32* out) {
+                 const SDL_Point& d1, const SDL_Point& d2, const SDL_Rect& limit, Sink& sink) {
     int64_t area64 =
         static_cast<int64_t>(d1.x - d0.x) * (d2.y - d0.y) - static_cast<int64_t>(d1.y - d0.y) * (d2.x - d0.x);
     if (area64 == 0) return true; // flat: SDL draws nothing
@@ -1363,7 +1445,8 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
             const int64_t nx = w0 * s2s0x + w1 * s2s1x + s2AreaX, ny = w0 * s2s0y + w1 * s2s1y + s2AreaY;
             u.start(nx, stepX, area);
             v.start(ny, stepY, area);
-            Uint32* row = out + static_cast<ptrdiff_t>(rect.y + y - box.y) * box.w + (rect.x - box.x);
+            Uint32* row =
+                sink.begin(rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo)) - lo;
             // The texel places change linearly along the run: both ends inside the picture, all
             // of it is.
             const int64_t n = hi - 1 - lo;
@@ -1385,6 +1468,7 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
                     v.next();
                 }
             }
+            sink.end(rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo));
         }
         w0Row += d1d2x;
         w1Row += d2d0x;
@@ -1439,25 +1523,28 @@ SDL_Texture* SdlRenderer::layoutTexture() {
 }
 
 void SdlRenderer::foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const {
+    foldTint(pixels.data(), pixels.size(), tint);
+}
+
+void SdlRenderer::foldTint(Uint32* pixels, size_t count, const SDL_Color& tint) const {
     const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255, fade = tint.a != 255;
     if (!tintColour && !fade) return;
-    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-    int bpp = 0;
-    SDL_PixelFormatEnumToMasks(_pictureFormat, &bpp, &rm, &gm, &bm, &am);
-    const int shift[4] = {std::countr_zero(rm), std::countr_zero(gm), std::countr_zero(bm),
-                          std::countr_zero(am)};
+    const int* shift = _channelShift;
+    Uint32* const last = pixels + count;
     if (!tintColour) {
         // Only faded: the alpha alone changes. Texels it fades to nothing blend to nothing.
         const int as = shift[3];
+        const Uint32 am = 0xffu << as;
         const Uint32 mod = tint.a;
-        for (Uint32& px : pixels) {
-            const Uint32 a = (px >> as & 0xffu) * mod / 255u;
-            px = a == 0 ? 0u : (px & ~am) | a << as;
+        for (Uint32* p = pixels; p != last; ++p) {
+            const Uint32 a = (*p >> as & 0xffu) * mod / 255u;
+            *p = a == 0 ? 0u : (*p & ~am) | a << as;
         }
         return;
     }
     const Uint32 mod[4] = {tint.r, tint.g, tint.b, tint.a};
-    for (Uint32& px : pixels) {
+    for (Uint32* p = pixels; p != last; ++p) {
+        Uint32& px = *p;
         if (px == 0) continue;
         Uint32 out = 0;
         for (int c = 0; c < 4; ++c)
@@ -1582,14 +1669,62 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     SDL_Rect all{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
     SDL_Rect box{0, 0, 0, 0};
     if (!SDL_IntersectRect(&all, &limit, &box)) return true; // nothing SDL would draw either
+    if (_composeFrame) {
+        // Laid out, the tint folded in, and blended straight into the frame.
+        // Each run of pixels a triangle covers: its texels fetched, the tint folded in, blended
+        // straight into the frame (the two triangles share no pixel).
+        PixelCanvas* c = canvas();
+        struct IntoCanvas {
+            const SdlRenderer* self;
+            Uint32* pixels;
+            int stride;
+            Uint32* run;
+            SDL_Color tint;
+            Uint32* begin(int, int, int) { return run; }
+            void end(int y, int x, int n) {
+                self->foldTint(run, static_cast<size_t>(n), tint);
+                PixelCanvas::blendRow(pixels + static_cast<ptrdiff_t>(y) * stride + x, run, n);
+            }
+        };
+        if (_runPixels.size() < static_cast<size_t>(box.w)) _runPixels.resize(static_cast<size_t>(box.w));
+        IntoCanvas into{this, c->pixels(), c->width(), _runPixels.data(), tint};
+        {
+            // The part's texels asked for from memory before they are walked across (measured:
+            // the walk waits on their fetches otherwise).
+            int tx0 = s[0].x, tx1 = s[0].x, ty0 = s[0].y, ty1 = s[0].y;
+            for (const SDL_Point& p : s) {
+                tx0 = std::min(tx0, p.x);
+                tx1 = std::max(tx1, p.x);
+                ty0 = std::min(ty0, p.y);
+                ty1 = std::max(ty1, p.y);
+            }
+            tx0 = std::clamp(tx0, 0, src->w - 1);
+            tx1 = std::clamp(tx1, 0, src->w - 1);
+            ty0 = std::clamp(ty0, 0, src->h - 1);
+            ty1 = std::clamp(ty1, 0, src->h - 1);
+            for (int y = ty0; y <= ty1; ++y) {
+                const Uint32* row = src->pixels.data() + static_cast<ptrdiff_t>(y) * src->stride;
+                for (int x = tx0; x <= tx1; x += 16)
+                    __builtin_prefetch(row + x);
+                __builtin_prefetch(row + tx1);
+            }
+        }
+        if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, into) ||
+            !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, into))
+            return false;
+        ++_stats.turnedParts;
+        if (here.targetId < 0) _screenDrawn = true;
+        return true;
+    }
     if (box.w > kLayoutSide || box.h > kLayoutSide) return false;
     if (!layoutTexture()) {
         _software = false; // no place to lay parts out: SDL draws them as before
         return false;
     }
     _op.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
-    if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, box, _op.pixels.data()) ||
-        !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, box, _op.pixels.data()))
+    IntoBox into{_op.pixels.data(), box};
+    if (!layTriangle(src, s[0], s[1], s[2], d[0], d[1], d[2], limit, into) ||
+        !layTriangle(src, s[0], s[2], s[3], d[0], d[2], d[3], limit, into))
         return false;
     // The tint as SDL applies it to each texel before blending: with it folded in here, the copy
     // blends through SDL's fast blitter instead of its modulating one.
@@ -1612,6 +1747,314 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     _op.blend = SDL_BLENDMODE_BLEND;
     submit();
     return true;
+}
+
+// ---- composing ----
+
+PixelCanvas* SdlRenderer::canvas() {
+    const Surface& here = _surfaces.back();
+    PixelCanvas* c = &_screen;
+    if (here.targetId >= 0) {
+        auto it = _targets.find(here.targetId);
+        if (it != _targets.end() && it->second.canvas) c = it->second.canvas.get();
+    }
+    c->setClip(here.clips.back());
+    return c;
+}
+
+void SdlRenderer::resizeCanvas(PixelCanvas& c, int w, int h) {
+    if (c.width() != w || c.height() != h) { // SDL drawing on it lets go of it first
+        auto it = _sdlOnCanvas.find(&c);
+        if (it != _sdlOnCanvas.end()) {
+            for (auto& [ours, copy] : it->second.textures)
+                SDL_DestroyTexture(copy);
+            if (it->second.renderer) SDL_DestroyRenderer(it->second.renderer);
+            _sdlOnCanvas.erase(it);
+        }
+    }
+    c.resize(w, h);
+}
+
+void SdlRenderer::keepPixels(SDL_Texture* tex, SDL_Surface* surf) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 || SDL_BYTESPERPIXEL(format) != 4) return;
+    // The same conversion SDL made when it made the texture from the surface (one without alpha
+    // gets an opaque alpha: it blends as a copy, as SDL copies a texture without alpha).
+    format = _pictureFormat;
+    SDL_Surface* like = surf->format->format == format ? surf : SDL_ConvertSurfaceFormat(surf, format, 0);
+    if (like && like->w == w && like->h == h && SDL_LockSurface(like) == 0) {
+        auto kept = std::make_unique<PicturePixels>();
+        kept->w = w;
+        kept->h = h;
+        kept->stride = w + 16; // (a row of a power-of-two width would map every texel column to one set)
+        kept->pixels.resize(static_cast<size_t>(kept->stride) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(like->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * like->pitch);
+            std::copy(row, row + w, kept->pixels.begin() + static_cast<ptrdiff_t>(y) * kept->stride);
+        }
+        SDL_UnlockSurface(like);
+        _picturePixels[tex] = std::move(kept);
+    }
+    if (like && like != surf) SDL_FreeSurface(like);
+}
+
+bool SdlRenderer::imageOf(SDL_Texture* tex, PixelImage* out) {
+    if (!tex) return false;
+    auto target = _targetIds.find(tex);
+    if (target != _targetIds.end()) {
+        auto it = _targets.find(target->second);
+        if (it == _targets.end() || !it->second.texture) return false;
+        Target& t = it->second;
+        if (!t.inCanvas && t.inTexture) {
+            // Drawn by SDL on a frame that was not composed: its pixels are read back once.
+            if (!t.canvas) t.canvas = std::make_unique<PixelCanvas>(_pictureFormat);
+            resizeCanvas(*t.canvas, t.w, t.h);
+            SDL_SetRenderTarget(_renderer, t.texture);
+            const bool read =
+                SDL_RenderReadPixels(_renderer, nullptr, _pictureFormat, t.canvas->pixels(), t.w * 4) == 0;
+            SDL_SetRenderTarget(_renderer, nullptr);
+            if (!read) return false;
+            t.inCanvas = true;
+        }
+        if (!t.canvas || t.canvas->width() != t.w || t.canvas->height() != t.h) return false;
+        *out = t.canvas->image();
+        return true;
+    }
+    const PicturePixels* p = nullptr;
+    auto kept = _picturePixels.find(tex);
+    if (kept != _picturePixels.end())
+        p = kept->second.get();
+    else if (_pictureTextures.count(tex) > 0)
+        p = picturePixels(tex);
+    if (!p) return false;
+    *out = PixelImage{p->pixels.data(), p->w, p->h, p->stride};
+    return true;
+}
+
+void SdlRenderer::forgetTexture(SDL_Texture* tex) {
+    _picturePixels.erase(tex);
+    for (auto& [c, on] : _sdlOnCanvas) {
+        auto it = on.textures.find(tex);
+        if (it == on.textures.end()) continue;
+        SDL_DestroyTexture(it->second);
+        on.textures.erase(it);
+    }
+    std::erase_if(_stretches, [tex](const auto& kv) { return kv.first.texture == tex; });
+}
+
+void SdlRenderer::compose() {
+    switch (_op.kind) {
+    case SdlCall::Kind::TARGET: // the canvas follows the surface drawn on
+    case SdlCall::Kind::CLIP:   // and its clip
+    case SdlCall::Kind::PIXELS:
+        return;
+    case SdlCall::Kind::CLEAR: {
+        PixelCanvas* c = canvas();
+        c->clear(_op.color);
+        return;
+    }
+    case SdlCall::Kind::FILL: {
+        if (_surfaces.back().targetId < 0) _screenDrawn = true;
+        // As SDL's software renderer takes a rectangle: truncated, at least a pixel.
+        const SDL_Rect r{static_cast<int>(_op.dst.x), static_cast<int>(_op.dst.y),
+                         std::max(static_cast<int>(_op.dst.w), 1), std::max(static_cast<int>(_op.dst.h), 1)};
+        canvas()->fill(r, _op.color,
+                       _op.blend == SDL_BLENDMODE_NONE ? PixelCanvas::Blend::NONE
+                                                       : PixelCanvas::Blend::BLEND);
+        return;
+    }
+    case SdlCall::Kind::COPY:
+        if (_surfaces.back().targetId < 0) _screenDrawn = true;
+        composeCopy();
+        return;
+    case SdlCall::Kind::GEOMETRY:
+        if (_surfaces.back().targetId < 0) _screenDrawn = true;
+        composeWithSdl();
+        return;
+    }
+}
+
+void SdlRenderer::composeCopy() {
+    PixelImage img;
+    if (_op.angle != 0.0 || (_op.blend != SDL_BLENDMODE_BLEND && _op.blend != SDL_BLENDMODE_NONE) ||
+        !imageOf(_op.texture, &img)) {
+        composeWithSdl();
+        return;
+    }
+    PixelCanvas* c = canvas();
+    const SDL_Rect s = _op.rect;
+    // Where SDL's software renderer puts it: the destination truncated to whole pixels.
+    const int dx = static_cast<int>(_op.dst.x), dy = static_cast<int>(_op.dst.y);
+    const int dw = static_cast<int>(_op.dst.w), dh = static_cast<int>(_op.dst.h);
+    if (dw <= 0 || dh <= 0 || s.w <= 0 || s.h <= 0) return;
+    const PixelCanvas::Blend blend =
+        _op.blend == SDL_BLENDMODE_NONE ? PixelCanvas::Blend::NONE : PixelCanvas::Blend::BLEND;
+    const PixelCanvas::Tint tint{_op.color.r, _op.color.g, _op.color.b, _op.color.a};
+    if (!tint.none()) ++_stats.tintedParts;
+    if (dw == s.w && dh == s.h) {
+        c->copy(img, s, dx, dy, blend, tint, _op.flip);
+        return;
+    }
+    // Scaled: SDL stretches the whole part linearly to the destination's size, then blits that
+    // (mirrored first when it is), unless the copy, unmirrored, crosses a clip inside the output:
+    // SDL then stretches a part of the part, which is left to it.
+    const SDL_Rect& clip = c->clip();
+    const bool inside =
+        dx >= clip.x && dy >= clip.y && dx + dw <= clip.x + clip.w && dy + dh <= clip.y + clip.h;
+    const bool crossesEdge = dx < 0 || dy < 0 || dx + dw > c->width() || dy + dh > c->height();
+    const bool partInside = s.x >= 0 && s.y >= 0 && s.x + s.w <= img.w && s.y + s.h <= img.h;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest; // (render targets)
+    SDL_GetTextureScaleMode(_op.texture, &mode);
+    if ((!inside && !crossesEdge && _op.flip == 0) || !partInside || mode != SDL_ScaleModeLinear) {
+        composeWithSdl();
+        return;
+    }
+    SDL_Rect shown{0, 0, 0, 0};
+    const SDL_Rect whole{dx, dy, dw, dh};
+    if (!SDL_IntersectRect(&whole, &clip, &shown)) return; // nothing shows
+    // Pictures and texts do not change: each size is stretched once and kept while it is drawn
+    // frame after frame. A target is stretched on each copy.
+    const bool keep = _picturePixels.count(_op.texture) > 0;
+    std::vector<Uint32>* pixels = &_stretchScratch;
+    bool make = true;
+    if (keep) {
+        auto [it, fresh] =
+            _stretches.try_emplace(ScaledKey{_op.texture, s.x, s.y, s.w, s.h, _op.flip, dw, dh});
+        it->second.frame = _frame;
+        pixels = &it->second.pixels;
+        make = fresh;
+    }
+    if (make) {
+        pixels->resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+        SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(img.pixels), img.w, img.h,
+                                                             32, img.stride * 4, _pictureFormat);
+        SDL_Surface* out =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), dw, dh, 32, dw * 4, _pictureFormat);
+        const bool ok = in && out && SDL_SoftStretchLinear(in, &s, out, nullptr) == 0;
+        if (in) SDL_FreeSurface(in);
+        if (out) SDL_FreeSurface(out);
+        if (!ok) {
+            if (keep) _stretches.erase(ScaledKey{_op.texture, s.x, s.y, s.w, s.h, _op.flip, dw, dh});
+            composeWithSdl();
+            return;
+        }
+        // A mirrored copy is the stretched part mirrored pixel for pixel.
+        if (_op.flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < dh; ++y) {
+                auto row = pixels->begin() + static_cast<ptrdiff_t>(y) * dw;
+                std::reverse(row, row + dw);
+            }
+        if (_op.flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < dh / 2; ++y)
+                std::swap_ranges(pixels->begin() + static_cast<ptrdiff_t>(y) * dw,
+                                 pixels->begin() + static_cast<ptrdiff_t>(y + 1) * dw,
+                                 pixels->begin() + static_cast<ptrdiff_t>(dh - 1 - y) * dw);
+    }
+    c->copy(PixelImage{pixels->data(), dw, dh, dw}, SDL_Rect{0, 0, dw, dh}, dx, dy, blend, tint);
+}
+
+void SdlRenderer::composeWithSdl() {
+    PixelCanvas* c = canvas();
+    SdlOnCanvas& on = _sdlOnCanvas[c];
+    if (on.renderer && on.generation != c->generation()) {
+        for (auto& [ours, copy] : on.textures)
+            SDL_DestroyTexture(copy);
+        on.textures.clear();
+        SDL_DestroyRenderer(on.renderer);
+        on.renderer = nullptr;
+    }
+    if (!on.renderer) {
+        SDL_Surface* surf = c->surface();
+        on.renderer = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+        on.generation = c->generation();
+        if (!on.renderer) {
+            logWarning("SdlRenderer: cannot draw into the composed frame: %s", SDL_GetError());
+            return;
+        }
+    }
+    SDL_Texture* ours = _op.texture;
+    SDL_Texture* theirs = nullptr;
+    if (ours) {
+        PixelImage img;
+        if (!imageOf(ours, &img)) return; // nothing to draw it from
+        auto it = on.textures.find(ours);
+        const bool target = _targetIds.count(ours) > 0; // its pixels change: uploaded on each use
+        if (it == on.textures.end()) {
+            theirs = SDL_CreateTexture(on.renderer, _pictureFormat, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+            if (!theirs) return;
+            SDL_ScaleMode mode = SDL_ScaleModeLinear;
+            SDL_GetTextureScaleMode(ours, &mode);
+            SDL_SetTextureScaleMode(theirs, mode);
+            SDL_UpdateTexture(theirs, nullptr, img.pixels, img.stride * 4);
+            on.textures[ours] = theirs;
+        } else {
+            theirs = it->second;
+            if (target) SDL_UpdateTexture(theirs, nullptr, img.pixels, img.stride * 4);
+        }
+    }
+    const SDL_Rect& clip = c->clip();
+    SDL_RenderSetClipRect(on.renderer, &clip);
+    _op.texture = theirs;
+    perform(on.renderer, _op);
+    _op.texture = ours;
+    SDL_RenderFlush(on.renderer);
+    ++_stats.drawCalls;
+    ++_stats.sdlComposed;
+}
+
+void SdlRenderer::presentCanvas() {
+    const int w = _screen.width(), h = _screen.height();
+    if (w <= 0 || h <= 0) return;
+    // An output without alpha in the canvas's channel layout takes the pixels as they are (its
+    // copy is then a plain copy of rows); any other is converted on the copy.
+    Uint32 format = _pictureFormat;
+    if (_outputFormat == SDL_PIXELFORMAT_XRGB8888 && _pictureFormat == SDL_PIXELFORMAT_ARGB8888)
+        format = SDL_PIXELFORMAT_XRGB8888;
+    if (_outputFormat == SDL_PIXELFORMAT_XBGR8888 && _pictureFormat == SDL_PIXELFORMAT_ABGR8888)
+        format = SDL_PIXELFORMAT_XBGR8888;
+    int tw = 0, th = 0;
+    Uint32 tf = 0;
+    if (_frameTexture && (SDL_QueryTexture(_frameTexture, &tf, nullptr, &tw, &th) != 0 || tw != w ||
+                          th != h || tf != format)) {
+        SDL_DestroyTexture(_frameTexture);
+        _frameTexture = nullptr;
+    }
+    if (!_frameTexture) {
+        _frameTexture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!_frameTexture) {
+            logWarning("SdlRenderer: cannot make the composed frame's texture: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
+    }
+    const bool composing = _composeFrame;
+    _composeFrame = false; // these go to SDL
+    submitTarget(nullptr);
+    submitClip(nullptr);
+    _op.kind = SdlCall::Kind::PIXELS;
+    _op.texture = _frameTexture;
+    _op.rect = SDL_Rect{0, 0, w, h};
+    if (_callLog) {
+        _op.pixels.assign(_screen.pixels(),
+                          _screen.pixels() + static_cast<size_t>(w) * static_cast<size_t>(h));
+        submitToSdl();
+        _op.pixels.clear();
+    } else {
+        SDL_UpdateTexture(_frameTexture, nullptr, _screen.pixels(), w * 4);
+    }
+    _op.kind = SdlCall::Kind::COPY;
+    _op.texture = _frameTexture;
+    _op.hasRect = true;
+    _op.rect = SDL_Rect{0, 0, w, h};
+    _op.dst = SDL_FRect{0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
+    _op.angle = 0.0;
+    _op.flip = 0;
+    _op.color = SDL_Color{255, 255, 255, 255};
+    _op.blend = SDL_BLENDMODE_NONE;
+    submitToSdl();
+    _composeFrame = composing;
 }
 
 } // namespace engine

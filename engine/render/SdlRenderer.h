@@ -19,6 +19,9 @@
 // and is copied, not blended; the picture path targetPicturePath(id) ("#target/<id>") then draws that texture
 // like any other picture.
 //
+// On SDL's software renderer the frame is composed by the renderer itself (setComposing): one
+// pixel buffer of the output's size, blended with SDL's own arithmetic, uploaded and copied once.
+//
 // Lifetime: the SDL_Renderer is not owned and must outlive this object; the textures made here
 // are destroyed with it.
 
@@ -31,6 +34,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -50,6 +54,7 @@ public:
         int geometryCalls = 0; // of those, turned or skewed: drawn as transformed triangles
         int turnedParts = 0;   // of those, laid out by the renderer itself (software renderer)
         int tintedParts = 0;   // of those, tinted or faded parts blended with the tint folded in
+        int sdlComposed = 0;   // of the primitives composed into the frame, those SDL drew into it
         int textBuilds = 0;    // text textures built since the start (cache misses)
         int textHits = 0;      // texts drawn from the cache since the start
         int pictureLoads = 0;  // pictures loaded since the start
@@ -127,6 +132,17 @@ public:
     }
     [[nodiscard]] bool isBatching() const { return _batching; }
     static constexpr size_t kMaxBatchVertices = 4096;
+
+    // Composing (SDL's software renderer only, neither direct drawing nor batching): the frame is
+    // composed by the renderer itself into one pixel buffer of the output's size (render targets
+    // into buffers of their own), with the arithmetic of SDL's blitters, and handed to SDL as one
+    // texture: one upload and one copy a frame. What it does not compose itself (free triangle
+    // meshes, quarter-turned copies, a stretched copy crossing a clip inside the output) SDL's
+    // software renderer draws into the same buffer. On by default; takes effect from the next frame.
+    void setComposing(bool on) { _composing = on; }
+    [[nodiscard]] bool isComposing() const { return _composing; }
+    // True when the current frame is being composed.
+    [[nodiscard]] bool composesFrame() const { return _composeFrame; }
 
     // One SDL call as the renderer makes it, with the state it sets first. Every draw goes
     // through one of these, so the calls of a frame can be recorded and replayed in plain SDL
@@ -214,6 +230,9 @@ private:
         // Per row, how many of its pixels left of each column are not opaque (w + 1 a row):
         // empty until looked at.
         std::vector<Uint16> seeThrough;
+        std::unique_ptr<PixelCanvas> canvas; // where it is composed (composed frames)
+        bool inCanvas = false;               // its picture is in the canvas
+        bool inTexture = false;              // its picture is in the texture
     };
     // Where drawing goes now: the screen through the viewport, or a target texture.
     struct Surface {
@@ -266,13 +285,49 @@ private:
     bool drawTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& tint);
     // A tint folded into pixels of the pictures' format as SDL applies it before a blend.
     void foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const;
+    void foldTint(Uint32* pixels, size_t count, const SDL_Color& tint) const;
+    int _channelShift[4] = {16, 8, 0, 24}; // red, green, blue, alpha in the pictures' format
+    std::vector<Uint32> _runPixels;        // a run of a turned part's texels (its buffer reused)
     // The streaming texture parts are laid out in before their copy (made when first needed).
     static constexpr int kLayoutSide = 512;
     SDL_Texture* layoutTexture();
     void evictScaledParts();
     void clearScaledParts();
-    // Performs _op (and records it when a call log is set).
+    // Performs _op (and records it when a call log is set); composes it while composing.
     void submit();
+    void submitToSdl();
+    // ---- composing ----
+    // The canvas drawing goes to now (the screen's or the current target's), its clip set.
+    PixelCanvas* canvas();
+    // A canvas made w x h (what SDL drew on it with goes when its size changes).
+    void resizeCanvas(PixelCanvas& c, int w, int h);
+    // The pixels of a texture made here (pictures, texts, targets); false when there are none.
+    bool imageOf(SDL_Texture* tex, PixelImage* out);
+    // Keeps surf's pixels (the texture made from it) for composing and laying out parts.
+    void keepPixels(SDL_Texture* tex, SDL_Surface* surf);
+    // _op composed into the canvas.
+    void compose();
+    void composeCopy();
+    // _op drawn into the canvas by a software renderer of SDL's on it.
+    void composeWithSdl();
+    // The frame composed so far, uploaded and copied onto the output.
+    void presentCanvas();
+    // A texture dropped: what was made from it goes too.
+    void forgetTexture(SDL_Texture* tex);
+    struct SdlOnCanvas {
+        unsigned generation = 0;
+        SDL_Renderer* renderer = nullptr;
+        std::unordered_map<SDL_Texture*, SDL_Texture*> textures; // ours -> its copy there
+    };
+    std::unordered_map<const PixelCanvas*, SdlOnCanvas> _sdlOnCanvas;
+    PixelCanvas _screen;
+    SDL_Texture* _frameTexture = nullptr; // the composed frame's texture
+    Uint32 _outputFormat = SDL_PIXELFORMAT_UNKNOWN;
+    bool _composing = true; // (on SDL's software renderer only)
+    bool _composeFrame = false;
+    bool _frameOpen = false;
+    std::unordered_map<SDL_Texture*, int> _targetIds;
+    std::vector<Uint32> _stretchScratch; // a stretched part not kept (a target's)
     void submitTarget(SDL_Texture* texture);
     void submitClip(const SDL_Rect* rect);
     void submitClear(const SDL_Color& color);

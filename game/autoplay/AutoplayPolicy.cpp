@@ -83,10 +83,14 @@ AutoplayPolicy AutoplayPolicy::standard() {
     p.raidDays = 30;
     // Campaign: retry a lost stage up to ten times (it keeps the experience of the kills).
     p.attemptsPerStage = 10;
-    // Campaign: lost three times in a row (and again after three more), the last won story stage
-    // is replayed twice for experience, gold and drops before the next try, as a player grinds.
+    // Campaign: lost three times in a row (and again after three more), a stage that can be won
+    // is played twice for experience, gold and drops before the next try, as a player grinds: at
+    // a story wall an open raid's next stage (unless it was lost at its last try) or else the
+    // story stage before; at a raid wall the last stage before it won with three stars or more
+    // that can be entered today (a stage won with one star after losses is a wall of its own).
     p.grindAfterLosses = 3;
     p.grindReplays = 2;
+    p.grindStars = 3;
     p.playRaids = true;
     p.stuckFrames = 60 * 90;
     return p;

@@ -83,8 +83,9 @@ struct AutoplayPolicy {
     int raidDays = 0;
     // --- campaign ---
     int attemptsPerStage = 0;  // a stage lost this many times in a row ends the campaign
-    int grindAfterLosses = 0;  // lost this many times in a row (again), the last won story stage ...
+    int grindAfterLosses = 0;  // lost this many times in a row (again), a stage that can be won ...
     int grindReplays = 0;      // ... is replayed this many times before the next try; 0: never
+    int grindStars = 0;        // at a raid wall, a stage won with this many stars is ground on first
     bool playRaids = true;     // enter the raids once they are open, after the story
     long long stuckFrames = 0; // frames on one screen without any change that count as stuck
 

@@ -51,35 +51,76 @@ int Autoplayer::nextStage(const ProfileSnapshot& s, bool playRaids) {
     return 0;
 }
 
-int Autoplayer::stageToPlay(const ProfileSnapshot& s, const AutoplayPolicy& policy, int lossesInRow,
-                            int replaysSinceLoss) {
+int Autoplayer::stageToPlay(const ProfileSnapshot& s, const AutoplayPolicy& policy,
+                            const std::map<int, int>& lossesInRow, int replaysSinceLoss) {
     const int next = nextStage(s, policy.playRaids);
-    if (next == 0 || next / 10000 > kChapters || policy.grindAfterLosses <= 0 || lossesInRow <= 0 ||
-        lossesInRow % policy.grindAfterLosses != 0 || replaysSinceLoss >= policy.grindReplays)
+    auto losses = [&](int key) {
+        auto it = lossesInRow.find(key);
+        return it == lossesInRow.end() ? 0 : it->second;
+    };
+    const int wall = losses(next);
+    if (next == 0 || policy.grindAfterLosses <= 0 || wall <= 0 || wall % policy.grindAfterLosses != 0 ||
+        replaysSinceLoss >= policy.grindReplays)
         return next;
-    // An open raid's next stage, while the raid can be entered today (a raid stage of the first
-    // raids is far weaker than the story's wall, and it is progress too) ...
-    if (policy.playRaids)
-        for (int r = 1; r <= kRaids && r <= s.raidsOpen; ++r) {
-            if (r - 1 < static_cast<int>(s.raidEntries.size()) && s.raidEntries[r - 1] <= 0) continue;
-            auto it = s.raids.find(r);
-            for (int st = 1; st <= kStages; ++st) {
-                const int key = storyKey(r + 5, st);
-                if (it == s.raids.end() || !won(it->second, key)) return key;
+    auto enterable = [&](int raid) {
+        return raid <= s.raidsOpen && (raid - 1 >= static_cast<int>(s.raidEntries.size()) ||
+                                       s.raidEntries[static_cast<size_t>(raid - 1)] > 0);
+    };
+    if (next / 10000 <= kChapters) {
+        // A story wall: an open raid's next stage, while the raid can be entered today and that
+        // stage was not lost at its last try (a raid stage of the first raids is far weaker than
+        // the story's wall, and it is progress too) ...
+        if (policy.playRaids)
+            for (int r = 1; r <= kRaids; ++r) {
+                if (!enterable(r)) continue;
+                auto it = s.raids.find(r);
+                for (int st = 1; st <= kStages; ++st) {
+                    const int key = storyKey(r + 5, st);
+                    if (it != s.raids.end() && won(it->second, key)) continue;
+                    if (losses(key) == 0) return key;
+                    break;
+                }
             }
+        // ... or else the story stage before it (the chapter before's last one at a chapter's first).
+        const int chapter = next / 10000, stage = next / 100 % 100;
+        const int before = stage > 1     ? storyKey(chapter, stage - 1)
+                           : chapter > 1 ? storyKey(chapter - 1, kStages)
+                                         : 0;
+        return before != 0 && won(s.stars, before) ? before : next;
+    }
+    // A raid wall: the last stage before it in the campaign's order that can be entered today and
+    // was won with `grindStars` or more (the raid's stage before, else an earlier raid's, else the
+    // story's last): won well once, it is won again, and a raid pays more than any story stage.
+    // With none such, the last one won at all.
+    std::vector<int> order;
+    for (int c = 1; c <= kChapters; ++c)
+        for (int st = 1; st <= kStages; ++st)
+            order.push_back(storyKey(c, st));
+    for (int r = 1; r <= kRaids; ++r)
+        for (int st = 1; st <= kStages; ++st)
+            order.push_back(storyKey(r + 5, st));
+    auto starsOf = [&](int key) {
+        const std::map<int, int>* stars = &s.stars;
+        if (key / 10000 > kChapters) {
+            if (!enterable(key / 10000 - 5)) return 0;
+            auto it = s.raids.find(key / 10000 - 5);
+            if (it == s.raids.end()) return 0;
+            stars = &it->second;
         }
-    // ... or else the story stage before it (the chapter before's last one at a chapter's first).
-    const int chapter = next / 10000, stage = next / 100 % 100;
-    const int before = stage > 1     ? storyKey(chapter, stage - 1)
-                       : chapter > 1 ? storyKey(chapter - 1, kStages)
-                                     : 0;
-    return before != 0 && won(s.stars, before) ? before : next;
+        auto st = stars->find(key);
+        return st == stars->end() ? 0 : st->second;
+    };
+    const auto wallAt = std::find(order.begin(), order.end(), next);
+    for (const int least : {std::max(1, policy.grindStars), 1})
+        for (auto at = wallAt; at != order.begin();) {
+            const int key = *--at;
+            if (starsOf(key) >= least) return key;
+        }
+    return next;
 }
 
 int Autoplayer::stageToPlay(const ProfileSnapshot& s) const {
-    const int next = nextStage(s, _policy.playRaids);
-    auto it = _lossesInRow.find(next);
-    return stageToPlay(s, _policy, it == _lossesInRow.end() ? 0 : it->second, _replaysSinceLoss);
+    return stageToPlay(s, _policy, _lossesInRow, _replaysSinceLoss);
 }
 
 AutoplayReport Autoplayer::report() const {
@@ -450,7 +491,8 @@ void Autoplayer::startScreen(const SceneView& v) {
 void Autoplayer::step() {
     if (_finished) return;
     ++_frame;
-    const SceneView v = SceneView::look();
+    _view.refresh();
+    const SceneView& v = _view;
     const Screen screen = classify(v);
     if (screen != _lastScreen) {
         if (_lastScreen == Screen::Battle && screen != Screen::Loading) {

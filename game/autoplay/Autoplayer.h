@@ -35,10 +35,12 @@ public:
     // The next story or raid stage key the policy plays (0 when all are won).
     [[nodiscard]] static int nextStage(const ProfileSnapshot& s, bool playRaids);
     // The stage to play now: the next one, or, when it has been lost `grindAfterLosses` times in
-    // a row (again) and fewer than `grindReplays` replays were played since its last loss, the
-    // last won story stage before it (for experience, gold and drops), as a player grinds.
+    // a row (again) and fewer than `grindReplays` replays were played since its last loss, a stage
+    // to grind on that can be won: at a story wall an open raid's next stage (not lost at its last
+    // try) or else the story stage before; at a raid wall the last won stage before it that can be
+    // entered today. `lossesInRow`: stage key -> losses since its last win.
     [[nodiscard]] static int stageToPlay(const ProfileSnapshot& s, const AutoplayPolicy& policy,
-                                         int lossesInRow, int replaysSinceLoss);
+                                         const std::map<int, int>& lossesInRow, int replaysSinceLoss);
     // The hero house's backpack place (its "bagItem_N") of the best piece that beats what is worn
     // of its kind, by the id's tier, quality and strengthening; -1 when nothing does.
     [[nodiscard]] static int betterPiece(const ProfileSnapshot& s);
@@ -96,6 +98,7 @@ private:
     AutoplayPolicy _policy;
     Options _options;
     AutoplayReport _report;
+    SceneView _view; // this frame's look at the screen (its storage kept from frame to frame)
     long long _frame = 0;
     long long _nextTap = 0;
     long long _nextAttack = 0;

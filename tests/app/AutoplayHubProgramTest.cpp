@@ -263,6 +263,33 @@ TEST_F(AutoplayHub, ComesBackTheNextDayWhenTheRaidHasNoEntriesLeft) {
     EXPECT_NE(readFile(dir / "tomorrow.err").find("day 2"), std::string::npos);
 }
 
+// The story and raids 2 and 3 won, raid 1's last stage left: the autoplayer plays the raids in
+// order, so it goes there (a hero of level 50 in top gear wins it), and the report's summary says
+// the whole campaign is finished.
+TEST_F(AutoplayHub, FinishesTheCampaignOnTheFirstRaidsLastStage) {
+    prepare("finale", [](PlayerInfoMgr& p) {
+        storyDone(p);
+        for (int s = 1; s <= 6; ++s) {
+            if (s < 6) p.setRaidFuben(1, 60000 + s * 100, 3);
+            p.setRaidFuben(2, 70000 + s * 100, 3);
+            if (s != 3) p.setRaidFuben(3, 80000 + s * 100, 3);
+        }
+        p.setRaidFuben(3, 80300, 1);
+        p.setPlayerLV(50);
+        for (int kind = 1; kind <= 4; ++kind)
+            p.setEquip(50000 + kind * 1000 + 412, kind - 1);
+    });
+    const fs::path report = dir / "finale.csv";
+    ASSERT_EQ(play("finale", 30000, "--autoplay-report " + report.string()), 0)
+        << readFile(dir / "finale.err");
+    const std::string csv = readFile(report);
+    EXPECT_NE(csv.find("\n60600,1,1,"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("\n80300,"), std::string::npos) << "a won stage is not played again";
+    EXPECT_NE(csv.find("# story_finished,1"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("# raids_finished,3"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("# end,campaign finished"), std::string::npos) << csv;
+}
+
 // The tutorial's formation and partner house steps (after 1-3 is won with a partner joined): the
 // autoplayer follows the menu's pointer into the formation, its three pointers (pick, place,
 // close), then the partner house's pointer, and takes the tutorial's gift.

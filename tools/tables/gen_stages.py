@@ -43,9 +43,23 @@ STRENGTH_ANCHORS = [(1, 2176, 452, 11), (51, 35618, 6814, 44), (100, 157318, 163
 # Past row 51 the attack rises slowly to level 62 at 7700 (the three rows alone give 10119
 # there): chapter 5's monsters, one level a stage, then hit 5-10 % harder a stage, not 8-14 %.
 ATTACK_ANCHORS = [(1, 452), (33, 2900), (47, 4900), (51, 6814), (62, 7700), (100, 16352)]
-# Special rows 101 to 119 (raid monsters, and the last raid's final boss at 119): geometric from
-# row 101 to row 114, then a slow plateau to row 119.
+# Special rows 101 to 119. Rows 101 to 113 are the raids' ladder: geometric (hit points and
+# attack; the defence evenly) from the designed row 101 (5905, 918, 11) to RAID_TOP at row 113.
+# Raid n stage s fields row RAID_FIRST_ROW[n] + s - 1: raid 1 rows 101 to 106 (chapter 2's
+# strength to chapter 3's), raid 2 rows 107 to 112 (chapter 4's to past the story's end), raid 3
+# rows 108 to 113 (one step above raid 2 all the way, with the bone city's creatures and their
+# tier 5 drops), whose last stage is the game's hardest fight. RAID_TOP sits a little under raid
+# 2's old last stage (138980, 15112, 52), which the campaign played by the program won after a few
+# losses: from a slot at the story's end (level 44, fight point 30800 with its partners) it now
+# wins raid 3's last stage at its first to third try with one star. The old ladder ran on to row
+# 114, put raid 3 on rows 113 to 118 (185206 to 257517 hit points, 19494 to 25490 attack) and its
+# boss on row 119, and the hero, whose gear cannot get better than the story's tier 5, lost raid
+# 3's first stage ten times at levels 50 to 52. Rows 114 (246807, 25147, 60) and 119 (260195,
+# 25576, 60) are the designed top of the table, far above any hero of the campaign's levels; no
+# stage fields them (rows 115 to 118 run evenly between the two).
 SPECIAL_ANCHORS = {101: (5905, 918, 11), 114: (246807, 25147, 60), 119: (260195, 25576, 60)}
+RAID_TOP = (113, 128000, 14000, 52)
+RAID_FIRST_ROW = {6: 101, 7: 107, 8: 108}
 
 # Story progress index p = (chapter - 1) * 6 + (stage - 1), 0 for 1-1 up to 29 for 5-6.
 # The strength level of a stage's weakest monster is 1 + int(p * LEVELS_PER_STAGE) in chapters 1
@@ -174,12 +188,13 @@ def strength_rows():
     for a in STRENGTH_ANCHORS:
         rows[a[0]] = list(a[1:])
     lo, hi, top = SPECIAL_ANCHORS[101], SPECIAL_ANCHORS[114], SPECIAL_ANCHORS[119]
+    ladder_top, ladder = RAID_TOP[1:], RAID_TOP[0] - 101
     for level in range(101, 120):
-        if level <= 114:
-            t = (level - 101) / 13
-            hp = lo[0] * (hi[0] / lo[0]) ** t
-            atk = lo[1] * (hi[1] / lo[1]) ** t
-            de = lo[2] + (hi[2] - lo[2]) * t
+        if level <= RAID_TOP[0]:
+            t = (level - 101) / ladder
+            hp = lo[0] * (ladder_top[0] / lo[0]) ** t
+            atk = lo[1] * (ladder_top[1] / lo[1]) ** t
+            de = lo[2] + (ladder_top[2] - lo[2]) * t
         else:
             t = (level - 114) / 5
             hp = hi[0] + (top[0] - hi[0]) * t
@@ -226,7 +241,7 @@ def base_level(chapter, stage):
 
 
 def raid_row(chapter, stage):
-    return 100 + (chapter - 6) * 6 + stage
+    return RAID_FIRST_ROW[chapter] + stage - 1
 
 
 def power_fit(anchors):
@@ -326,7 +341,7 @@ def build_monsters():
             if boss_stage:
                 pic = BOSS_PICS[c][0 if s == 3 else 1]
                 if c in RAIDS:
-                    strength = 119 if (c, s) == (8, 6) else raid_row(c, s)
+                    strength = raid_row(c, s)
                 else:
                     strength = base_level(c, s) + BOSS_LEVEL_OFFSET
                 add(c * 1000 + s * 100 + 3, pic, 2, strength)

@@ -22,6 +22,7 @@ protected:
         ASSERT_NE(sdl, nullptr) << SDL_GetError();
         renderer = std::make_unique<SdlRenderer>(sdl, GetParam());
         renderer->setPresentOnEndFrame(false);
+        renderer->setComposing(false); // the frame drawn by SDL copy by copy: what these bands are for
         renderer->setViewport(Rect(0, 0, 100, 80), 1.f, 1.f);
     }
     void TearDown() override {

@@ -112,11 +112,12 @@ TEST(AutoplayCampaign, NextStageFollowsTheStoryThenTheOpenRaids) {
     }
 }
 
-TEST(AutoplayCampaign, AWallLostThreeTimesSendsTheHeroToAnOpenRaidOrTheStageBeforeTwice) {
+TEST(AutoplayCampaign, AWallLostThreeTimesSendsTheHeroTwiceToAStageItCanWin) {
     struct Case {
         const char* what;
         std::map<int, int> stars;
-        int lossesInRow, replaysSinceLoss;
+        std::map<int, int> losses; // stage -> losses in a row
+        int replaysSinceLoss;
         int expected;
         int raidsOpen = 0;
         std::vector<int> raidEntries = {};
@@ -129,21 +130,68 @@ TEST(AutoplayCampaign, AWallLostThreeTimesSendsTheHeroToAnOpenRaidOrTheStageBefo
     std::map<int, int> to36 = to44;
     for (int s = 1; s <= 4; ++s)
         to36.erase(40000 + s * 100);
+    std::map<int, int> story = to44;
+    for (int c = 4; c <= 5; ++c)
+        for (int s = 1; s <= 6; ++s)
+            story[c * 10000 + s * 100] = 1;
+    std::map<int, int> raid1;
+    for (int s = 1; s <= 6; ++s)
+        raid1[60000 + s * 100] = 3;
+    const std::map<int, std::map<int, int>> toRaid3 = {
+        {1, raid1},
+        {2, {{70100, 3}, {70200, 2}, {70300, 2}, {70400, 2}, {70500, 2}, {70600, 3}}},
+        {3, {{80100, 3}, {80200, 1}}}};
     const Case cases[] = {
-        {"not lost yet", to44, 0, 0, 40500},
-        {"lost twice", to44, 2, 0, 40500},
-        {"lost three times: the stage before", to44, 3, 0, 40400},
-        {"... once more", to44, 3, 1, 40400},
-        {"two replays done: the wall again", to44, 3, 2, 40500},
-        {"lost a fourth time", to44, 4, 0, 40500},
-        {"lost six times: grinding again", to44, 6, 0, 40400},
-        {"a chapter's first stage: the chapter before's last", to36, 3, 0, 30600},
-        {"nothing won before it", {}, 3, 0, 10100},
-        {"an open raid instead", to44, 3, 0, 60100, 3, {3, 3, 3}},
-        {"the open raid's next stage", to44, 3, 1, 60300, 3, {2, 3, 3}, {{1, {{60100, 1}, {60200, 2}}}}},
-        {"a raid not to be entered today: the next one", to44, 3, 0, 70100, 2, {0, 3, 3}},
-        {"no raid to be entered today: the story", to44, 3, 0, 40400, 3, {0, 0, 0}},
-        {"raids only when grinding", to44, 2, 0, 40500, 3, {3, 3, 3}},
+        {"not lost yet", to44, {}, 0, 40500},
+        {"lost twice", to44, {{40500, 2}}, 0, 40500},
+        {"lost three times: the stage before", to44, {{40500, 3}}, 0, 40400},
+        {"... once more", to44, {{40500, 3}}, 1, 40400},
+        {"two replays done: the wall again", to44, {{40500, 3}}, 2, 40500},
+        {"lost a fourth time", to44, {{40500, 4}}, 0, 40500},
+        {"lost six times: grinding again", to44, {{40500, 6}}, 0, 40400},
+        {"a chapter's first stage: the chapter before's last", to36, {{40100, 3}}, 0, 30600},
+        {"nothing won before it", {}, {{10100, 3}}, 0, 10100},
+        {"an open raid instead", to44, {{40500, 3}}, 0, 60100, 3, {3, 3, 3}},
+        {"the open raid's next stage",
+         to44,
+         {{40500, 3}},
+         1,
+         60300,
+         3,
+         {2, 3, 3},
+         {{1, {{60100, 1}, {60200, 2}}}}},
+        {"a raid not to be entered today: the next one", to44, {{40500, 3}}, 0, 70100, 2, {0, 3, 3}},
+        {"no raid to be entered today: the story", to44, {{40500, 3}}, 0, 40400, 3, {0, 0, 0}},
+        {"a raid stage lost at its last try is no grinding: the next raid",
+         to44,
+         {{40500, 3}, {60100, 1}},
+         0,
+         70100,
+         2,
+         {3, 3, 3}},
+        {"... nor the story's wall", to44, {{40500, 3}, {60100, 1}, {70100, 2}}, 0, 40400, 2, {3, 3, 3}},
+        {"raids only when grinding", to44, {{40500, 2}}, 0, 40500, 3, {3, 3, 3}},
+        {"the story done: the raids in order", story, {}, 0, 80300, 3, {3, 3, 3}, toRaid3},
+        {"a raid wall: its last stage before won with three stars",
+         story,
+         {{80300, 3}},
+         0,
+         80100,
+         3,
+         {3, 3, 3},
+         toRaid3},
+        {"... out of its entries: the raid before's", story, {{80300, 3}}, 0, 70600, 3, {3, 3, 0}, toRaid3},
+        {"... no raid to be entered: the story's last", story, {{80300, 3}}, 1, 50600, 3, {0, 0, 0}, toRaid3},
+        {"... replays done: the wall", story, {{80300, 3}}, 2, 80300, 3, {3, 3, 3}, toRaid3},
+        {"a raid's first stage: the raid before's last",
+         story,
+         {{70100, 3}},
+         0,
+         60600,
+         3,
+         {3, 3, 3},
+         {{1, raid1}}},
+        {"nothing won well: the last won", story, {{60200, 3}}, 0, 60100, 1, {3, 3, 3}, {{1, {{60100, 1}}}}},
     };
     const AutoplayPolicy policy = AutoplayPolicy::standard();
     ASSERT_EQ(policy.grindAfterLosses, 3);
@@ -155,15 +203,14 @@ TEST(AutoplayCampaign, AWallLostThreeTimesSendsTheHeroToAnOpenRaidOrTheStageBefo
         s.raidsOpen = c.raidsOpen;
         s.raidEntries = c.raidEntries;
         s.raids = c.raids;
-        EXPECT_EQ(Autoplayer::stageToPlay(s, policy, c.lossesInRow, c.replaysSinceLoss), c.expected)
-            << c.what;
+        EXPECT_EQ(Autoplayer::stageToPlay(s, policy, c.losses, c.replaysSinceLoss), c.expected) << c.what;
     }
     // Without grinding in the policy the wall is always played.
     AutoplayPolicy never = policy;
     never.grindReplays = 0;
     ProfileSnapshot s;
     s.stars = to44;
-    EXPECT_EQ(Autoplayer::stageToPlay(s, never, 3, 0), 40500);
+    EXPECT_EQ(Autoplayer::stageToPlay(s, never, {{40500, 3}}, 0), 40500);
 }
 
 TEST(AutoplayReport, CsvAndJsonCarryEveryRowAndTheSummary) {

@@ -185,7 +185,7 @@ TEST_F(StageTables, StageRowsFollowTheFieldPattern) {
     auto* map = MapInfoMgr::getInstance();
     int lastPower = 0;
     for (int c = 1; c <= 8; ++c) {
-        if (c == 6) lastPower = 0; // the raids have a curve of their own
+        if (c >= 6) lastPower = 0; // each raid has a curve of its own
         for (int s = 1; s <= 6; ++s) {
             int first = c * 10000 + s * 100, second = first + 1;
             auto a = map->getFBData(first), b = map->getFBData(second);
