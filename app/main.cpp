@@ -357,6 +357,9 @@ int main(int argc, char** argv) {
     }
     Host host;
     host.opt = parsed.options;
+    // The headless autoplayer plays no player's game: its store's commits do not wait for the
+    // disk (a crash of the program loses none of them; a power cut only its last moments).
+    if (host.opt.headless && host.opt.autoplay) engine::UserDefault::setWaitForDiskOnCommit(false);
     // A normal run shows the program's own lines, warnings and errors; --verbose adds the trace.
     engine::setLogLevel(host.opt.verbose ? engine::LogLevel::Trace : engine::LogLevel::Info);
     if (host.opt.help) {

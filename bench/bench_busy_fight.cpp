@@ -369,7 +369,7 @@ BENCHMARK(BM_BusyFightUpdate)->Arg(0)->Arg(3)->Arg(10)->Iterations(600)->Unit(be
 void BM_BusyFightDrawAllocations(benchmark::State& state) {
     auto& f = fight();
     BattleScene* b = f.start(0);
-    Software out;
+    Software out(state.range(0) != 0);
     engine::Scene* scene = f.director->getRunningScene();
     out.draw(scene); // pictures, texts and caches made before counting
     unsigned long long drawAllocations = 0;
@@ -382,7 +382,12 @@ void BM_BusyFightDrawAllocations(benchmark::State& state) {
     }
     state.counters["allocs_per_drawn_frame"] = frame ? static_cast<double>(drawAllocations) / frame : 0.0;
 }
-BENCHMARK(BM_BusyFightDrawAllocations)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFightDrawAllocations)
+    ->ArgName("composed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

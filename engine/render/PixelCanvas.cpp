@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PANDA_AVX2_ROWS 1 // rows also blended eight pixels at a time where the processor can
+#endif
 
 namespace engine {
 
@@ -56,6 +60,98 @@ inline __m128i div255x8(__m128i x) {
 }
 inline __m128i alphaOf(__m128i px16) { // each pixel's alpha in all four of its lanes
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+#if defined(PANDA_AVX2_ROWS)
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i div255x16(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+__attribute__((target("avx2"))) inline __m256i alphaOf16(__m256i px16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// blendRow eight pixels at a time; returns how many it did (a multiple of eight).
+__attribute__((target("avx2"))) int blendRow8(Uint32* d, const Uint32* s, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i ff16 = _mm256_set1_epi16(0xff);
+    const __m256i rgbLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i sa = _mm256_and_si256(sv, amask);
+        const __m256i clear = _mm256_cmpeq_epi32(sa, zero);
+        if (_mm256_movemask_epi8(clear) == -1) continue; // nothing of it shows
+        const __m256i solid = _mm256_cmpeq_epi32(sa, amask);
+        if (_mm256_movemask_epi8(solid) == -1) { // it covers what is beneath
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+        const __m256i alo = alphaOf16(slo), ahi = alphaOf16(shi);
+        const __m256i mlo = _mm256_or_si256(_mm256_and_si256(alo, rgbLanes), alphaLanes);
+        const __m256i mhi = _mm256_or_si256(_mm256_and_si256(ahi, rgbLanes), alphaLanes);
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(slo, mlo), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), _mm256_xor_si256(alo, ff16)),
+                              8));
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(shi, mhi), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), _mm256_xor_si256(ahi, ff16)),
+                              8));
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        out = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, solid), out),
+                              _mm256_or_si256(_mm256_and_si256(clear, dv), _mm256_and_si256(solid, sv)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    return i;
+}
+
+// modulatedRow eight pixels at a time (mods: of each byte, lowest first); returns how many it did.
+__attribute__((target("avx2"))) int modulatedRow8(Uint32* d, const Uint32* s, int n, const Uint32 (&mods)[4],
+                                                  bool blended) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i ff16 = _mm256_set1_epi16(0xff);
+    const __m256i rgbLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const auto m0 = static_cast<short>(mods[0]), m1 = static_cast<short>(mods[1]),
+               m2 = static_cast<short>(mods[2]), m3 = static_cast<short>(mods[3]);
+    const __m256i mod16 = _mm256_set_epi16(m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        // Blended, texels without alpha leave the pixels as they are.
+        if (blended && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), zero)) == -1)
+            continue;
+        const __m256i dv = blended ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)) : zero;
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i s16 = h ? _mm256_unpackhi_epi8(sv, zero) : _mm256_unpacklo_epi8(sv, zero);
+            const __m256i c = div255x16(_mm256_mullo_epi16(s16, mod16));
+            if (!blended) {
+                half[h] = c;
+                continue;
+            }
+            const __m256i d16 = h ? _mm256_unpackhi_epi8(dv, zero) : _mm256_unpacklo_epi8(dv, zero);
+            const __m256i a = alphaOf16(c);
+            const __m256i pre =
+                div255x16(_mm256_mullo_epi16(c, _mm256_or_si256(_mm256_and_si256(a, rgbLanes), alphaLanes)));
+            half[h] = _mm256_add_epi16(pre, div255x16(_mm256_mullo_epi16(d16, _mm256_xor_si256(a, ff16))));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(half[0], half[1]));
+    }
+    return i;
 }
 #endif
 
@@ -160,6 +256,9 @@ void PixelCanvas::fill(const SDL_Rect& r, const SDL_Color& c, Blend blend) {
 
 void PixelCanvas::blendRow(Uint32* d, const Uint32* s, int n) {
     int i = 0;
+#if defined(PANDA_AVX2_ROWS)
+    if (n >= 8 && hasAvx2()) i = blendRow8(d, s, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xff000000u));
@@ -208,6 +307,9 @@ void PixelCanvas::modulatedRow(Uint32* d, const Uint32* s, int n, Blend blend, c
     mods.m[3] = tint.a;
     const bool blended = blend == Blend::BLEND;
     int i = 0;
+#if defined(PANDA_AVX2_ROWS)
+    if (n >= 8 && hasAvx2()) i = modulatedRow8(d, s, n, mods.m, blended);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i ff16 = _mm_set1_epi16(0xff);
@@ -225,8 +327,11 @@ void PixelCanvas::modulatedRow(Uint32* d, const Uint32* s, int n, Blend blend, c
             div255x8(_mm_mullo_epi16(c, _mm_or_si128(_mm_and_si128(a, rgbLanes), alphaLanes)));
         return _mm_add_epi16(pre, div255x8(_mm_mullo_epi16(d16, _mm_xor_si128(a, ff16))));
     };
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Blended, texels without alpha leave the pixels as they are.
+        if (blended && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, amask), zero)) == 0xffff) continue;
         const __m128i dv = blended ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)) : zero;
         const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
         const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));

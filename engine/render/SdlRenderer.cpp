@@ -312,7 +312,7 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _outputH = oh;
     _composeFrame = _composing && _software && !_direct && !_batching &&
                     PixelCanvas::supports(_pictureFormat) && ow > 0 && oh > 0;
-    if (_composeFrame) _screen.resize(ow, oh);
+    if (_composeFrame) resizeCanvas(_screen, ow, oh);
     _frameOpen = true;
     if (_autoViewport) {
         float s = 1.f;
@@ -335,7 +335,9 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
 
     // The bars are black whatever the clear colour; the design area gets the clear colour.
     submitClip(nullptr);
-    submitClear(SDL_Color{0, 0, 0, 255});
+    // (A composed frame whose design area covers it all needs no black beneath.)
+    if (!_composeFrame || vp.x > 0 || vp.y > 0 || vp.x + vp.w < ow || vp.y + vp.h < oh)
+        submitClear(SDL_Color{0, 0, 0, 255});
     if (vp.w > 0 && vp.h > 0) {
         _op.kind = SdlCall::Kind::FILL;
         _op.dst = SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
@@ -477,7 +479,7 @@ void SdlRenderer::beginTarget(int targetId, const Size& size, const Color4B& cle
     if (t.texture) _targetIds[t.texture] = targetId;
     if (_composeFrame && t.texture) {
         if (!t.canvas) t.canvas = std::make_unique<PixelCanvas>(_pictureFormat);
-        t.canvas->resize(w, h);
+        resizeCanvas(*t.canvas, w, h);
     }
     t.inCanvas = _composeFrame;
     t.inTexture = !_composeFrame;
@@ -1760,6 +1762,19 @@ PixelCanvas* SdlRenderer::canvas() {
     return c;
 }
 
+void SdlRenderer::resizeCanvas(PixelCanvas& c, int w, int h) {
+    if (c.width() != w || c.height() != h) { // SDL drawing on it lets go of it first
+        auto it = _sdlOnCanvas.find(&c);
+        if (it != _sdlOnCanvas.end()) {
+            for (auto& [ours, copy] : it->second.textures)
+                SDL_DestroyTexture(copy);
+            if (it->second.renderer) SDL_DestroyRenderer(it->second.renderer);
+            _sdlOnCanvas.erase(it);
+        }
+    }
+    c.resize(w, h);
+}
+
 void SdlRenderer::keepPixels(SDL_Texture* tex, SDL_Surface* surf) {
     Uint32 format = 0;
     int w = 0, h = 0;
@@ -1795,7 +1810,7 @@ bool SdlRenderer::imageOf(SDL_Texture* tex, PixelImage* out) {
         if (!t.inCanvas && t.inTexture) {
             // Drawn by SDL on a frame that was not composed: its pixels are read back once.
             if (!t.canvas) t.canvas = std::make_unique<PixelCanvas>(_pictureFormat);
-            t.canvas->resize(t.w, t.h);
+            resizeCanvas(*t.canvas, t.w, t.h);
             SDL_SetRenderTarget(_renderer, t.texture);
             const bool read =
                 SDL_RenderReadPixels(_renderer, nullptr, _pictureFormat, t.canvas->pixels(), t.w * 4) == 0;

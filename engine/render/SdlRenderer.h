@@ -299,6 +299,8 @@ private:
     // ---- composing ----
     // The canvas drawing goes to now (the screen's or the current target's), its clip set.
     PixelCanvas* canvas();
+    // A canvas made w x h (what SDL drew on it with goes when its size changes).
+    void resizeCanvas(PixelCanvas& c, int w, int h);
     // The pixels of a texture made here (pictures, texts, targets); false when there are none.
     bool imageOf(SDL_Texture* tex, PixelImage* out);
     // Keeps surf's pixels (the texture made from it) for composing and laying out parts.

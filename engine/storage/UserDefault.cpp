@@ -27,6 +27,11 @@ std::unique_ptr<UserDefault>& sharedStore() {
     return store;
 }
 
+bool& waitForDisk() {
+    static bool wait = true;
+    return wait;
+}
+
 // Resets a cached statement when the scope ends, so the next use starts clean.
 class StatementScope {
 public:
@@ -101,6 +106,21 @@ UserDefault* UserDefault::getInstance() {
         store.reset(new UserDefault((fs::path(dir) / kFileName).string()));
     }
     return store.get();
+}
+
+void UserDefault::setWaitForDiskOnCommit(bool wait) {
+    waitForDisk() = wait;
+}
+
+bool UserDefault::waitsForDiskOnCommit() {
+    if (!_db) return false;
+    sqlite3_stmt* st = nullptr;
+    int level = -1;
+    if (sqlite3_prepare_v2(_db, "PRAGMA synchronous", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        level = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return level >= 2; // FULL (2) or EXTRA (3)
 }
 
 void UserDefault::destroyInstance() {
@@ -294,7 +314,7 @@ bool UserDefault::openFile(const std::string& path, bool& damaged) {
             return false;
         }
     }
-    if (!exec("PRAGMA synchronous=FULL")) return false;
+    if (!exec(waitForDisk() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) return false;
     if (!exec("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
               "value) WITHOUT ROWID")) {
         damaged = isDamageCode(sqlite3_errcode(_db));

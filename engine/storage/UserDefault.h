@@ -2,7 +2,8 @@
 // The settings store: a persistent table from text keys to typed values (booleans, integers,
 // doubles, texts and byte blocks), kept in one SQLite file in the user's data directory.
 //
-// Every write is durable when the call returns (WAL journal, synchronous=FULL). Writes made between
+// Every write is durable when the call returns (WAL journal, synchronous=FULL; see
+// setWaitForDiskOnCommit for a run no player plays). Writes made between
 // beginTransaction() and commit() (or inside a Transaction object) become visible and durable
 // together or not at all, so a crash never leaves half a save behind.
 //
@@ -50,6 +51,17 @@ public:
     [[nodiscard]] static std::unique_ptr<UserDefault> openAt(const std::string& path);
 
     static constexpr const char* kFileName = "panda-hero.db";
+
+    // Whether a commit waits for the disk (synchronous=FULL, the default): then a committed write
+    // survives a crash of the program and a power cut. Without the wait (synchronous=NORMAL, for a
+    // run no player plays: the headless autoplayer) a commit still reaches the system's file cache
+    // before the call returns, so it survives a crash of the program as well, and the WAL journal
+    // keeps every commit whole; only a power cut can take back the last commits since the journal
+    // was last written through, never part of one and never an older one. For stores opened after
+    // the call.
+    static void setWaitForDiskOnCommit(bool wait);
+    // What this store does (PRAGMA synchronous of its file: FULL waits, NORMAL does not).
+    [[nodiscard]] bool waitsForDiskOnCommit();
 
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;

@@ -66,10 +66,15 @@ AutoplayPolicy AutoplayPolicy::standard() {
     // Hub: every unlocked partner that has a free place goes into the formation.
     p.fillFormation = true;
     // Hub: the store's two assists (skill cooldown halved, 5 % health every 4 s; 50000 each),
-    // cooldown first, bought only when 30000 gold is left afterwards: about one strengthening
-    // level of a tier 3 or 4 piece at levels 8 to 9 (16000 to 42000), so the gear keeps up.
+    // cooldown first, bought when 30000 gold is left afterwards (while saving for them, below,
+    // as soon as the gold pays for one).
     p.assists = {90006, 90007};
     p.goldReserve = 30000;
+    // From level 20 (chapter 2) the gold is saved for them before the gear is strengthened or the
+    // partners raised (a partner's level costs some 10000 at level 15): a strengthening level adds
+    // a 56th of a piece's statistics, while the halved cooldown doubles the skills' blows and the
+    // blessing heals 5 % every 4 s all through the long later fights.
+    p.saveForAssistsFromLevel = 20;
     // Hub: the login gift from 12:00 (its message box's chkBtn is on the tap list); the daily
     // award's chkBtn claims it (and comes before Close_btn in the tap list, which would decline it).
     p.giftButtons = {"login_gift"};

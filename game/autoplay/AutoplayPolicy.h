@@ -71,6 +71,10 @@ struct AutoplayPolicy {
     // still at least goldReserve.
     std::vector<int> assists;
     int goldReserve = 0;
+    // From this hero level on (0: never), while one of those assists is not bought yet, the gold
+    // is saved for it: the worn gear is not strengthened and the partners are not raised (the
+    // skills still are), and it is bought as soon as the gold pays for it (no reserve kept).
+    int saveForAssistsFromLevel = 0;
     // Menu buttons of the day's gifts, tapped whenever shown (their panels' buttons are on the
     // tap list).
     std::vector<std::string> giftButtons;

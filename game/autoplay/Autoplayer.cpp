@@ -13,8 +13,10 @@ namespace {
 constexpr float kFrameSeconds = 1.f / 60.f;
 // Where a thumb puts the joystick down: low on the left, clear of the portraits and panels.
 const engine::Vec2 kStickOrigin{110.f, 170.f};
-// A battle this long (ten minutes of game time) is taken as stuck.
+// A battle this long (ten minutes of game time) is given up through the pause menu, as a player
+// who can neither win nor lose it would (a loss); still in it half a minute later, it is stuck.
 constexpr long long kLongestBattleFrames = 60LL * 600;
+constexpr long long kGivingUpFrames = 60LL * 30;
 constexpr int kTutorial = 90000;
 constexpr int kChapters = 5;
 constexpr int kStages = 6;
@@ -325,7 +327,19 @@ void Autoplayer::battle(const SceneView& v) {
         const int playing = GameView::currentStageKey();
         beginAttempt(_target ? _target : playing ? playing : kTutorial);
     }
-    if (_frame - _attemptStart > kLongestBattleFrames) return finish("stuck", _attempt->stage);
+    if (_frame - _attemptStart > kLongestBattleFrames) {
+        stickRelease();
+        if (_frame - _attemptStart > kLongestBattleFrames + kGivingUpFrames)
+            return finish("stuck", _attempt->stage);
+        if (_frame < _nextTap) return;
+        if (const SeenNode* home = v.findTappable("back_town")) {
+            tap(*home);
+            _resultSeen = true;
+            return endAttempt(false);
+        }
+        if (const SeenNode* pause = v.findTappable("pauseBtn")) return tap(*pause);
+        return;
+    }
 
     // The outcome, once the result shows it.
     if (v.find("upHeroBtn") || (v.find("mins") && v.find("second"))) {
@@ -495,7 +509,8 @@ void Autoplayer::startScreen(const SceneView& v) {
 void Autoplayer::step() {
     if (_finished) return;
     ++_frame;
-    const SceneView v = SceneView::look();
+    _view.refresh();
+    const SceneView& v = _view;
     const Screen screen = classify(v);
     if (screen != _lastScreen) {
         if (_lastScreen == Screen::Battle && screen != Screen::Loading) {

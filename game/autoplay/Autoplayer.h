@@ -53,6 +53,9 @@ public:
     [[nodiscard]] static std::pair<int, int> nextPlacing(const ProfileSnapshot& s);
     // The first of the policy's assists that the store sells, that is not bought yet and that
     // leaves the reserve after paying; 0 when none.
+    // Whether the gold is being saved for an assist not bought yet (the policy's level reached):
+    // the worn gear is then not strengthened nor the partners raised.
+    [[nodiscard]] static bool savingForAssists(const ProfileSnapshot& s, const AutoplayPolicy& policy);
     [[nodiscard]] static int assistToBuy(const ProfileSnapshot& s, const std::vector<StoreGood>& goods,
                                          const AutoplayPolicy& policy);
 
@@ -95,6 +98,7 @@ private:
     AutoplayPolicy _policy;
     Options _options;
     AutoplayReport _report;
+    SceneView _view; // this frame's look at the screen (its storage kept from frame to frame)
     long long _frame = 0;
     long long _nextTap = 0;
     long long _nextAttack = 0;

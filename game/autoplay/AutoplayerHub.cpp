@@ -86,6 +86,13 @@ std::pair<int, int> Autoplayer::nextPlacing(const ProfileSnapshot& s) {
     return {0, 0};
 }
 
+bool Autoplayer::savingForAssists(const ProfileSnapshot& s, const AutoplayPolicy& policy) {
+    if (policy.saveForAssistsFromLevel <= 0 || s.level < policy.saveForAssistsFromLevel) return false;
+    for (int item : policy.assists)
+        if (std::find(s.storeBought.begin(), s.storeBought.end(), item) == s.storeBought.end()) return true;
+    return false;
+}
+
 int Autoplayer::assistToBuy(const ProfileSnapshot& s, const std::vector<StoreGood>& goods,
                             const AutoplayPolicy& policy) {
     for (int item : policy.assists) {
@@ -94,7 +101,8 @@ int Autoplayer::assistToBuy(const ProfileSnapshot& s, const std::vector<StoreGoo
         if (good == goods.end()) continue;
         const bool bought =
             good->once && std::find(s.storeBought.begin(), s.storeBought.end(), item) != s.storeBought.end();
-        if (!bought && s.gold - good->price >= policy.goldReserve) return item;
+        const int reserve = savingForAssists(s, policy) ? 0 : policy.goldReserve;
+        if (!bought && s.gold - good->price >= reserve) return item;
     }
     return 0;
 }
@@ -193,8 +201,8 @@ void Autoplayer::menu(const SceneView& v) {
             _wearPlace = -1;
             return tap(*h);
         }
-    // The partners: to the partner house once after each battle.
-    if (_policy.raisePartners && !_partnersTried)
+    // The partners: to the partner house once after each battle (not while saving for an assist).
+    if (_policy.raisePartners && !_partnersTried && !savingForAssists(s, _policy))
         if (const SeenNode* h = v.findTappable("partnerHouse")) {
             _partnersTried = true;
             _partnerIndex = 0;
@@ -334,7 +342,7 @@ int Autoplayer::strengthValue(const ProfileSnapshot& s, int place) const {
 bool Autoplayer::canRaise(const ProfileSnapshot& s, int place) const {
     const int value = strengthValue(s, place);
     if (value == 0 || s.gold <= 0) return false;
-    if (place < kFirstSkillPlace) return value % 100 < kMaxPieceLevel;
+    if (place < kFirstSkillPlace) return value % 100 < kMaxPieceLevel && !savingForAssists(s, _policy);
     const int level = value - 1;
     const int share =
         _policy.heroLevelsPerSkillLevel > 0 ? s.level / _policy.heroLevelsPerSkillLevel : kMaxSkillLevel;

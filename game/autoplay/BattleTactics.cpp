@@ -75,28 +75,40 @@ BattleTactics::Move BattleTactics::decide(const Fight& f, const AutoplayPolicy& 
         }
         if (std::abs(dx) <= p.crowdRadius && std::abs(dy) <= p.crowdRadius) ++(dx >= 0.f ? right : left);
     }
-    const int front = right > left ? 1 : (left > right ? -1 : (nearest->at.x >= f.hero.x ? 1 : -1));
-    m.front = front;
+    int front = right > left ? 1 : (left > right ? -1 : (nearest->at.x >= f.hero.x ? 1 : -1));
+    auto dashLandsInside = [&](int side) {
+        const float landX = f.hero.x + static_cast<float>(side) * p.sprintLength;
+        return landX >= p.fieldLeftX + p.sprintMargin && landX <= p.fieldRightX - p.sprintMargin;
+    };
 
     // The foe to strike: the nearest one ahead, those in line first. Foes close behind the hero
-    // block its way back.
+    // block its way back. Caught between foes on both sides with no room to dash ahead, the hero
+    // turns to the side it can dash through (near the field's edge, the one behind it).
     const Foe* target = nullptr;
-    float best = std::numeric_limits<float>::max();
     bool blockedBehind = false;
-    for (const Foe& foe : f.foes) {
-        const float ahead = (foe.at.x - f.hero.x) * static_cast<float>(front);
-        const float dy = std::abs(foe.at.y - f.hero.y);
-        if (ahead < -kStep) {
-            if (-ahead < p.keepAwayX && dy < kTouchHeight) blockedBehind = true;
-            continue;
+    for (int pass = 0; pass < 2; ++pass) {
+        target = nullptr;
+        blockedBehind = false;
+        m.inReach = 0;
+        float best = std::numeric_limits<float>::max();
+        for (const Foe& foe : f.foes) {
+            const float ahead = (foe.at.x - f.hero.x) * static_cast<float>(front);
+            const float dy = std::abs(foe.at.y - f.hero.y);
+            if (ahead < -kStep) {
+                if (-ahead < p.keepAwayX && dy < kTouchHeight) blockedBehind = true;
+                continue;
+            }
+            if (ahead <= p.engageReachX && dy <= kSwingHeight) ++m.inReach;
+            const float score = std::max(ahead, 0.f) + 2.f * dy;
+            if (score < best) {
+                best = score;
+                target = &foe;
+            }
         }
-        if (ahead <= p.engageReachX && dy <= kSwingHeight) ++m.inReach;
-        const float score = std::max(ahead, 0.f) + 2.f * dy;
-        if (score < best) {
-            best = score;
-            target = &foe;
-        }
+        if (pass > 0 || !blockedBehind || dashLandsInside(front) || !dashLandsInside(-front)) break;
+        front = -front;
     }
+    m.front = front;
     if (!target) target = nearest; // cannot happen: the front always has the nearest or more
     const float ahead = (target->at.x - f.hero.x) * static_cast<float>(front);
     const float dy = target->at.y - f.hero.y;
@@ -104,8 +116,7 @@ BattleTactics::Move BattleTactics::decide(const Fight& f, const AutoplayPolicy& 
     const float backX = f.hero.x - static_cast<float>(front) * kStep;
     const bool room = backX >= p.fieldLeftX && backX <= p.fieldRightX;
     const bool pinned = !room || blockedBehind;
-    const float landX = f.hero.x + static_cast<float>(front) * p.sprintLength;
-    m.sprintFits = landX >= p.fieldLeftX + p.sprintMargin && landX <= p.fieldRightX - p.sprintMargin;
+    m.sprintFits = dashLandsInside(front);
     m.cornered = pinned && ahead < p.keepAwayX && m.sprintFits && facingFront;
 
     // Mid-swing the hero cannot walk: it turns to the front if it must, and strikes on while no

@@ -23,23 +23,38 @@ constexpr float kDesignHeight = 480.f;
 } // namespace
 
 SceneView SceneView::look() {
-    auto* scene = engine::Director::getInstance()->getRunningScene();
-    return of(scene);
+    SceneView v;
+    v.refresh();
+    return v;
 }
 
 SceneView SceneView::of(const engine::Node* root) {
     SceneView v;
-    if (!root) return v;
-    for (const engine::Node* child : root->getSortedChildren()) {
-        if (child && child->isVisible()) {
-            v._screen = engine::SceneDump::typeName(child);
-            break;
-        }
-    }
-    // A battle shows about a hundred nodes, a hub screen two hundred: room for them up front.
-    v._nodes.reserve(256);
-    v.collect(root, 0, -1);
+    v.refreshFrom(root);
     return v;
+}
+
+void SceneView::refresh() {
+    refreshFrom(engine::Director::getInstance()->getRunningScene());
+}
+
+void SceneView::refreshFrom(const engine::Node* root) {
+    _screen.clear();
+    _count = 0;
+    if (root) {
+        for (const engine::Node* child : root->getSortedChildren()) {
+            if (child && child->isVisible()) {
+                _screen = engine::SceneDump::typeName(child);
+                break;
+            }
+        }
+        // The root's own parents (none for a running scene), outermost first.
+        _chain.clear();
+        for (const engine::Node* p = root->getParent(); p; p = p->getParent())
+            _chain.insert(_chain.begin(), p->getNodeToParentTransform());
+        collect(root, 0, -1);
+    }
+    _nodes.resize(_count);
 }
 
 namespace {
@@ -75,11 +90,14 @@ const NodeKind& kindOf(const engine::Node* node) {
     return it->second;
 }
 
-std::string animationOf(const engine::Node* n, const NodeKind& kind) {
+// The armature's animation playing, into `out`; false when the node is not a playing armature.
+bool animationOf(const engine::Node* n, const NodeKind& kind, std::string& out) {
     if (kind.armature)
-        if (auto* anim = static_cast<const engine::Armature*>(n)->getAnimation())
-            return anim->getCurrentMovementID();
-    return {};
+        if (auto* anim = static_cast<const engine::Armature*>(n)->getAnimation()) {
+            out = anim->getCurrentMovementID();
+            return !out.empty();
+        }
+    return false;
 }
 
 } // namespace
@@ -87,12 +105,19 @@ std::string animationOf(const engine::Node* n, const NodeKind& kind) {
 void SceneView::collect(const engine::Node* node, int depth, int parent) {
     if (!node->isVisible()) return;
     const NodeKind& kind = kindOf(node);
-    _nodes.emplace_back();
-    SeenNode& s = _nodes.back();
+    // The entry of the last look at this place is overwritten (its texts keep their storage).
+    if (_count == _nodes.size()) _nodes.emplace_back();
+    const int self = static_cast<int>(_count++);
+    SeenNode& s = _nodes[static_cast<size_t>(self)];
     s.type = kind.type;
     s.name = node->getName();
-    // One walk up the parents for every figure below (each figure is this transform applied).
-    const engine::AffineTransform toWorld = node->getNodeToWorldTransform();
+    // To the world as Node::getNodeToWorldTransform() takes it (its own transform, then each
+    // parent's, innermost first: the same products in the same order), from the parents' kept
+    // transforms instead of a walk up the tree.
+    const engine::AffineTransform local = node->getNodeToParentTransform();
+    engine::AffineTransform toWorld = local;
+    for (auto it = _chain.rbegin(); it != _chain.rend(); ++it)
+        toWorld = *it * toWorld;
     s.anchor = toWorld.applyToPoint(node->getAnchorPointInPoints());
     s.centre = s.anchor;
     const engine::Size& cs = node->getContentSize();
@@ -104,21 +129,25 @@ void SceneView::collect(const engine::Node* node, int depth, int parent) {
     s.mirrored = toWorld.a < 0.f;
     s.depth = depth;
     s.parent = parent;
+    s.enabled = true;
     if (kind.widget) {
         auto* w = static_cast<const engine::ui::Widget*>(node);
         s.enabled = w->isEnabled() && w->isTouchEnabled();
     }
+    s.fill = -1.f;
     if (kind.bar) s.fill = static_cast<const engine::ui::LoadingBar*>(node)->getPercent();
     if (kind.dial) s.fill = static_cast<const engine::ui::ProgressTimer*>(node)->getPercentage();
-    s.animation = animationOf(node, kind);
     const auto& children = node->getSortedChildren();
-    if (s.animation.empty())
+    if (!animationOf(node, kind, s.animation)) {
+        s.animation.clear();
         for (const engine::Node* c : children)
-            if (c && !(s.animation = animationOf(c, kindOf(c))).empty()) break;
+            if (c && animationOf(c, kindOf(c), s.animation)) break;
+    }
     // (s is not used past here: the children's entries may move the vector.)
-    const int self = static_cast<int>(_nodes.size()) - 1;
+    _chain.push_back(local);
     for (const engine::Node* c : children)
         if (c) collect(c, depth + 1, self);
+    _chain.pop_back();
 }
 
 const SeenNode* SceneView::find(const std::string& name) const {

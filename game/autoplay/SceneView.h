@@ -35,6 +35,11 @@ public:
     [[nodiscard]] static SceneView look();
     // Built from a node tree (tests).
     [[nodiscard]] static SceneView of(const engine::Node* root);
+    // Looks again, at the running scene or at a node tree, in place of what this view saw: the
+    // same view as look() or of() gives, reusing this one's storage (once a frame, it spares the
+    // allocations of a fresh view).
+    void refresh();
+    void refreshFrom(const engine::Node* root);
 
     [[nodiscard]] const std::vector<SeenNode>& nodes() const { return _nodes; }
     // The class of the running scene's first child layer (the screen shown): "MenuScene" ...
@@ -52,5 +57,8 @@ public:
 private:
     void collect(const engine::Node* node, int depth, int parent);
     std::vector<SeenNode> _nodes;
+    size_t _count = 0; // entries filled by the walk under way
+    // The walk's way down: the transform to its parent of each node above the one visited.
+    std::vector<engine::AffineTransform> _chain;
     std::string _screen;
 };

@@ -310,17 +310,31 @@ TEST_F(AutoplayHub, FollowsTheFormationAndPartnerHouseStepsOfTheTutorial) {
 // The skills: after a battle the hero house raises the XP attack and the three skills, one level
 // per eight hero levels (three at level 24), cheapest as they are, before the gear takes the rest.
 TEST_F(AutoplayHub, RaisesTheSkillsToTheHerosShareBeforeTheGear) {
-    prepare("skills", [](PlayerInfoMgr& p) {
-        p.setPlayerLV(24);
-        p.saveToFile();
-        p.gainMoney(30000, 0);
-    });
-    ASSERT_EQ(play("skills", 1500), 0) << readFile(dir / "skills.err");
-    const ProfileSnapshot after = saved("skills");
-    ASSERT_EQ(after.level, 24);
-    ASSERT_GE(after.skillLevels.size(), 4u);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(after.skillLevels[static_cast<size_t>(i)], 3) << "skill " << i + 1;
-    // Three levels of the four cost (1 + 2 + 3) x (500 + 650 + 800 + 1000) = 17700.
-    EXPECT_LT(after.gold, 30000 - 17700) << "and the gear took some of the rest";
+    // At level 24 with the store's assists not bought, the rest is saved for them; with them
+    // bought, the gear takes it.
+    for (const bool assistsBought : {false, true}) {
+        const std::string name = assistsBought ? "skillsGear" : "skillsSaving";
+        prepare(name, [&](PlayerInfoMgr& p) {
+            p.setPlayerLV(24);
+            if (assistsBought)
+                for (int item : {90006, 90007})
+                    p.storeBuyLimitedItem(item);
+            p.saveToFile();
+            p.gainMoney(30000, 0);
+        });
+        const ProfileSnapshot before = saved(name);
+        ASSERT_EQ(play(name, 1500), 0) << readFile(dir / (name + ".err"));
+        const ProfileSnapshot after = saved(name);
+        ASSERT_EQ(after.level, 24);
+        ASSERT_GE(after.skillLevels.size(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(after.skillLevels[static_cast<size_t>(i)], 3) << name << ": skill " << i + 1;
+        // Three levels of the four cost (1 + 2 + 3) x (500 + 650 + 800 + 1000) = 17700.
+        if (assistsBought) {
+            EXPECT_LT(after.gold, 30000 - 17700) << "and the gear took some of the rest";
+        } else {
+            EXPECT_EQ(after.equips, before.equips) << "the worn gear waits for the assists";
+            EXPECT_GE(after.gold, 30000 - 17700);
+        }
+    }
 }

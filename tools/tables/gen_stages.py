@@ -40,7 +40,9 @@ STRENGTH_ANCHORS = [(1, 2176, 452, 11), (51, 35618, 6814, 44), (100, 157318, 163
 # lost 3-4 ten times at the sheet's level and above. Chapter 4 (levels 37 to 50) then stayed the
 # wall: its later stages felled the hero in six to eight hits and the program, grinding, lost 4-3
 # ten times two to four levels above the sheet's; level 47 is at 4900 (it was 5901).
-ATTACK_ANCHORS = [(1, 452), (33, 2900), (47, 4900), (51, 6814), (100, 16352)]
+# Past row 51 the attack rises slowly to level 62 at 7700 (the three rows alone give 10119
+# there): chapter 5's monsters, one level a stage, then hit 5-10 % harder a stage, not 8-14 %.
+ATTACK_ANCHORS = [(1, 452), (33, 2900), (47, 4900), (51, 6814), (62, 7700), (100, 16352)]
 # Special rows 101 to 119. Rows 101 to 113 are the raids' ladder: geometric (hit points and
 # attack; the defence evenly) from the designed row 101 (5905, 918, 11) to RAID_TOP at row 113.
 # Raid n stage s fields row RAID_FIRST_ROW[n] + s - 1: raid 1 rows 101 to 106 (chapter 2's
@@ -60,11 +62,20 @@ RAID_TOP = (113, 128000, 14000, 52)
 RAID_FIRST_ROW = {6: 101, 7: 107, 8: 108}
 
 # Story progress index p = (chapter - 1) * 6 + (stage - 1), 0 for 1-1 up to 29 for 5-6.
-# The strength level of a stage's weakest monster is 1 + int(p * LEVELS_PER_STAGE); the stage's
-# kinds are up to three levels above it, its boss and its trap one level above it. The story thus
-# spans levels 1 to about 62; the rows above are there for replays to be retuned into and as the
-# steady continuation the raid rows start from.
+# The strength level of a stage's weakest monster is 1 + int(p * LEVELS_PER_STAGE) in chapters 1
+# to 4 (and as below in chapter 5); the stage's kinds are up to three levels above it, its boss
+# and its trap one level above it. The story thus spans levels 1 to 55; the rows above are there
+# for replays to be retuned into and as the steady continuation the raid rows start from.
 LEVELS_PER_STAGE = 2.0
+# Chapter 5 (from progress LATE_FROM on) drops the same tier 4 gear as chapter 4 (the loot's
+# rule: tier 5 comes only from the special reward card and the last raid), so its monsters do not
+# step up with a new tier: its first stage starts at the strength of 4-6 and each stage climbs
+# one level. At two levels a stage (levels 49 to 62) the program's hero, in tier 4 gear and five
+# to seven levels above the sheet's, needed 23 to 30 plain hits for a chapter 5 monster and took
+# 8 to 10, and every seeded run lost 5-3 or 5-4 ten times.
+LATE_FROM = 24
+LATE_FIRST_LEVEL = 47
+LATE_LEVELS_PER_STAGE = 1.0
 BOSS_LEVEL_OFFSET = 1
 TRAP_LEVEL_OFFSET = 1
 
@@ -223,7 +234,10 @@ def progress(chapter, stage):
 
 
 def base_level(chapter, stage):
-    return 1 + int(progress(chapter, stage) * LEVELS_PER_STAGE)
+    p = progress(chapter, stage)
+    if p < LATE_FROM:
+        return 1 + int(p * LEVELS_PER_STAGE)
+    return LATE_FIRST_LEVEL + int((p - LATE_FROM) * LATE_LEVELS_PER_STAGE)
 
 
 def raid_row(chapter, stage):
@@ -692,16 +706,24 @@ def lv_exp(level):
     return int((a + b) * 495)
 
 
+# The gear tier a chapter's monsters and reward cards drop (the game's loot rule): the chapter's
+# own in chapters 1 to 4, and tier 4 again in chapter 5. Tier 5 comes only from the special card
+# of a five-star result and from the last raid's monsters, so the sheet's player has none.
+def drop_tier(chapter):
+    return min(chapter, 4)
+
+
 # The gear the sheet assumes a player wears in story stage s of chapter c: weapon, armour and
-# accessory of the chapter's tier, quality 1 in stages 1-2, 2 in stages 3-4, 3 in stages 5-6,
-# strengthened to level 2s - 1 (the drops and the chapter's gold pay for about that).
+# accessory of the chapter's drop tier, quality 1 in stages 1-2, 2 in stages 3-4, 3 in stages 5-6,
+# strengthened to level 2s - 1 (the sheet reads it for stage 6 all through a chapter: the best
+# of the chapter's drops, strengthened, which replays and the first chapters' gold pay for).
 def sheet_gear(stage):
     return 1 + (stage - 1) // 2, 2 * stage - 1
 
 
-def gear_stats(chapter, stage):
+def gear_stats(tier, stage):
     """(hit points, attack, defence) of the assumed gear, read from the equipment tables."""
-    path = os.path.join(REPO, "game", "data", "EquipTier%d.json" % min(chapter, 5))
+    path = os.path.join(REPO, "game", "data", "EquipTier%d.json" % tier)
     if not os.path.exists(path):
         return 0, 0, 0
     with open(path, encoding="utf-8") as f:
@@ -709,7 +731,7 @@ def gear_stats(chapter, stage):
     hp = atk = de = 0
     quality, glevel = sheet_gear(stage)
     for kind in (1, 2, 3):
-        rid = "%d%d%d%02d" % (min(chapter, 5), kind, quality, glevel)
+        rid = "%d%d%d%02d" % (tier, kind, quality, glevel)
         r = rows.get(rid)
         if not r:
             continue
@@ -764,7 +786,7 @@ def sheet():
         lo, hi = STRENGTH[levels[0]], STRENGTH[levels[-1]]
         # Raids are measured against the hero who has just finished the story.
         hero_level = level
-        ghp, gatk, gde = gear_stats(min(c, 5), 6)
+        ghp, gatk, gde = gear_stats(drop_tier(min(c, 5)), 6)
         hp = 500 * hero_level + 2000 + ghp
         atk = 35 * hero_level + 215 + gatk
         de = 10 + gde

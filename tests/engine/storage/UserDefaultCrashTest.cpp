@@ -1,5 +1,6 @@
 // A writer process killed at many different moments never leaves a damaged store, a lost
-// committed group or half a group behind.
+// committed group or half a group behind: with commits that wait for the disk and with commits
+// that do not (the headless autoplayer's store).
 #include "engine/storage/UserDefault.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,10 @@ std::string key(int round, int group, int part) {
 
 // Runs in the child: writes numbered groups until it is killed, reporting each group on the pipe
 // once its commit has returned.
-[[noreturn]] void writeUntilKilled(const std::string& path, int round, int reportFd) {
+[[noreturn]] void writeUntilKilled(const std::string& path, int round, int reportFd, bool waitForDisk) {
+    UserDefault::setWaitForDiskOnCommit(waitForDisk);
     auto store = UserDefault::openAt(path);
+    if (store->waitsForDiskOnCommit() != waitForDisk) ::_exit(5);
     int total = store->getIntegerForKey("total");
     char ready = 'R';
     if (::write(reportFd, &ready, 1) != 1) ::_exit(2);
@@ -49,8 +52,12 @@ std::string key(int round, int group, int part) {
     }
 }
 
-TEST(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
-    const fs::path dir = fs::path(engine::FileUtils::getInstance()->getDataDirectory()) / "crash";
+class UserDefaultCrash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
+    const bool waitForDisk = GetParam();
+    const fs::path dir = fs::path(engine::FileUtils::getInstance()->getDataDirectory()) /
+                         (waitForDisk ? "crash" : "crash-no-wait");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "crash.db").string();
@@ -65,7 +72,7 @@ TEST(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            writeUntilKilled(path, round, fds[1]);
+            writeUntilKilled(path, round, fds[1], waitForDisk);
         }
         ::close(fds[1]);
         char ready = 0;
@@ -82,7 +89,8 @@ TEST(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped on its own";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped on its own ("
+                                         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
 
         while (::read(fds[0], &group, sizeof group) == sizeof group)
             reported.insert(group);
@@ -129,5 +137,10 @@ TEST(UserDefaultCrash, KilledWritersNeverLeaveHalfAGroup) {
         EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commits, UserDefaultCrash, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WaitingForTheDisk" : "NotWaiting";
+                         });
 
 } // namespace

@@ -265,6 +265,27 @@ TEST_F(UserDefaultTest, AnUnusablePlaceFallsBackToMemory) {
     EXPECT_TRUE(fs::is_directory(dir / "adir.db"));
 }
 
+// A store waits for the disk at each commit unless a run without a player asks it not to; the
+// data is the same either way.
+TEST_F(UserDefaultTest, CommitsWaitForTheDiskUnlessAskedNotTo) {
+    {
+        auto store = UserDefault::openAt(path);
+        EXPECT_TRUE(store->waitsForDiskOnCommit());
+        ASSERT_TRUE(store->setIntegerForKey("waited", 1));
+    }
+    UserDefault::setWaitForDiskOnCommit(false);
+    {
+        auto store = UserDefault::openAt(path);
+        EXPECT_FALSE(store->waitsForDiskOnCommit());
+        ASSERT_TRUE(store->setIntegerForKey("not waited", 2));
+    }
+    UserDefault::setWaitForDiskOnCommit(true);
+    auto store = UserDefault::openAt(path);
+    EXPECT_TRUE(store->waitsForDiskOnCommit());
+    EXPECT_EQ(store->getIntegerForKey("waited"), 1);
+    EXPECT_EQ(store->getIntegerForKey("not waited"), 2);
+}
+
 TEST_F(UserDefaultTest, TheGameStoreLivesInTheDataDirectory) {
     UserDefault::getInstance()->setStringForKey("soundBG", "x");
     EXPECT_EQ(UserDefault::getInstance()->getPath(),

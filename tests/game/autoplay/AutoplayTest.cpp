@@ -335,3 +335,29 @@ TEST(AutoplayHubChoices, PiecesToSellAreTheWorseOnesOfEachKindButTheSparesKept) 
         EXPECT_EQ(Autoplayer::piecesToSell(s, c.spares), c.expected) << c.what;
     }
 }
+
+// From the policy's level on, the gold is saved while one of the policy's assists is not bought.
+TEST(AutoplayHubChoices, SavesForTheAssistsFromThePolicysLevelUntilBothAreBought) {
+    AutoplayPolicy policy = AutoplayPolicy::standard();
+    policy.assists = {90006, 90007};
+    policy.saveForAssistsFromLevel = 20;
+    struct Case {
+        int level;
+        std::vector<int> bought;
+        bool saving;
+    };
+    const Case cases[] = {
+        {19, {}, false},     {20, {}, true}, {35, {90006}, true}, {35, {90007, 90006}, false},
+        {35, {90001}, true},
+    };
+    for (const Case& c : cases) {
+        ProfileSnapshot s;
+        s.level = c.level;
+        s.storeBought = c.bought;
+        EXPECT_EQ(Autoplayer::savingForAssists(s, policy), c.saving) << "level " << c.level;
+    }
+    policy.saveForAssistsFromLevel = 0;
+    ProfileSnapshot s;
+    s.level = 40;
+    EXPECT_FALSE(Autoplayer::savingForAssists(s, policy)) << "saving switched off";
+}

@@ -41,6 +41,8 @@ TEST(BattleTactics, FightsTheCrowdedSideAtTheEdgeOfItsSwing) {
          fightAt(400, false, {{560, 150}, {220, 150}, {210, 160}}), -1, 0, true, false},
         {"touching from behind too: no way back, strike the front",
          fightAt(400, true, {{480, 150}, {500, 150}, {330, 150}}), 1, 0, true, false},
+        {"caught between two near the right edge: turn to dash back through the left one",
+         fightAt(650, true, {{730, 150}, {560, 150}}), -1, -1, false, false},
         {"mid-swing with one touching: no new strike", fightAt(400, true, {{480, 150}}, true), 1, 0, false,
          false},
         {"mid-swing, facing away from the crowd: turn", fightAt(400, false, {{560, 150}, {580, 150}}, true),
@@ -67,6 +69,10 @@ TEST(BattleTactics, CountsWhatItsSwingReachesAndLinesUpWithItsTarget) {
     EXPECT_FALSE(m.strike);
     EXPECT_EQ(m.stick.x, 0.f);
     EXPECT_GT(m.stick.y, 0.f);
+    // Caught between two near the right edge and facing the left one: it dashes through it.
+    m = BattleTactics::decide(fightAt(650, false, {{730, 150}, {560, 150}}), p);
+    EXPECT_EQ(m.front, -1);
+    EXPECT_TRUE(m.cornered);
     // Nobody: nothing to do.
     m = BattleTactics::decide(fightAt(300, true, {}), p);
     EXPECT_EQ(m.front, 0);

@@ -1,5 +1,6 @@
 // What the autoplayer reads of a scene: each shown node's class, place and state, the kinds of
-// node told apart also when several classes are mixed in one tree and looked at twice.
+// node told apart also when several classes are mixed in one tree and looked at twice, and a
+// view kept from frame to frame that sees what a fresh one sees.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,4 +96,38 @@ TEST(SceneView, ReadsEveryShownNodesClassPlaceAndState) {
         EXPECT_EQ(v.find("underHidden"), nullptr);
         EXPECT_EQ(v.ofType("Button").size(), 2u);
     }
+
+    // A view kept from frame to frame and looked again sees what a fresh one sees, after the
+    // tree changed under it (its entries now hold other nodes: nothing of theirs may linger).
+    SceneView kept = SceneView::of(root.get());
+    off->setVisible(false);
+    bar->setVisible(false);
+    flipped->setScaleX(1.f);
+    kept.refreshFrom(root.get());
+    const SceneView fresh = SceneView::of(root.get());
+    ASSERT_EQ(kept.nodes().size(), fresh.nodes().size());
+    EXPECT_EQ(kept.nodes().size(), 6u);
+    EXPECT_EQ(kept.screenType(), fresh.screenType());
+    for (size_t i = 0; i < fresh.nodes().size(); ++i) {
+        const SeenNode &a = kept.nodes()[i], &b = fresh.nodes()[i];
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.animation, b.animation);
+        EXPECT_EQ(a.parent, b.parent);
+        EXPECT_EQ(a.depth, b.depth);
+        EXPECT_EQ(a.enabled, b.enabled);
+        EXPECT_EQ(a.mirrored, b.mirrored);
+        EXPECT_EQ(a.onScreen, b.onScreen);
+        EXPECT_EQ(a.fill, b.fill);
+        EXPECT_EQ(a.centre.x, b.centre.x);
+        EXPECT_EQ(a.centre.y, b.centre.y);
+        EXPECT_EQ(a.box.size.width, b.box.size.width);
+    }
+    EXPECT_FALSE(kept.nodes()[2].mirrored); // "flipped" where "offBtn" was
+    EXPECT_TRUE(kept.nodes()[2].enabled);
+    EXPECT_FLOAT_EQ(kept.nodes()[2].fill, -1.f);
+    kept.refreshFrom(nullptr);
+    EXPECT_TRUE(kept.nodes().empty());
+    EXPECT_EQ(kept.screenType(), "");
 }
