@@ -78,25 +78,23 @@ __attribute__((target("avx2"))) inline __m256i alphaOf16(__m256i px16) {
                                   _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// blendRow eight pixels at a time; returns how many it did (a multiple of eight).
-__attribute__((target("avx2"))) int blendRow8(Uint32* d, const Uint32* s, int n) {
+// Eight texels blended over eight pixels at d (what blendRow does to them).
+__attribute__((target("avx2"))) inline void blend8(Uint32* d, __m256i sv) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const __m256i ff16 = _mm256_set1_epi16(0xff);
     const __m256i rgbLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
     const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    {
         const __m256i sa = _mm256_and_si256(sv, amask);
         const __m256i clear = _mm256_cmpeq_epi32(sa, zero);
-        if (_mm256_movemask_epi8(clear) == -1) continue; // nothing of it shows
+        if (_mm256_movemask_epi8(clear) == -1) return; // nothing of it shows
         const __m256i solid = _mm256_cmpeq_epi32(sa, amask);
         if (_mm256_movemask_epi8(solid) == -1) { // it covers what is beneath
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
-            continue;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sv);
+            return;
         }
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
         const __m256i alo = alphaOf16(slo), ahi = alphaOf16(shi);
         const __m256i mlo = _mm256_or_si256(_mm256_and_si256(alo, rgbLanes), alphaLanes);
@@ -112,8 +110,92 @@ __attribute__((target("avx2"))) int blendRow8(Uint32* d, const Uint32* s, int n)
         __m256i out = _mm256_packus_epi16(lo, hi);
         out = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, solid), out),
                               _mm256_or_si256(_mm256_and_si256(clear, dv), _mm256_and_si256(solid, sv)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     }
+}
+
+// blendRow eight pixels at a time; returns how many it did (a multiple of eight).
+__attribute__((target("avx2"))) int blendRow8(Uint32* d, const Uint32* s, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        blend8(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    return i;
+}
+
+// One place of a walk in eight lanes, eight pixels apart: each lane's quotient and remainder.
+struct Places8 {
+    __m256i q, r, dq, dr, last;
+};
+
+// The first eight pixels' places of one axis of a walk, and its step over eight pixels.
+__attribute__((target("avx2"))) inline Places8 places8(int q, int r, int dq, int dr, int divisor, int last) {
+    alignas(32) int qs[8], rs[8];
+    for (int k = 0; k < 8; ++k) {
+        qs[k] = q;
+        rs[k] = r;
+        r += dr;
+        const int carry = r >= divisor;
+        q += dq + carry;
+        r -= carry * divisor;
+    }
+    // Eight steps at once: 8 * dr split again into whole divisors and a remainder.
+    const int64_t dr8 = int64_t{8} * dr;
+    Places8 p;
+    p.q = _mm256_load_si256(reinterpret_cast<const __m256i*>(qs));
+    p.r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rs));
+    p.dq = _mm256_set1_epi32(static_cast<int>(int64_t{8} * dq + dr8 / divisor));
+    p.dr = _mm256_set1_epi32(static_cast<int>(dr8 % divisor));
+    p.last = _mm256_set1_epi32(last);
+    return p;
+}
+
+__attribute__((target("avx2"))) inline void step8(Places8& p, __m256i divisor, __m256i divisorLess1) {
+    p.r = _mm256_add_epi32(p.r, p.dr);
+    const __m256i carry = _mm256_cmpgt_epi32(p.r, divisorLess1); // -1 where it reached the divisor
+    p.q = _mm256_sub_epi32(_mm256_add_epi32(p.q, p.dq), carry);
+    p.r = _mm256_sub_epi32(p.r, _mm256_and_si256(carry, divisor));
+}
+
+__attribute__((target("avx2"))) inline __m256i clamped8(const Places8& p) {
+    return _mm256_min_epi32(_mm256_max_epi32(p.q, _mm256_setzero_si256()), p.last);
+}
+
+// blendWalk eight pixels at a time; returns how many it did (a multiple of eight) and leaves the
+// walk's places at the pixel after them.
+__attribute__((target("avx2"))) int blendWalk8(Uint32* d, int n, PixelCanvas::TexelWalk& w,
+                                               const Uint32 (&mods)[4], bool tinted) {
+    Places8 u = places8(w.u, w.ur, w.du, w.dur, w.divisor, w.src.w - 1);
+    Places8 v = places8(w.v, w.vr, w.dv, w.dvr, w.divisor, w.src.h - 1);
+    const __m256i divisor = _mm256_set1_epi32(w.divisor), divisorLess1 = _mm256_set1_epi32(w.divisor - 1);
+    const __m256i stride = _mm256_set1_epi32(w.src.stride);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const auto m0 = static_cast<short>(mods[0]), m1 = static_cast<short>(mods[1]),
+               m2 = static_cast<short>(mods[2]), m3 = static_cast<short>(mods[3]);
+    const __m256i mod16 = _mm256_set_epi16(m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0);
+    const auto* texels = reinterpret_cast<const int*>(w.src.pixels);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(clamped8(v), stride), clamped8(u));
+        __m256i sv = _mm256_i32gather_epi32(texels, at, 4);
+        step8(u, divisor, divisorLess1);
+        step8(v, divisor, divisorLess1);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), zero)) == -1)
+            continue; // nothing of it shows, tinted or not
+        if (tinted)
+            sv = _mm256_packus_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), mod16)),
+                                     div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), mod16)));
+        blend8(d + i, sv);
+    }
+    alignas(32) int q[8], r[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q), u.q);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(r), u.r);
+    w.u = q[0];
+    w.ur = r[0];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q), v.q);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(r), v.r);
+    w.v = q[0];
+    w.vr = r[0];
     return i;
 }
 
@@ -297,6 +379,36 @@ void PixelCanvas::blendRow(Uint32* d, const Uint32* s, int n) {
 #endif
     for (; i < n; ++i)
         d[i] = blendPixel(s[i], d[i]);
+}
+
+void PixelCanvas::blendWalk(Uint32* d, int n, const TexelWalk& walk, const Uint32 (&mods)[4]) {
+    if (!walk.src.pixels || walk.src.w <= 0 || walk.src.h <= 0 || walk.divisor <= 0) return;
+    const bool tinted = mods[0] != 255 || mods[1] != 255 || mods[2] != 255 || mods[3] != 255;
+    TexelWalk w = walk;
+    int i = 0;
+#if defined(PANDA_AVX2_ROWS)
+    if (n >= 8 && hasAvx2()) i = blendWalk8(d, n, w, mods, tinted);
+#endif
+    const int lastX = w.src.w - 1, lastY = w.src.h - 1;
+    for (; i < n; ++i) {
+        Uint32 s = w.src.pixels[static_cast<ptrdiff_t>(std::clamp(w.v, 0, lastY)) * w.src.stride +
+                                std::clamp(w.u, 0, lastX)];
+        if (tinted && s >> 24 != 0) {
+            Uint32 out = 0;
+            for (int b = 0; b < 4; ++b)
+                out |= (s >> (b * 8) & 255u) * mods[b] / 255u << (b * 8);
+            s = out;
+        }
+        d[i] = blendPixel(s, d[i]);
+        w.ur += w.dur;
+        int carry = w.ur >= w.divisor;
+        w.u += w.du + carry;
+        w.ur -= carry * w.divisor;
+        w.vr += w.dvr;
+        carry = w.vr >= w.divisor;
+        w.v += w.dv + carry;
+        w.vr -= carry * w.divisor;
+    }
 }
 
 void PixelCanvas::modulatedRow(Uint32* d, const Uint32* s, int n, Blend blend, const Tint& tint) const {

@@ -77,8 +77,22 @@ public:
     [[nodiscard]] int greenShift() const { return _shift[1]; }
     [[nodiscard]] int blueShift() const { return _shift[2]; }
 
+    // A walk across a picture's texels along a row of pixels (a turned part's run): each pixel
+    // takes the texel at (u, v), both places kept as a quotient and a remainder of one divisor and
+    // stepped by a fixed amount from pixel to pixel; places off the picture take its edge.
+    struct TexelWalk {
+        PixelImage src;
+        int u = 0, ur = 0, du = 0,
+            dur = 0; // the first pixel's place and the step, remainders in [0, divisor)
+        int v = 0, vr = 0, dv = 0, dvr = 0;
+        int divisor = 1; // below 2^30
+    };
+
     // The row operations, on n pixels (also used on their own by the renderer).
     static void blendRow(Uint32* d, const Uint32* s, int n);
+    // The walk's texels for n pixels, each byte times its modulation / 255 rounded down (lowest
+    // byte first; all 255: as they are), blended into d as blendRow blends.
+    static void blendWalk(Uint32* d, int n, const TexelWalk& walk, const Uint32 (&byteMods)[4]);
     void modulatedRow(Uint32* d, const Uint32* s, int n, Blend blend, const Tint& tint) const;
 
 private:

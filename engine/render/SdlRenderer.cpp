@@ -1348,13 +1348,17 @@ int64_t floorDiv(int64_t n, int64_t d) {
 // a remainder, so a pixel's texel comes without a division. d < 2^30.
 struct Stepper {
     int q = 0, r = 0, dq = 0, dr = 0, d = 1;
-    void start(int64_t n, int64_t step, int area) {
+    // The step (the same on every row of a triangle).
+    void setStep(int64_t step, int area) {
         d = area;
-        const int64_t q64 = floorDiv(n, d), dq64 = floorDiv(step, d);
-        q = static_cast<int>(q64);
-        r = static_cast<int>(n - q64 * d);
+        const int64_t dq64 = floorDiv(step, d);
         dq = static_cast<int>(dq64);
         dr = static_cast<int>(step - dq64 * d);
+    }
+    void start(int64_t n) {
+        const int64_t q64 = floorDiv(n, d);
+        q = static_cast<int>(q64);
+        r = static_cast<int>(n - q64 * d);
     }
     void next() {
         r += dr;
@@ -1368,12 +1372,33 @@ struct Stepper {
 struct IntoBox {
     Uint32* out;
     SDL_Rect box;
-    Uint32* begin(int y, int x, int) { return out + static_cast<ptrdiff_t>(y - box.y) * box.w + (x - box.x); }
-    void end(int, int, int) {}
+    // The run of n pixels from (x, y): texel places u and v from src (inside: all of them lie in
+    // the picture).
+    template <class Pixels>
+    void run(const Pixels* src, int y, int x, int n, Stepper u, Stepper v, bool inside) {
+        Uint32* row = out + static_cast<ptrdiff_t>(y - box.y) * box.w + (x - box.x);
+        const Uint32* srcPixels = src->pixels.data();
+        const ptrdiff_t pitch = src->stride;
+        if (inside) {
+            for (int i = 0; i < n; ++i) {
+                row[i] = srcPixels[v.q * pitch + u.q];
+                u.next();
+                v.next();
+            }
+            return;
+        }
+        const int lastX = src->w - 1, lastY = src->h - 1;
+        for (int i = 0; i < n; ++i) {
+            const int sx = std::clamp(u.q, 0, lastX), sy = std::clamp(v.q, 0, lastY);
+            row[i] = srcPixels[sy * pitch + sx];
+            u.next();
+            v.next();
+        }
+    }
 };
 
 // One triangle: dst in half pixels (SDL's fixed point), src in texels, its runs of pixels handed
-// to sink (begin(y, x, n) gives where the texels of a run go, end(y, x, n) takes them), covering
+// to sink (run(src, y, x, n, u, v, inside): the texel places of n pixels from (x, y)), covering
 // only what lies inside limit. False when SDL's own arithmetic would overflow on it (the caller
 // then leaves the part to SDL).
 template <class Pixels, class Sink>
@@ -1419,7 +1444,10 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
     // SDL keeps s2 * area in an int.
     const int64_t s2AreaX = static_cast<int64_t>(s2.x) * area, s2AreaY = static_cast<int64_t>(s2.y) * area;
     if (std::llabs(s2AreaX) > INT32_MAX || std::llabs(s2AreaY) > INT32_MAX) return false;
-    const Uint32* srcPixels = src->pixels.data();
+    // A covered pixel's edge values are all at least zero and sum to the area: its texel place is
+    // a mean of the corners' places, so with every corner inside the picture all of them are.
+    const bool allInside = std::min({s0.x, s1.x, s2.x}) >= 0 && std::max({s0.x, s1.x, s2.x}) < src->w &&
+                           std::min({s0.y, s1.y, s2.y}) >= 0 && std::max({s0.y, s1.y, s2.y}) < src->h;
     const int lastX = src->w - 1, lastY = src->h - 1;
     // Per row, the covered pixels are one run: where all three edge values (plus their bias)
     // are at least zero, each a linear function of x.
@@ -1427,6 +1455,8 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
     const int64_t step[3] = {d2d1y, d0d2y, d1d0y};
     const int64_t stepX = d2d1y * s2s0x + d0d2y * s2s1x, stepY = d2d1y * s2s0y + d0d2y * s2s1y;
     Stepper u, v;
+    u.setStep(stepX, area);
+    v.setStep(stepY, area);
     for (int y = 0; y < rect.h; ++y) {
         const int64_t w[3] = {w0Row, w1Row, w2Row};
         int64_t lo = 0, hi = rect.w; // [lo, hi)
@@ -1443,32 +1473,18 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
         if (lo < hi) {
             const int64_t w0 = w[0] + lo * step[0], w1 = w[1] + lo * step[1];
             const int64_t nx = w0 * s2s0x + w1 * s2s1x + s2AreaX, ny = w0 * s2s0y + w1 * s2s1y + s2AreaY;
-            u.start(nx, stepX, area);
-            v.start(ny, stepY, area);
-            Uint32* row =
-                sink.begin(rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo)) - lo;
-            // The texel places change linearly along the run: both ends inside the picture, all
-            // of it is.
-            const int64_t n = hi - 1 - lo;
-            const int64_t endX = floorDiv(nx + n * stepX, area), endY = floorDiv(ny + n * stepY, area);
-            const bool inside = std::min<int64_t>(u.q, endX) >= 0 && std::max<int64_t>(u.q, endX) <= lastX &&
-                                std::min<int64_t>(v.q, endY) >= 0 && std::max<int64_t>(v.q, endY) <= lastY;
-            const ptrdiff_t pitch = src->stride;
-            if (inside) {
-                for (int64_t x = lo; x < hi; ++x) {
-                    row[x] = srcPixels[v.q * pitch + u.q];
-                    u.next();
-                    v.next();
-                }
-            } else {
-                for (int64_t x = lo; x < hi; ++x) {
-                    const int sx = std::clamp(u.q, 0, lastX), sy = std::clamp(v.q, 0, lastY);
-                    row[x] = srcPixels[sy * pitch + sx];
-                    u.next();
-                    v.next();
-                }
+            u.start(nx);
+            v.start(ny);
+            bool inside = allInside;
+            if (!inside) {
+                // The texel places change linearly along the run: both ends inside the picture,
+                // all of it is.
+                const int64_t n = hi - 1 - lo;
+                const int64_t endX = floorDiv(nx + n * stepX, area), endY = floorDiv(ny + n * stepY, area);
+                inside = std::min<int64_t>(u.q, endX) >= 0 && std::max<int64_t>(u.q, endX) <= lastX &&
+                         std::min<int64_t>(v.q, endY) >= 0 && std::max<int64_t>(v.q, endY) <= lastY;
             }
-            sink.end(rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo));
+            sink.run(src, rect.y + y, rect.x + static_cast<int>(lo), static_cast<int>(hi - lo), u, v, inside);
         }
         w0Row += d1d2x;
         w1Row += d2d0x;
@@ -1675,19 +1691,29 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
         // straight into the frame (the two triangles share no pixel).
         PixelCanvas* c = canvas();
         struct IntoCanvas {
-            const SdlRenderer* self;
             Uint32* pixels;
             int stride;
-            Uint32* run;
-            SDL_Color tint;
-            Uint32* begin(int, int, int) { return run; }
-            void end(int y, int x, int n) {
-                self->foldTint(run, static_cast<size_t>(n), tint);
-                PixelCanvas::blendRow(pixels + static_cast<ptrdiff_t>(y) * stride + x, run, n);
+            Uint32 mods[4]; // the tint, byte by byte
+            void run(const PicturePixels* src, int y, int x, int n, const Stepper& u, const Stepper& v,
+                     bool) {
+                PixelCanvas::TexelWalk walk;
+                walk.src = PixelImage{src->pixels.data(), src->w, src->h, src->stride};
+                walk.u = u.q;
+                walk.ur = u.r;
+                walk.du = u.dq;
+                walk.dur = u.dr;
+                walk.v = v.q;
+                walk.vr = v.r;
+                walk.dv = v.dq;
+                walk.dvr = v.dr;
+                walk.divisor = u.d;
+                PixelCanvas::blendWalk(pixels + static_cast<ptrdiff_t>(y) * stride + x, n, walk, mods);
             }
         };
-        if (_runPixels.size() < static_cast<size_t>(box.w)) _runPixels.resize(static_cast<size_t>(box.w));
-        IntoCanvas into{this, c->pixels(), c->width(), _runPixels.data(), tint};
+        IntoCanvas into{c->pixels(), c->width(), {255, 255, 255, 255}};
+        const Uint8 channel[4] = {tint.r, tint.g, tint.b, tint.a};
+        for (int i = 0; i < 4; ++i)
+            into.mods[_channelShift[i] / 8] = channel[i];
         {
             // The part's texels asked for from memory before they are walked across (measured:
             // the walk waits on their fetches otherwise).

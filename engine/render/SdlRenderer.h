@@ -287,7 +287,6 @@ private:
     void foldTint(std::vector<Uint32>& pixels, const SDL_Color& tint) const;
     void foldTint(Uint32* pixels, size_t count, const SDL_Color& tint) const;
     int _channelShift[4] = {16, 8, 0, 24}; // red, green, blue, alpha in the pictures' format
-    std::vector<Uint32> _runPixels;        // a run of a turned part's texels (its buffer reused)
     // The streaming texture parts are laid out in before their copy (made when first needed).
     static constexpr int kLayoutSide = 512;
     SDL_Texture* layoutTexture();
