@@ -78,8 +78,10 @@ __attribute__((target("avx2"))) inline __m256i alphaOf16(__m256i px16) {
                                   _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// Eight texels blended over eight pixels at d (what blendRow does to them).
-__attribute__((target("avx2"))) inline void blend8(Uint32* d, __m256i sv) {
+// Eight texels blended over eight pixels at d (what blendRow does to them). Masked, only the
+// lanes of `lanes` are read and written (the others' texels must be see-through).
+template <bool kMasked = false>
+__attribute__((target("avx2"))) inline void blend8(Uint32* d, __m256i sv, __m256i lanes = __m256i{}) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const __m256i ff16 = _mm256_set1_epi16(0xff);
@@ -90,11 +92,12 @@ __attribute__((target("avx2"))) inline void blend8(Uint32* d, __m256i sv) {
         const __m256i clear = _mm256_cmpeq_epi32(sa, zero);
         if (_mm256_movemask_epi8(clear) == -1) return; // nothing of it shows
         const __m256i solid = _mm256_cmpeq_epi32(sa, amask);
-        if (_mm256_movemask_epi8(solid) == -1) { // it covers what is beneath
+        if (!kMasked && _mm256_movemask_epi8(solid) == -1) { // it covers what is beneath
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sv);
             return;
         }
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i dv = kMasked ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes)
+                                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
         const __m256i alo = alphaOf16(slo), ahi = alphaOf16(shi);
         const __m256i mlo = _mm256_or_si256(_mm256_and_si256(alo, rgbLanes), alphaLanes);
@@ -110,7 +113,10 @@ __attribute__((target("avx2"))) inline void blend8(Uint32* d, __m256i sv) {
         __m256i out = _mm256_packus_epi16(lo, hi);
         out = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, solid), out),
                               _mm256_or_si256(_mm256_and_si256(clear, dv), _mm256_and_si256(solid, sv)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+        if (kMasked)
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     }
 }
 
@@ -128,7 +134,8 @@ struct Places8 {
 };
 
 // The first eight pixels' places of one axis of a walk, and its step over eight pixels.
-__attribute__((target("avx2"))) inline Places8 places8(int q, int r, int dq, int dr, int divisor, int last) {
+__attribute__((target("avx2"))) inline Places8 places8(int q, int r, int dq, int dr, int dq8, int dr8,
+                                                       int divisor, int last) {
     alignas(32) int qs[8], rs[8];
     for (int k = 0; k < 8; ++k) {
         qs[k] = q;
@@ -138,13 +145,11 @@ __attribute__((target("avx2"))) inline Places8 places8(int q, int r, int dq, int
         q += dq + carry;
         r -= carry * divisor;
     }
-    // Eight steps at once: 8 * dr split again into whole divisors and a remainder.
-    const int64_t dr8 = int64_t{8} * dr;
     Places8 p;
     p.q = _mm256_load_si256(reinterpret_cast<const __m256i*>(qs));
     p.r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rs));
-    p.dq = _mm256_set1_epi32(static_cast<int>(int64_t{8} * dq + dr8 / divisor));
-    p.dr = _mm256_set1_epi32(static_cast<int>(dr8 % divisor));
+    p.dq = _mm256_set1_epi32(dq8);
+    p.dr = _mm256_set1_epi32(dr8);
     p.last = _mm256_set1_epi32(last);
     return p;
 }
@@ -160,16 +165,26 @@ __attribute__((target("avx2"))) inline __m256i clamped8(const Places8& p) {
     return _mm256_min_epi32(_mm256_max_epi32(p.q, _mm256_setzero_si256()), p.last);
 }
 
-// blendWalk eight pixels at a time; returns how many it did (a multiple of eight) and leaves the
-// walk's places at the pixel after them.
-__attribute__((target("avx2"))) int blendWalk8(Uint32* d, int n, PixelCanvas::TexelWalk& w,
-                                               const Uint32 (&mods)[4], bool tinted) {
-    Places8 u = places8(w.u, w.ur, w.du, w.dur, w.divisor, w.src.w - 1);
-    Places8 v = places8(w.v, w.vr, w.dv, w.dvr, w.divisor, w.src.h - 1);
+// Each byte of eight texels times its modulation (mod16: the four bytes' in 16-bit lanes) / 255.
+__attribute__((target("avx2"))) inline __m256i fold8(__m256i sv, __m256i mod16) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), mod16)),
+                               div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), mod16)));
+}
+
+__attribute__((target("avx2"))) inline bool seeThrough8(__m256i sv) {
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), _mm256_setzero_si256())) ==
+           -1;
+}
+
+// blendWalk eight pixels at a time, the last few under a mask.
+__attribute__((target("avx2"))) void blendWalk8(Uint32* d, int n, const PixelCanvas::TexelWalk& w,
+                                                const Uint32 (&mods)[4], bool tinted) {
+    Places8 u = places8(w.u, w.ur, w.du, w.dur, w.du8, w.dur8, w.divisor, w.src.w - 1);
+    Places8 v = places8(w.v, w.vr, w.dv, w.dvr, w.dv8, w.dvr8, w.divisor, w.src.h - 1);
     const __m256i divisor = _mm256_set1_epi32(w.divisor), divisorLess1 = _mm256_set1_epi32(w.divisor - 1);
     const __m256i stride = _mm256_set1_epi32(w.src.stride);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const auto m0 = static_cast<short>(mods[0]), m1 = static_cast<short>(mods[1]),
                m2 = static_cast<short>(mods[2]), m3 = static_cast<short>(mods[3]);
     const __m256i mod16 = _mm256_set_epi16(m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0);
@@ -177,26 +192,20 @@ __attribute__((target("avx2"))) int blendWalk8(Uint32* d, int n, PixelCanvas::Te
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(clamped8(v), stride), clamped8(u));
-        __m256i sv = _mm256_i32gather_epi32(texels, at, 4);
+        const __m256i sv = _mm256_i32gather_epi32(texels, at, 4);
         step8(u, divisor, divisorLess1);
         step8(v, divisor, divisorLess1);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), zero)) == -1)
-            continue; // nothing of it shows, tinted or not
-        if (tinted)
-            sv = _mm256_packus_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), mod16)),
-                                     div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), mod16)));
-        blend8(d + i, sv);
+        if (seeThrough8(sv)) continue; // nothing of it shows, tinted or not
+        blend8(d + i, tinted ? fold8(sv, mod16) : sv);
     }
-    alignas(32) int q[8], r[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(q), u.q);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(r), u.r);
-    w.u = q[0];
-    w.ur = r[0];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(q), v.q);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(r), v.r);
-    w.v = q[0];
-    w.vr = r[0];
-    return i;
+    if (i == n) return;
+    // The last pixels: the lanes past the run fetch nothing (see-through) and write nothing.
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(clamped8(v), stride), clamped8(u));
+    const __m256i sv = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, lanes, 4);
+    if (seeThrough8(sv)) return;
+    blend8<true>(d + i, tinted ? fold8(sv, mod16) : sv, lanes);
 }
 
 // modulatedRow eight pixels at a time (mods: of each byte, lowest first); returns how many it did.
@@ -381,16 +390,34 @@ void PixelCanvas::blendRow(Uint32* d, const Uint32* s, int n) {
         d[i] = blendPixel(s[i], d[i]);
 }
 
+void PixelCanvas::TexelWalk::setEightSteps() {
+    if (divisor <= 0) return;
+    // Eight steps at once: eight times the remainder split again into whole divisors and a rest.
+    const int64_t ur8 = int64_t{8} * dur, vr8 = int64_t{8} * dvr;
+    du8 = static_cast<int>(int64_t{8} * du + ur8 / divisor);
+    dur8 = static_cast<int>(ur8 % divisor);
+    dv8 = static_cast<int>(int64_t{8} * dv + vr8 / divisor);
+    dvr8 = static_cast<int>(vr8 % divisor);
+}
+
 void PixelCanvas::blendWalk(Uint32* d, int n, const TexelWalk& walk, const Uint32 (&mods)[4]) {
     if (!walk.src.pixels || walk.src.w <= 0 || walk.src.h <= 0 || walk.divisor <= 0) return;
     const bool tinted = mods[0] != 255 || mods[1] != 255 || mods[2] != 255 || mods[3] != 255;
-    TexelWalk w = walk;
-    int i = 0;
 #if defined(PANDA_AVX2_ROWS)
-    if (n >= 8 && hasAvx2()) i = blendWalk8(d, n, w, mods, tinted);
+    if (hasAvx2()) {
+        if (walk.dur8 < 0) {
+            TexelWalk w = walk;
+            w.setEightSteps();
+            blendWalk8(d, n, w, mods, tinted);
+        } else {
+            blendWalk8(d, n, walk, mods, tinted);
+        }
+        return;
+    }
 #endif
+    TexelWalk w = walk;
     const int lastX = w.src.w - 1, lastY = w.src.h - 1;
-    for (; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         Uint32 s = w.src.pixels[static_cast<ptrdiff_t>(std::clamp(w.v, 0, lastY)) * w.src.stride +
                                 std::clamp(w.u, 0, lastX)];
         if (tinted && s >> 24 != 0) {

@@ -86,6 +86,10 @@ public:
             dur = 0; // the first pixel's place and the step, remainders in [0, divisor)
         int v = 0, vr = 0, dv = 0, dvr = 0;
         int divisor = 1; // below 2^30
+        // The step over eight pixels (dur8 < 0: not worked out yet; setEightSteps once for all the
+        // runs with the same steps saves blendWalk two divisions a run).
+        int du8 = 0, dur8 = -1, dv8 = 0, dvr8 = -1;
+        void setEightSteps();
     };
 
     // The row operations, on n pixels (also used on their own by the renderer).

@@ -1693,20 +1693,24 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
         struct IntoCanvas {
             Uint32* pixels;
             int stride;
-            Uint32 mods[4]; // the tint, byte by byte
+            Uint32 mods[4];                // the tint, byte by byte
+            PixelCanvas::TexelWalk walk{}; // its steps stay the same along a triangle's rows
             void run(const PicturePixels* src, int y, int x, int n, const Stepper& u, const Stepper& v,
                      bool) {
-                PixelCanvas::TexelWalk walk;
-                walk.src = PixelImage{src->pixels.data(), src->w, src->h, src->stride};
+                if (walk.dur8 < 0 || walk.du != u.dq || walk.dur != u.dr || walk.dv != v.dq ||
+                    walk.dvr != v.dr || walk.divisor != u.d) {
+                    walk.src = PixelImage{src->pixels.data(), src->w, src->h, src->stride};
+                    walk.du = u.dq;
+                    walk.dur = u.dr;
+                    walk.dv = v.dq;
+                    walk.dvr = v.dr;
+                    walk.divisor = u.d;
+                    walk.setEightSteps();
+                }
                 walk.u = u.q;
                 walk.ur = u.r;
-                walk.du = u.dq;
-                walk.dur = u.dr;
                 walk.v = v.q;
                 walk.vr = v.r;
-                walk.dv = v.dq;
-                walk.dvr = v.dr;
-                walk.divisor = u.d;
                 PixelCanvas::blendWalk(pixels + static_cast<ptrdiff_t>(y) * stride + x, n, walk, mods);
             }
         };
