@@ -133,21 +133,18 @@ struct Places8 {
     __m256i q, r, dq, dr, last;
 };
 
-// The first eight pixels' places of one axis of a walk, and its step over eight pixels.
-__attribute__((target("avx2"))) inline Places8 places8(int q, int r, int dq, int dr, int dq8, int dr8,
-                                                       int divisor, int last) {
-    alignas(32) int qs[8], rs[8];
-    for (int k = 0; k < 8; ++k) {
-        qs[k] = q;
-        rs[k] = r;
-        r += dr;
-        const int carry = r >= divisor;
-        q += dq + carry;
-        r -= carry * divisor;
-    }
+// The first eight pixels' places of one axis of a walk (lanes: each pixel's past the first's),
+// and its step over eight pixels.
+__attribute__((target("avx2"))) inline Places8 places8(int q, int r, const int (&laneQ)[8],
+                                                       const int (&laneR)[8], int dq8, int dr8,
+                                                       __m256i divisorLess1, __m256i divisor, int last) {
     Places8 p;
-    p.q = _mm256_load_si256(reinterpret_cast<const __m256i*>(qs));
-    p.r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rs));
+    p.r = _mm256_add_epi32(_mm256_set1_epi32(r), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(laneR)));
+    const __m256i carry = _mm256_cmpgt_epi32(p.r, divisorLess1);
+    p.q = _mm256_sub_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(q), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(laneQ))),
+        carry);
+    p.r = _mm256_sub_epi32(p.r, _mm256_and_si256(carry, divisor));
     p.dq = _mm256_set1_epi32(dq8);
     p.dr = _mm256_set1_epi32(dr8);
     p.last = _mm256_set1_epi32(last);
@@ -181,9 +178,9 @@ __attribute__((target("avx2"))) inline bool seeThrough8(__m256i sv) {
 // blendWalk eight pixels at a time, the last few under a mask.
 __attribute__((target("avx2"))) void blendWalk8(Uint32* d, int n, const PixelCanvas::TexelWalk& w,
                                                 const Uint32 (&mods)[4], bool tinted) {
-    Places8 u = places8(w.u, w.ur, w.du, w.dur, w.du8, w.dur8, w.divisor, w.src.w - 1);
-    Places8 v = places8(w.v, w.vr, w.dv, w.dvr, w.dv8, w.dvr8, w.divisor, w.src.h - 1);
     const __m256i divisor = _mm256_set1_epi32(w.divisor), divisorLess1 = _mm256_set1_epi32(w.divisor - 1);
+    Places8 u = places8(w.u, w.ur, w.uLane, w.urLane, w.du8, w.dur8, divisorLess1, divisor, w.src.w - 1);
+    Places8 v = places8(w.v, w.vr, w.vLane, w.vrLane, w.dv8, w.dvr8, divisorLess1, divisor, w.src.h - 1);
     const __m256i stride = _mm256_set1_epi32(w.src.stride);
     const auto m0 = static_cast<short>(mods[0]), m1 = static_cast<short>(mods[1]),
                m2 = static_cast<short>(mods[2]), m3 = static_cast<short>(mods[3]);
@@ -392,12 +389,20 @@ void PixelCanvas::blendRow(Uint32* d, const Uint32* s, int n) {
 
 void PixelCanvas::TexelWalk::setEightSteps() {
     if (divisor <= 0) return;
-    // Eight steps at once: eight times the remainder split again into whole divisors and a rest.
+    // k steps at once: k times the remainder split again into whole divisors and a rest.
+    for (int k = 0; k < 8; ++k) {
+        const int64_t ur = int64_t{k} * dur, vr = int64_t{k} * dvr;
+        uLane[k] = static_cast<int>(int64_t{k} * du + ur / divisor);
+        urLane[k] = static_cast<int>(ur % divisor);
+        vLane[k] = static_cast<int>(int64_t{k} * dv + vr / divisor);
+        vrLane[k] = static_cast<int>(vr % divisor);
+    }
     const int64_t ur8 = int64_t{8} * dur, vr8 = int64_t{8} * dvr;
     du8 = static_cast<int>(int64_t{8} * du + ur8 / divisor);
     dur8 = static_cast<int>(ur8 % divisor);
     dv8 = static_cast<int>(int64_t{8} * dv + vr8 / divisor);
     dvr8 = static_cast<int>(vr8 % divisor);
+    eightSet = true;
 }
 
 void PixelCanvas::blendWalk(Uint32* d, int n, const TexelWalk& walk, const Uint32 (&mods)[4]) {
@@ -405,7 +410,7 @@ void PixelCanvas::blendWalk(Uint32* d, int n, const TexelWalk& walk, const Uint3
     const bool tinted = mods[0] != 255 || mods[1] != 255 || mods[2] != 255 || mods[3] != 255;
 #if defined(PANDA_AVX2_ROWS)
     if (hasAvx2()) {
-        if (walk.dur8 < 0) {
+        if (!walk.eightSet) {
             TexelWalk w = walk;
             w.setEightSteps();
             blendWalk8(d, n, w, mods, tinted);

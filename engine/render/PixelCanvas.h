@@ -86,9 +86,12 @@ public:
             dur = 0; // the first pixel's place and the step, remainders in [0, divisor)
         int v = 0, vr = 0, dv = 0, dvr = 0;
         int divisor = 1; // below 2^30
-        // The step over eight pixels (dur8 < 0: not worked out yet; setEightSteps once for all the
-        // runs with the same steps saves blendWalk two divisions a run).
-        int du8 = 0, dur8 = -1, dv8 = 0, dvr8 = -1;
+        // Worked out from the steps by setEightSteps (eightSet false: not yet; once for all the runs
+        // with the same steps saves blendWalk doing it on every run): each of the first eight
+        // pixels' place past the first's (quotient and remainder), and the step over eight pixels.
+        bool eightSet = false;
+        int du8 = 0, dur8 = 0, dv8 = 0, dvr8 = 0;
+        int uLane[8] = {}, urLane[8] = {}, vLane[8] = {}, vrLane[8] = {};
         void setEightSteps();
     };
 

@@ -1697,7 +1697,7 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
             PixelCanvas::TexelWalk walk{}; // its steps stay the same along a triangle's rows
             void run(const PicturePixels* src, int y, int x, int n, const Stepper& u, const Stepper& v,
                      bool) {
-                if (walk.dur8 < 0 || walk.du != u.dq || walk.dur != u.dr || walk.dv != v.dq ||
+                if (!walk.eightSet || walk.du != u.dq || walk.dur != u.dr || walk.dv != v.dq ||
                     walk.dvr != v.dr || walk.divisor != u.d) {
                     walk.src = PixelImage{src->pixels.data(), src->w, src->h, src->stride};
                     walk.du = u.dq;
