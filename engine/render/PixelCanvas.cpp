@@ -268,12 +268,32 @@ PixelCanvas::~PixelCanvas() {
 void PixelCanvas::resize(int w, int h) {
     w = std::max(w, 0);
     h = std::max(h, 0);
-    if (w != _w || h != _h) {
+    if (w != _w || h != _h || _lent) {
         if (_surface) SDL_FreeSurface(_surface);
         _surface = nullptr;
         _w = w;
         _h = h;
         _pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+        _data = _pixels.data();
+        _lent = false;
+        ++_generation;
+    }
+    _clip = SDL_Rect{0, 0, _w, _h};
+}
+
+void PixelCanvas::drawInto(Uint32* memory, int w, int h) {
+    if (!memory || w <= 0 || h <= 0) {
+        resize(0, 0);
+        return;
+    }
+    if (memory != _data || w != _w || h != _h || !_lent) {
+        if (_surface) SDL_FreeSurface(_surface);
+        _surface = nullptr;
+        _w = w;
+        _h = h;
+        std::vector<Uint32>().swap(_pixels);
+        _data = memory;
+        _lent = true;
         ++_generation;
     }
     _clip = SDL_Rect{0, 0, _w, _h};
@@ -281,7 +301,7 @@ void PixelCanvas::resize(int w, int h) {
 
 SDL_Surface* PixelCanvas::surface() {
     if (!_surface && _w > 0 && _h > 0)
-        _surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), _w, _h, 32, _w * 4, _format);
+        _surface = SDL_CreateRGBSurfaceWithFormatFrom(_data, _w, _h, 32, _w * 4, _format);
     return _surface;
 }
 
@@ -296,7 +316,7 @@ Uint32 PixelCanvas::pack(const SDL_Color& c) const {
 }
 
 void PixelCanvas::clear(const SDL_Color& c) {
-    std::fill(_pixels.begin(), _pixels.end(), pack(c));
+    std::fill(_data, _data + static_cast<ptrdiff_t>(_w) * _h, pack(c));
 }
 
 void PixelCanvas::fill(const SDL_Rect& r, const SDL_Color& c, Blend blend) {
@@ -305,7 +325,7 @@ void PixelCanvas::fill(const SDL_Rect& r, const SDL_Color& c, Blend blend) {
     if (blend == Blend::NONE || c.a == 255) {
         const Uint32 px = pack(SDL_Color{c.r, c.g, c.b, c.a});
         for (int y = area.y; y < area.y + area.h; ++y) {
-            Uint32* row = _pixels.data() + static_cast<ptrdiff_t>(y) * _w + area.x;
+            Uint32* row = _data + static_cast<ptrdiff_t>(y) * _w + area.x;
             std::fill(row, row + area.w, px);
         }
         return;
@@ -317,7 +337,7 @@ void PixelCanvas::fill(const SDL_Rect& r, const SDL_Color& c, Blend blend) {
         pack(SDL_Color{static_cast<Uint8>(div255(c.r * a)), static_cast<Uint8>(div255(c.g * a)),
                        static_cast<Uint8>(div255(c.b * a)), c.a});
     for (int y = area.y; y < area.y + area.h; ++y) {
-        Uint32* row = _pixels.data() + static_cast<ptrdiff_t>(y) * _w + area.x;
+        Uint32* row = _data + static_cast<ptrdiff_t>(y) * _w + area.x;
         int i = 0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
@@ -517,7 +537,7 @@ void PixelCanvas::copy(const PixelImage& src, const SDL_Rect& part, int dx, int 
                 _row[static_cast<size_t>(i)] = last[-i];
             from = _row.data();
         }
-        Uint32* to = _pixels.data() + static_cast<ptrdiff_t>(y) * _w + x0;
+        Uint32* to = _data + static_cast<ptrdiff_t>(y) * _w + x0;
         if (!tint.none())
             modulatedRow(to, from, n, blend, tint);
         else if (blend == Blend::BLEND)

@@ -44,15 +44,22 @@ public:
 
     // Another format keeps nothing of what was drawn (the canvas becomes empty).
     void setFormat(Uint32 format);
-    // A new size keeps nothing of what was drawn; the clip becomes the whole canvas.
+    // A new size keeps nothing of what was drawn; the clip becomes the whole canvas. A canvas
+    // drawing into memory it was lent gets its own again.
     void resize(int w, int h);
+    // From now on draws into memory it does not own: w x h pixels, rows w apart, kept alive by
+    // the lender while drawn into (its pixels are what the canvas holds; lent again the same, the
+    // canvas stays as it is). The clip becomes the whole canvas.
+    void drawInto(Uint32* memory, int w, int h);
+    [[nodiscard]] bool drawsIntoLentMemory() const { return _lent; }
     [[nodiscard]] int width() const { return _w; }
     [[nodiscard]] int height() const { return _h; }
     [[nodiscard]] Uint32 format() const { return _format; }
-    [[nodiscard]] Uint32* pixels() { return _pixels.data(); }
-    [[nodiscard]] const Uint32* pixels() const { return _pixels.data(); }
-    [[nodiscard]] PixelImage image() const { return {_pixels.data(), _w, _h, _w}; }
-    // Changes whenever the pixels move in memory (a resize), so a view of them can tell it is old.
+    [[nodiscard]] Uint32* pixels() { return _data; }
+    [[nodiscard]] const Uint32* pixels() const { return _data; }
+    [[nodiscard]] PixelImage image() const { return {_data, _w, _h, _w}; }
+    // Changes whenever the pixels move in memory (a resize, other memory lent), so a view of them
+    // can tell it is old.
     [[nodiscard]] unsigned generation() const { return _generation; }
     // The canvas as an SDL surface sharing its pixels (made when first asked, kept until a resize).
     SDL_Surface* surface();
@@ -106,7 +113,9 @@ private:
     Uint32 _format;
     int _shift[3] = {16, 8, 0}; // red, green, blue
     int _w = 0, _h = 0;
-    std::vector<Uint32> _pixels;
+    std::vector<Uint32> _pixels; // its own memory
+    Uint32* _data = nullptr;     // where it draws: its own memory or memory lent to it
+    bool _lent = false;
     SDL_Rect _clip{0, 0, 0, 0};
     unsigned _generation = 0;
     SDL_Surface* _surface = nullptr;

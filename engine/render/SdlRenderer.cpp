@@ -139,6 +139,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [c, on] : _sdlOnCanvas)
         if (on.renderer) SDL_DestroyRenderer(on.renderer);
     _sdlOnCanvas.clear();
+    if (_frameTexture && _frameLocked) SDL_UnlockTexture(_frameTexture);
     if (_frameTexture) SDL_DestroyTexture(_frameTexture);
     if (_turnedTexture) SDL_DestroyTexture(_turnedTexture);
     for (auto& [id, t] : _targets)
@@ -312,7 +313,11 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     _outputH = oh;
     _composeFrame = _composing && _software && !_direct && !_batching &&
                     PixelCanvas::supports(_pictureFormat) && ow > 0 && oh > 0;
-    if (_composeFrame) resizeCanvas(_screen, ow, oh);
+    if (_frameLocked && !_composeFrame) { // (a frame left open)
+        SDL_UnlockTexture(_frameTexture);
+        _frameLocked = false;
+    }
+    if (_composeFrame && !composeInFrameTexture(ow, oh)) resizeCanvas(_screen, ow, oh);
     _frameOpen = true;
     if (_autoViewport) {
         float s = 1.f;
@@ -390,8 +395,20 @@ void SdlRenderer::endFrame() {
 
 SDL_Surface* SdlRenderer::readPixels() const {
     const_cast<SdlRenderer*>(this)->flushBatch();
-    if (_composeFrame && _frameOpen)
-        const_cast<SdlRenderer*>(this)->presentCanvas(); // what is composed so far
+    if (_composeFrame && _frameOpen) {
+        auto* self = const_cast<SdlRenderer*>(this);
+        self->presentCanvas(); // what is composed so far
+        if (self->_screen.drawsIntoLentMemory() &&
+            !self->composeInFrameTexture(self->_outputW, self->_outputH)) {
+            // (the texture's pixels are the frame so far: they go on in memory of the canvas's own)
+            std::vector<Uint32> sofar(self->_screen.pixels(),
+                                      self->_screen.pixels() +
+                                          static_cast<size_t>(self->_screen.width()) *
+                                              static_cast<size_t>(self->_screen.height()));
+            self->resizeCanvas(self->_screen, self->_screen.width(), self->_screen.height());
+            std::copy(sofar.begin(), sofar.end(), self->_screen.pixels());
+        }
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -2034,9 +2051,7 @@ void SdlRenderer::composeWithSdl() {
     ++_stats.sdlComposed;
 }
 
-void SdlRenderer::presentCanvas() {
-    const int w = _screen.width(), h = _screen.height();
-    if (w <= 0 || h <= 0) return;
+SDL_Texture* SdlRenderer::frameTexture(int w, int h) {
     // An output without alpha in the canvas's channel layout takes the pixels as they are (its
     // copy is then a plain copy of rows); any other is converted on the copy.
     Uint32 format = _pictureFormat;
@@ -2048,6 +2063,9 @@ void SdlRenderer::presentCanvas() {
     Uint32 tf = 0;
     if (_frameTexture && (SDL_QueryTexture(_frameTexture, &tf, nullptr, &tw, &th) != 0 || tw != w ||
                           th != h || tf != format)) {
+        if (_frameLocked) SDL_UnlockTexture(_frameTexture);
+        _frameLocked = false;
+        if (_screen.drawsIntoLentMemory()) resizeCanvas(_screen, 0, 0); // (its memory goes)
         SDL_DestroyTexture(_frameTexture);
         _frameTexture = nullptr;
     }
@@ -2055,10 +2073,36 @@ void SdlRenderer::presentCanvas() {
         _frameTexture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!_frameTexture) {
             logWarning("SdlRenderer: cannot make the composed frame's texture: %s", SDL_GetError());
-            return;
+            return nullptr;
         }
         SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
     }
+    return _frameTexture;
+}
+
+bool SdlRenderer::composeInFrameTexture(int w, int h) {
+    SDL_Texture* t = frameTexture(w, h);
+    if (!t) return false;
+    if (!_frameLocked) {
+        void* memory = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &memory, &pitch) != 0) return false;
+        if (!memory || pitch != w * 4 || reinterpret_cast<uintptr_t>(memory) % alignof(Uint32) != 0) {
+            SDL_UnlockTexture(t);
+            return false;
+        }
+        _frameLocked = true;
+        // The frame's pixels are composed in the texture itself: no upload when it is shown.
+        _screen.drawInto(static_cast<Uint32*>(memory), w, h);
+    }
+    return true;
+}
+
+void SdlRenderer::presentCanvas() {
+    const int w = _screen.width(), h = _screen.height();
+    if (w <= 0 || h <= 0) return;
+    const bool inTexture = _frameLocked && _screen.drawsIntoLentMemory();
+    if (!inTexture && !frameTexture(w, h)) return;
     const bool composing = _composeFrame;
     _composeFrame = false; // these go to SDL
     submitTarget(nullptr);
@@ -2066,12 +2110,17 @@ void SdlRenderer::presentCanvas() {
     _op.kind = SdlCall::Kind::PIXELS;
     _op.texture = _frameTexture;
     _op.rect = SDL_Rect{0, 0, w, h};
-    if (_callLog) {
+    if (_callLog)
         _op.pixels.assign(_screen.pixels(),
                           _screen.pixels() + static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (_frameLocked) {
+        SDL_UnlockTexture(_frameTexture);
+        _frameLocked = false;
+    }
+    if (_callLog) {
         submitToSdl();
         _op.pixels.clear();
-    } else {
+    } else if (!inTexture) {
         SDL_UpdateTexture(_frameTexture, nullptr, _screen.pixels(), w * 4);
     }
     _op.kind = SdlCall::Kind::COPY;

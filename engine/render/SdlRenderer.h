@@ -309,8 +309,14 @@ private:
     void composeCopy();
     // _op drawn into the canvas by a software renderer of SDL's on it.
     void composeWithSdl();
-    // The frame composed so far, uploaded and copied onto the output.
+    // The frame composed so far copied onto the output (uploaded first unless composed in the
+    // frame's texture itself).
     void presentCanvas();
+    // The composed frame's texture, made for the output's size (null when it cannot be).
+    SDL_Texture* frameTexture(int w, int h);
+    // The screen's canvas set to draw straight into the frame's texture, locked; false (the canvas
+    // then has memory of its own, uploaded when shown) when the texture cannot lend its pixels.
+    bool composeInFrameTexture(int w, int h);
     // A texture dropped: what was made from it goes too.
     void forgetTexture(SDL_Texture* tex);
     struct SdlOnCanvas {
@@ -321,6 +327,7 @@ private:
     std::unordered_map<const PixelCanvas*, SdlOnCanvas> _sdlOnCanvas;
     PixelCanvas _screen;
     SDL_Texture* _frameTexture = nullptr; // the composed frame's texture
+    bool _frameLocked = false;            // locked, the screen's canvas drawing into its pixels
     Uint32 _outputFormat = SDL_PIXELFORMAT_UNKNOWN;
     bool _composing = true; // (on SDL's software renderer only)
     bool _composeFrame = false;

@@ -233,7 +233,8 @@ TEST_P(ComposedFrame, LooksAsSdlDrawsItCallByCall) {
     }
 }
 
-// What is composed so far is what a screenshot shows, also mid-frame.
+// What is composed so far is what a screenshot shows, also mid-frame; the frame then goes on from
+// it and shows what was drawn before and after the read.
 TEST_P(ComposedFrame, ReadsBackTheComposedFrame) {
     renderer->beginFrame({kW, kH}, Color4B(30, 60, 90, 255));
     renderer->drawSolidRect(Rect(0, 0, 10, 10), AffineTransform::IDENTITY, Color4B(255, 0, 0, 255));
@@ -247,7 +248,17 @@ TEST_P(ComposedFrame, ReadsBackTheComposedFrame) {
     EXPECT_EQ(middle[0], 30);
     EXPECT_EQ(middle[2], 90);
     SDL_FreeSurface(shot);
+    renderer->drawSolidRect(Rect(150, 110, 10, 10), AffineTransform::IDENTITY, Color4B(0, 255, 0, 255));
     renderer->endFrame();
+    auto rgbAt = [this](int x, int y) {
+        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * kW + x];
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(p, surface->format, &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(rgbAt(5, kH - 5), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(kW - 5, 5), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(rgbAt(80, 60), (std::vector<int>{30, 60, 90}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, ComposedFrame,
