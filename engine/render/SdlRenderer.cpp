@@ -1474,18 +1474,34 @@ bool layTriangle(const Pixels* src, SDL_Point s0, SDL_Point s1, SDL_Point s2, co
     Stepper u, v;
     u.setStep(stepX, area);
     v.setStep(stepY, area);
+    // Where each edge's value (plus its bias) turns negative along a row: floor(value / |step|),
+    // the value growing by a fixed amount from row to row (so kept without a division a row).
+    const int rowStep[3] = {d1d2x, d2d0x, d0d1x};
+    Stepper edge[3];
+    int64_t flatAt[3] = {0, 0, 0}; // the value of an edge without a step along the row
+    for (int e = 0; e < 3; ++e) {
+        const int64_t at0 = int64_t{e == 0 ? w0Row : e == 1 ? w1Row : w2Row} + bias[e];
+        if (step[e] == 0) {
+            flatAt[e] = at0;
+        } else {
+            edge[e].setStep(rowStep[e], static_cast<int>(std::llabs(step[e])));
+            edge[e].start(at0);
+        }
+    }
     for (int y = 0; y < rect.h; ++y) {
         const int64_t w[3] = {w0Row, w1Row, w2Row};
         int64_t lo = 0, hi = rect.w; // [lo, hi)
-        for (int e = 0; e < 3 && lo < hi; ++e) {
-            const int64_t at0 = w[e] + bias[e];
+        for (int e = 0; e < 3; ++e) {
             if (step[e] == 0) {
-                if (at0 < 0) hi = lo;
-            } else if (step[e] > 0) {
-                lo = std::max(lo, -floorDiv(at0, step[e])); // the first x with at0 + x * step >= 0
-            } else {
-                hi = std::min(hi, floorDiv(at0, -step[e]) + 1);
+                if (flatAt[e] < 0) hi = lo;
+                flatAt[e] += rowStep[e];
+                continue;
             }
+            if (step[e] > 0)
+                lo = std::max<int64_t>(lo, -edge[e].q); // the first x with value + x * step >= 0
+            else
+                hi = std::min<int64_t>(hi, edge[e].q + 1);
+            edge[e].next();
         }
         if (lo < hi) {
             const int64_t w0 = w[0] + lo * step[0], w1 = w[1] + lo * step[1];
