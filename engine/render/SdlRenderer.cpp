@@ -343,13 +343,21 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     // (A composed frame whose design area covers it all needs no black beneath.)
     if (!_composeFrame || vp.x > 0 || vp.y > 0 || vp.x + vp.w < ow || vp.y + vp.h < oh)
         submitClear(SDL_Color{0, 0, 0, 255});
+    _clearPending = false;
     if (vp.w > 0 && vp.h > 0) {
         _op.kind = SdlCall::Kind::FILL;
         _op.dst = SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
                             static_cast<float>(vp.h)};
         _op.color = SDL_Color{clear.r, clear.g, clear.b, 255};
         _op.blend = SDL_BLENDMODE_NONE;
-        submit();
+        if (_composeFrame) {
+            // Filled when the frame is first drawn into, unless that first copy covers it all.
+            const SDL_Rect all{0, 0, _screen.width(), _screen.height()};
+            _clearPending = SDL_IntersectRect(&vp, &all, &_clearRect);
+            _clearColour = _op.color;
+        } else {
+            submit();
+        }
     }
     _clear = Color4B(clear.r, clear.g, clear.b, 255);
     _screenDrawn = false;
@@ -1821,8 +1829,31 @@ PixelCanvas* SdlRenderer::canvas() {
         auto it = _targets.find(here.targetId);
         if (it != _targets.end() && it->second.canvas) c = it->second.canvas.get();
     }
+    if (c == &_screen) fillPendingClear();
     c->setClip(here.clips.back());
     return c;
+}
+
+void SdlRenderer::fillPendingClear() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    _screen.setClip(_clearRect);
+    _screen.fill(_clearRect, _clearColour, PixelCanvas::Blend::NONE);
+}
+
+bool SdlRenderer::copyCoversPendingClear(const PixelImage& img) const {
+    if (!_clearPending || _surfaces.back().targetId >= 0 || _op.blend != SDL_BLENDMODE_NONE) return false;
+    // An unscaled copy without blending writes every pixel where it shows and its part has texels.
+    const SDL_Rect& s = _op.rect;
+    const int dx = static_cast<int>(_op.dst.x), dy = static_cast<int>(_op.dst.y);
+    const int dw = static_cast<int>(_op.dst.w), dh = static_cast<int>(_op.dst.h);
+    if (dw != s.w || dh != s.h || s.x < 0 || s.y < 0 || s.x + s.w > img.w || s.y + s.h > img.h) return false;
+    const SDL_Rect& clip = _surfaces.back().clips.back();
+    const SDL_Rect& r = _clearRect;
+    auto holds = [&r](int x, int y, int w, int h) {
+        return x <= r.x && y <= r.y && x + w >= r.x + r.w && y + h >= r.y + r.h;
+    };
+    return holds(dx, dy, dw, dh) && holds(clip.x, clip.y, clip.w, clip.h);
 }
 
 void SdlRenderer::resizeCanvas(PixelCanvas& c, int w, int h) {
@@ -1946,6 +1977,7 @@ void SdlRenderer::composeCopy() {
         composeWithSdl();
         return;
     }
+    if (copyCoversPendingClear(img)) _clearPending = false; // (the copy covers the clear colour)
     PixelCanvas* c = canvas();
     const SDL_Rect s = _op.rect;
     // Where SDL's software renderer puts it: the destination truncated to whole pixels.
@@ -2115,6 +2147,7 @@ bool SdlRenderer::composeInFrameTexture(int w, int h) {
 }
 
 void SdlRenderer::presentCanvas() {
+    fillPendingClear();
     const int w = _screen.width(), h = _screen.height();
     if (w <= 0 || h <= 0) return;
     const bool inTexture = _frameLocked && _screen.drawsIntoLentMemory();

@@ -296,8 +296,16 @@ private:
     void submit();
     void submitToSdl();
     // ---- composing ----
-    // The canvas drawing goes to now (the screen's or the current target's), its clip set.
+    // The canvas drawing goes to now (the screen's or the current target's), its clip set; the
+    // screen's with its clear colour filled in.
     PixelCanvas* canvas();
+    // The frame's clear colour is filled in when the frame is first drawn into, and not at all
+    // when that is a copy covering it (a background).
+    void fillPendingClear();
+    [[nodiscard]] bool copyCoversPendingClear(const PixelImage& img) const;
+    bool _clearPending = false;
+    SDL_Rect _clearRect{0, 0, 0, 0};
+    SDL_Color _clearColour{0, 0, 0, 255};
     // A canvas made w x h (what SDL drew on it with goes when its size changes).
     void resizeCanvas(PixelCanvas& c, int w, int h);
     // The pixels of a texture made here (pictures, texts, targets); false when there are none.
