@@ -51,6 +51,11 @@ protected:
             return 0xFF000000u | static_cast<Uint32>(x * 13) | static_cast<Uint32>(y * 19) << 8 |
                    static_cast<Uint32>((x * 5 + y * 3) & 0xff) << 16;
         });
+        // Opaque and larger than the frame, as a background.
+        writeTestPicture(assets / "backdrop.png", kW + 10, kH + 10, [](int x, int y) {
+            return 0xFF000000u | static_cast<Uint32>(x & 0xff) | static_cast<Uint32>((y * 2) & 0xff) << 8 |
+                   0x400000u;
+        });
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam());
         sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(sdl, nullptr) << SDL_GetError();
@@ -108,6 +113,23 @@ const std::vector<Case>& cases() {
         {"opaque",
          [](SdlRenderer& r) {
              image(r, "solid.png", at(20.4f, 30.7f), Color4B::WHITE, false, false, {19, 13});
+         }},
+        // An unblended copy covering the frame takes the place of its clear colour; one short of
+        // an edge, or clipped, does not (drawn after the covering one, what it left would show).
+        {"a backdrop covering it",
+         [](SdlRenderer& r) {
+             image(r, "backdrop.png", at(-4.f, -6.f), Color4B::WHITE, false, false, {kW + 10, kH + 10});
+             image(r, "soft.png", at(40.f, 40.f));
+         }},
+        {"a backdrop short of an edge",
+         [](SdlRenderer& r) {
+             image(r, "backdrop.png", at(3.f, -6.f), Color4B::WHITE, false, false, {kW + 10, kH + 10});
+         }},
+        {"a backdrop clipped",
+         [](SdlRenderer& r) {
+             r.pushClip(Rect(10, 10, 100, 80));
+             image(r, "backdrop.png", at(-4.f, -6.f), Color4B::WHITE, false, false, {kW + 10, kH + 10});
+             r.popClip();
          }},
         {"opaque tinted",
          [](SdlRenderer& r) {
