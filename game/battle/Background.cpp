@@ -71,7 +71,12 @@ void Background::visit(engine::Renderer& renderer, const engine::AffineTransform
     }
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
     const engine::Size size(screen.width + 2.f * kComposeMargin, screen.height);
-    const float from = -getPositionX() - kComposeMargin; // the left edge composed, in local points
+    // The left edge composed, in local points: a margin either side of the screen for the
+    // stretch of a scaled window to read real neighbours from, but never past the layers' own
+    // ends, where it would read the clear colour into the screen's edge columns; there the
+    // picture's own edge is the screen's, as each layer's own edge is when drawn by itself.
+    const float viewWidth = _view->getContentSize().width;
+    const float from = std::max(0.f, std::min(-getPositionX() - kComposeMargin, viewWidth - size.width));
     const float farX = _farLayer ? _farLayer->getPositionX() : 0.f;
     // Drawn first on the frame and not tinted, the picture lies over the clear colour alone:
     // composed over that colour it holds the very pixels the layers drawn onto the frame give

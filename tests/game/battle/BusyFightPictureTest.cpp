@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "ScreenshotSupport.h"
@@ -122,4 +123,36 @@ TEST_F(BusyFightPictureTest, TheFastWayDrawsTheSamePicture) {
     }
     std::printf("draw calls: direct %d, fast %d\n", directCalls, fastCalls);
     EXPECT_LT(fastCalls * 3, directCalls);
+}
+
+// In a window the design area is scaled into (640 x 600: 0.8, letterboxed above and below), the
+// composed background's edge columns are the layers' own, as drawn one by one: its margin never
+// reaches past the layers' ends, which would blend the clear colour into the screen's edge. (The
+// edges of the layers' shapes differ a few steps anywhere: composed and then scaled once, against
+// each layer scaled by itself; a row here and there, never a whole column.)
+TEST_F(BusyFightPictureTest, AScaledWindowKeepsTheFieldsEdgeColumns) {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    openCanvas(640, 600);
+    patch = SDL_Rect{0, 0, 640, 600};
+    BattleScene* b = startField(10201);
+    ASSERT_NE(b, nullptr);
+    frames(30);
+    const auto direct = draw(true);
+    const auto composed = draw(false, false);
+    for (int x : {0, 1, 638, 639}) {
+        int rows = 0; // of the design area's 384, those differing by more than 4 in a channel
+        for (int y = 108; y < 492; ++y) {
+            const Uint32 a = direct[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
+            const Uint32 c = composed[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
+            int worst = 0;
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                                 static_cast<int>((c >> shift) & 0xff)));
+            if (worst > 4) ++rows;
+        }
+        std::printf("column %d: %d rows differ\n", x, rows);
+        EXPECT_LE(rows, 40) << "column " << x;
+    }
 }

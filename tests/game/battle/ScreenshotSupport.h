@@ -21,12 +21,13 @@
 
 class ScreenshotFixture : public BattleSceneFixture {
 protected:
-    // Call from SetUp once the generated assets are known to be there.
-    void openCanvas() {
+    // Call from SetUp once the generated assets are known to be there; another size is a window
+    // the design area is scaled into.
+    void openCanvas(int width = 800, int height = 480) {
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
         engine::ui::LayoutReader::clearCache();
         engine::TextureCache::getInstance()->removeAll();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(surface);
         renderer = std::make_unique<engine::SdlRenderer>(sdl);
         renderer->setPresentOnEndFrame(false);
