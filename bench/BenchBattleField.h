@@ -9,11 +9,30 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "game/actors/Monster.h"
+#include "game/actors/MonsterInfoMgr.h"
 #include "game/actors/Partner.h"
 #include "game/actors/Player.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/MapInfoMgr.h"
 #include "game/foundation/QebSaveData.h"
+#include "game/partners/PartnerData.h"
+#include "game/profile/EquipData.h"
+#include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
+#include "game/profile/SkillData.h"
+
+// The five partners the benchmarks field, in formation order.
+inline constexpr int kBenchTeam[5] = {11, 12, 21, 22, 31};
+
+// The game's tables a battle reads: gear, partners, skills, items, stages and monsters.
+inline void loadBattleTables() {
+    EquipData::getInstance()->init();
+    PartnerData::getInstance()->init();
+    SkillData::getInstance()->init();
+    ItemMgr::getInstance()->init();
+    MapInfoMgr::getInstance()->init();
+    MonsterInfoMgr::getInstance()->init();
+}
 
 inline BattleScene* runningBattle() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -84,23 +84,17 @@ BENCHMARK(BM_AutoplayProgramTutorialAndChapter1)->Iterations(3)->Unit(benchmark:
 void BM_AutoplayLookAtBusyFight(benchmark::State& state) {
     const auto dir = openBenchDataDir("autoplay-look");
     engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
-    EquipData::getInstance()->init();
-    PartnerData::getInstance()->init();
-    SkillData::getInstance()->init();
-    ItemMgr::getInstance()->init();
-    MapInfoMgr::getInstance()->init();
-    MonsterInfoMgr::getInstance()->init();
+    loadBattleTables();
     BattleInfoMgr::getInstance()->init();
     auto* profile = PlayerInfoMgr::getInstance();
     profile->init(1);
     auto* partners = PartnerInfoManager::getInstance();
     partners->init();
     profile->setMaxPartnerFormation(9);
-    const int team[5] = {11, 12, 21, 22, 31};
     for (int i = 0; i < 5; ++i) {
-        partners->partnerLvUp(team[i]);
-        profile->setPartnerFormation(i, team[i]);
-        partners->setPartnerHp(team[i], partners->getBlood(team[i], 0));
+        partners->partnerLvUp(kBenchTeam[i]);
+        profile->setPartnerFormation(i, kBenchTeam[i]);
+        partners->setPartnerHp(kBenchTeam[i], partners->getBlood(kBenchTeam[i], 0));
     }
     BattleEntry::preloadArmatures();
     auto* director = engine::Director::getInstance();

@@ -80,26 +80,20 @@ void registerArmatures(const std::set<std::string>& fighters) {
 struct BenchBattle {
     BenchBattle() {
         dir = openBenchDataDir("battle");
-        EquipData::getInstance()->init();
-        PartnerData::getInstance()->init();
-        SkillData::getInstance()->init();
-        ItemMgr::getInstance()->init();
-        MapInfoMgr::getInstance()->init();
-        MonsterInfoMgr::getInstance()->init();
+        loadBattleTables();
         PartnerInfoManager::installProfilePartners();
         auto* p = PlayerInfoMgr::getInstance();
         p->init(1);
         PartnerInfoManager::getInstance()->init();
-        const int partners[5] = {11, 12, 21, 22, 31};
         p->setMaxPartnerFormation(9);
         for (int i = 0; i < 5; ++i) {
-            PartnerInfoManager::getInstance()->partnerLvUp(partners[i]);
-            p->setPartnerFormation(i, partners[i]);
+            PartnerInfoManager::getInstance()->partnerLvUp(kBenchTeam[i]);
+            p->setPartnerFormation(i, kBenchTeam[i]);
         }
         std::set<std::string> fighters;
         for (int id : {1205, 1206, 1207, 1208})
             fighters.insert(MapInfoMgr::getInstance()->getMonsterData(id)["monsterPic"]);
-        for (int id : partners)
+        for (int id : kBenchTeam)
             fighters.insert(PartnerData::getInstance()->getPartnerInfo(id)["PartnerDB"]);
         registerArmatures(fighters);
         engine::Random::seed(7);

@@ -128,7 +128,6 @@ unsigned long long allocations() {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr int kPartners[5] = {11, 12, 21, 22, 31};
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
@@ -146,20 +145,15 @@ struct BusyFight {
     BusyFight() {
         dir = openBenchDataDir("busy-fight");
         engine::FileUtils::getInstance()->setAssetsRoot(PANDA_ASSETS_DIR);
-        EquipData::getInstance()->init();
-        PartnerData::getInstance()->init();
-        SkillData::getInstance()->init();
-        ItemMgr::getInstance()->init();
-        MapInfoMgr::getInstance()->init();
-        MonsterInfoMgr::getInstance()->init();
+        loadBattleTables();
         BattleInfoMgr::getInstance()->init();
         auto* p = PlayerInfoMgr::getInstance();
         p->init(1);
         PartnerInfoManager::getInstance()->init();
         p->setMaxPartnerFormation(9);
         for (int i = 0; i < 5; ++i) {
-            PartnerInfoManager::getInstance()->partnerLvUp(kPartners[i]);
-            p->setPartnerFormation(i, kPartners[i]);
+            PartnerInfoManager::getInstance()->partnerLvUp(kBenchTeam[i]);
+            p->setPartnerFormation(i, kBenchTeam[i]);
         }
         BattleEntry::preloadArmatures();
         director = engine::Director::getInstance();
@@ -177,7 +171,7 @@ struct BusyFight {
         director->reset();
         engine::Random::seed(7);
         auto* partners = PartnerInfoManager::getInstance();
-        for (int id : kPartners)
+        for (int id : kBenchTeam)
             partners->setPartnerHp(id, partners->getBlood(id, 0));
         MapInfoMgr::getInstance()->enterFB(10201);
         director->runWithScene(BattleScene::createScene());

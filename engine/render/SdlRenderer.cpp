@@ -225,6 +225,19 @@ void SdlRenderer::replay(SDL_Renderer* renderer, const CallLog& log) {
         perform(renderer, call);
 }
 
+void SdlRenderer::setCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                          SDL_BlendMode blend, SDL_Color color, int flip, double angle) {
+    _op.kind = SdlCall::Kind::COPY;
+    _op.texture = texture;
+    _op.hasRect = true;
+    _op.rect = src;
+    _op.dst = dst;
+    _op.angle = angle;
+    _op.flip = flip;
+    _op.color = color;
+    _op.blend = blend;
+}
+
 void SdlRenderer::submit() {
     if (_composeFrame) {
         compose();
@@ -583,16 +596,10 @@ bool SdlRenderer::copyTargetInBands(SDL_Texture* tex, const SDL_Rect& src, const
         int end = y + 1;
         while (end < y1 && opaqueRow(end) == o)
             ++end;
-        _op.kind = SdlCall::Kind::COPY;
-        _op.texture = tex;
-        _op.hasRect = true;
-        _op.rect = SDL_Rect{src.x, y, src.w, end - y};
-        _op.dst = SDL_FRect{static_cast<float>(dx), static_cast<float>(dy + y - src.y),
-                            static_cast<float>(src.w), static_cast<float>(end - y)};
-        _op.angle = 0.0;
-        _op.flip = 0;
-        _op.color = SDL_Color{255, 255, 255, 255};
-        _op.blend = o ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        setCopy(tex, SDL_Rect{src.x, y, src.w, end - y},
+                SDL_FRect{static_cast<float>(dx), static_cast<float>(dy + y - src.y),
+                          static_cast<float>(src.w), static_cast<float>(end - y)},
+                o ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         submit();
         y = end;
     }
@@ -706,15 +713,7 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
         int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         bool copy = tint.a == 255 && _opaque.count(tex) > 0;
         if (_composeFrame) {
-            _op.kind = SdlCall::Kind::COPY;
-            _op.texture = tex;
-            _op.hasRect = true;
-            _op.rect = s;
-            _op.dst = dst;
-            _op.angle = 0.0;
-            _op.flip = flip;
-            _op.color = toColor(tint);
-            _op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            setCopy(tex, s, dst, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, toColor(tint), flip);
             submit();
             return;
         }
@@ -737,15 +736,9 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
             if (inside && dw > 0 && dh > 0 && (dw != s.w || dh != s.h) && s.w > 0 && s.h > 0 &&
                 _pictureTextures.count(tex) > 0) {
                 if (SDL_Texture* part = scaledPart(ScaledKey{tex, s.x, s.y, s.w, s.h, flip, dw, dh})) {
-                    _op.kind = SdlCall::Kind::COPY;
-                    _op.texture = part;
-                    _op.hasRect = true;
-                    _op.rect = SDL_Rect{0, 0, dw, dh};
-                    _op.dst = SDL_FRect{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
-                    _op.angle = 0.0;
-                    _op.flip = 0;
-                    _op.color = toColor(tint);
-                    _op.blend = SDL_BLENDMODE_BLEND;
+                    setCopy(part, SDL_Rect{0, 0, dw, dh},
+                            SDL_FRect{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)},
+                            SDL_BLENDMODE_BLEND, toColor(tint));
                     submit();
                     return;
                 }
@@ -772,15 +765,7 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
             batchQuad(tex, dst, u0, v0, u1, v1, toColor(tint));
             return;
         }
-        _op.kind = SdlCall::Kind::COPY;
-        _op.texture = tex;
-        _op.hasRect = true;
-        _op.rect = s;
-        _op.dst = dst;
-        _op.angle = 0.0;
-        _op.flip = flip;
-        _op.color = toColor(tint);
-        _op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        setCopy(tex, s, dst, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, toColor(tint), flip);
         submit();
         return;
     }
@@ -801,15 +786,8 @@ void SdlRenderer::drawTexturedQuad(SDL_Texture* tex, int texW, int texH, const R
                    static_cast<int>(std::lround(src.size.width)),
                    static_cast<int>(std::lround(src.size.height))};
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        _op.kind = SdlCall::Kind::COPY;
-        _op.texture = tex;
-        _op.hasRect = true;
-        _op.rect = s;
-        _op.dst = dst;
-        _op.angle = static_cast<double>(angle) * 180.0 / M_PI;
-        _op.flip = flip;
-        _op.color = toColor(tint);
-        _op.blend = SDL_BLENDMODE_BLEND;
+        setCopy(tex, s, dst, SDL_BLENDMODE_BLEND, toColor(tint), flip,
+                static_cast<double>(angle) * 180.0 / M_PI);
         submit();
         return;
     }
@@ -1678,16 +1656,10 @@ bool SdlRenderer::drawTinted(SDL_Texture* tex, const SDL_Rect& s, const SDL_FRec
     _op.rect = SDL_Rect{0, 0, shown.w, shown.h};
     submit();
     _op.pixels.clear(); // (its buffer kept; later calls carry no pixels)
-    _op.kind = SdlCall::Kind::COPY;
-    _op.texture = _turnedTexture;
-    _op.hasRect = true;
-    _op.rect = SDL_Rect{0, 0, shown.w, shown.h};
-    _op.dst = SDL_FRect{static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
-                        static_cast<float>(shown.h)};
-    _op.angle = 0.0;
-    _op.flip = 0;
-    _op.color = SDL_Color{255, 255, 255, 255};
-    _op.blend = SDL_BLENDMODE_BLEND;
+    setCopy(_turnedTexture, SDL_Rect{0, 0, shown.w, shown.h},
+            SDL_FRect{static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                      static_cast<float>(shown.h)},
+            SDL_BLENDMODE_BLEND);
     submit();
     ++_stats.tintedParts;
     return true;
@@ -1806,16 +1778,10 @@ bool SdlRenderer::drawTurnedPart(SDL_Texture* tex, const SDL_Vertex (&corners)[4
     _op.rect = SDL_Rect{0, 0, box.w, box.h};
     submit();
     _op.pixels.clear(); // (its buffer kept for the next part; later calls carry no pixels)
-    _op.kind = SdlCall::Kind::COPY;
-    _op.texture = _turnedTexture;
-    _op.hasRect = true;
-    _op.rect = SDL_Rect{0, 0, box.w, box.h};
-    _op.dst = SDL_FRect{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
-                        static_cast<float>(box.h)};
-    _op.angle = 0.0;
-    _op.flip = 0;
-    _op.color = SDL_Color{255, 255, 255, 255};
-    _op.blend = SDL_BLENDMODE_BLEND;
+    setCopy(_turnedTexture, SDL_Rect{0, 0, box.w, box.h},
+            SDL_FRect{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                      static_cast<float>(box.h)},
+            SDL_BLENDMODE_BLEND);
     submit();
     return true;
 }
@@ -2172,15 +2138,8 @@ void SdlRenderer::presentCanvas() {
     } else if (!inTexture) {
         SDL_UpdateTexture(_frameTexture, nullptr, _screen.pixels(), w * 4);
     }
-    _op.kind = SdlCall::Kind::COPY;
-    _op.texture = _frameTexture;
-    _op.hasRect = true;
-    _op.rect = SDL_Rect{0, 0, w, h};
-    _op.dst = SDL_FRect{0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
-    _op.angle = 0.0;
-    _op.flip = 0;
-    _op.color = SDL_Color{255, 255, 255, 255};
-    _op.blend = SDL_BLENDMODE_NONE;
+    setCopy(_frameTexture, SDL_Rect{0, 0, w, h},
+            SDL_FRect{0.f, 0.f, static_cast<float>(w), static_cast<float>(h)}, SDL_BLENDMODE_NONE);
     submitToSdl();
     _composeFrame = composing;
 }

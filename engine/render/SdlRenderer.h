@@ -292,6 +292,9 @@ private:
     SDL_Texture* layoutTexture();
     void evictScaledParts();
     void clearScaledParts();
+    // Makes _op a copy of texture's part src onto dst (the other fields as they were).
+    void setCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_BlendMode blend,
+                 SDL_Color color = SDL_Color{255, 255, 255, 255}, int flip = 0, double angle = 0.0);
     // Performs _op (and records it when a call log is set); composes it while composing.
     void submit();
     void submitToSdl();

@@ -306,6 +306,12 @@ const SeenNode* Autoplayer::topmost(const SceneView& v, bool withClose) const {
     return best;
 }
 
+bool Autoplayer::pointerShown(const SceneView& v) const {
+    for (const auto& prefix : _policy.pointerPrefixes)
+        if (v.findPrefix(prefix)) return true;
+    return false;
+}
+
 bool Autoplayer::overlays(const SceneView& v, bool withClose) {
     if (_frame < _nextTap) return false;
     if (const SeenNode* n = topmost(v, withClose)) {

@@ -69,6 +69,8 @@ private:
     void battle(const SceneView& v);
     const SeenNode* topmost(const SceneView& v, bool withClose) const;
     bool overlays(const SceneView& v, bool withClose = false);
+    // Whether one of the tutorial's pointers (the policy's prefixes) is on screen.
+    [[nodiscard]] bool pointerShown(const SceneView& v) const;
     void startScreen(const SceneView& v);
     void menu(const SceneView& v);
     void stages(const SceneView& v);

@@ -394,11 +394,10 @@ bool Autoplayer::strengthen(const SceneView& v) {
 // level), then the next partner; the house's own pointers first; closed at the end.
 void Autoplayer::partnerHouse(const SceneView& v) {
     if (_frame < _nextTap) return;
-    for (const auto& prefix : _policy.pointerPrefixes)
-        if (v.findPrefix(prefix)) {
-            overlays(v, false);
-            return;
-        }
+    if (pointerShown(v)) {
+        overlays(v, false);
+        return;
+    }
     std::vector<const SeenNode*> partners;
     for (const auto& n : v.nodes())
         if (n.onScreen && n.enabled && n.name.size() > 6 && n.name.rfind("Button", 0) == 0 &&
@@ -440,9 +439,7 @@ void Autoplayer::partnerHouse(const SceneView& v) {
 // strengthen the worn pieces the policy names while the gold lasts, then leave.
 void Autoplayer::house(const SceneView& v) {
     if (_frame < _nextTap) return;
-    bool pointer = false;
-    for (const auto& prefix : _policy.pointerPrefixes)
-        pointer = pointer || v.findPrefix(prefix) != nullptr;
+    const bool pointer = pointerShown(v);
     if (!pointer && _strengthenPlace > 0 && strengthen(v)) return;
     if (!pointer && _sellStep > 0 && sell(v)) return;
     if (overlays(v, false)) return; // its first-visit pointers first
@@ -536,11 +533,10 @@ bool Autoplayer::sell(const SceneView& v) {
 // list onto the first free place, as a player does; closed when nobody waits, the places are
 // full, or a drag changed nothing.
 void Autoplayer::formation(const SceneView& v) {
-    for (const auto& prefix : _policy.pointerPrefixes)
-        if (v.findPrefix(prefix)) {
-            overlays(v, false);
-            return;
-        }
+    if (pointerShown(v)) {
+        overlays(v, false);
+        return;
+    }
     const ProfileSnapshot s = GameView::read();
     auto close = [&] {
         if (const SeenNode* c = topTappable(v, "Close_btn")) tap(*c);
@@ -581,11 +577,10 @@ void Autoplayer::formation(const SceneView& v) {
 // The store: the policy's next assist bought through its slot's buy button (its tab selected
 // first); closed when none is left to buy or a touch bought nothing.
 void Autoplayer::store(const SceneView& v) {
-    for (const auto& prefix : _policy.pointerPrefixes)
-        if (v.findPrefix(prefix)) {
-            overlays(v, false);
-            return;
-        }
+    if (pointerShown(v)) {
+        overlays(v, false);
+        return;
+    }
     const ProfileSnapshot s = GameView::read();
     const std::vector<StoreGood> goods = GameView::storeGoods();
     auto close = [&] {

@@ -26,19 +26,13 @@
 #include "game/profile/ItemMgr.h"
 #include "game/profile/PlayerInfoMgr.h"
 #include "support/ChildEnvironment.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kProgram = fs::path(PANDA_BINARY_DIR) / "panda-hero";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The story won, every raid open, raid 1's first two stages won.
 void storyDone(PlayerInfoMgr& p) {

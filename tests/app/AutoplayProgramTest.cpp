@@ -11,19 +11,13 @@
 #include <string>
 
 #include "support/ChildEnvironment.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kProgram = fs::path(PANDA_BINARY_DIR) / "panda-hero";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class AutoplayProgram : public ::testing::Test {
 protected:

@@ -82,13 +82,7 @@ protected:
     }
     // The largest difference of a channel (of the colour only, on a canvas without alpha).
     int worstChannel(const std::vector<Uint32>& a, const std::vector<Uint32>& b) const {
-        const int channels = SDL_ISPIXELFORMAT_ALPHA(GetParam()) ? 4 : 3;
-        int worst = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            for (int shift = 0; shift < channels * 8; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
-                                                 static_cast<int>((b[i] >> shift) & 0xff)));
-        return worst;
+        return ::worstChannel(a, b, SDL_ISPIXELFORMAT_ALPHA(GetParam()) ? 4 : 3);
     }
 
     fs::path assets;

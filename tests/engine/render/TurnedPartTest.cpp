@@ -79,15 +79,6 @@ protected:
         const auto* px = static_cast<const Uint32*>(surface->pixels);
         return {px, px + surface->w * surface->h};
     }
-    int worstChannel(const std::vector<Uint32>& a, const std::vector<Uint32>& b) const {
-        int worst = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            for (int shift : {0, 8, 16})
-                worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
-                                                 static_cast<int>((b[i] >> shift) & 0xff)));
-        return worst;
-    }
-
     fs::path assets;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;

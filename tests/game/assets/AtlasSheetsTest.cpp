@@ -17,6 +17,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/ReadFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,13 +26,6 @@ namespace {
 const fs::path kAssets = PANDA_ASSETS_DIR;
 const fs::path kSheetList = fs::path(PANDA_SOURCE_DIR) / "assets/armatures/sheets.json";
 const fs::path kGenerator = fs::path(PANDA_BINARY_DIR) / "tools/panda_assetgen";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::uint32_t be32(const std::string& s, size_t at) {
     return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |

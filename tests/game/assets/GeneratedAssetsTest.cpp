@@ -14,18 +14,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/ReadFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kAssets = PANDA_ASSETS_DIR;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct PngSize {
     bool ok = false;

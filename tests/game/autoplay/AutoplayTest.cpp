@@ -13,19 +13,11 @@
 
 #include "game/autoplay/AutoplayReport.h"
 #include "game/autoplay/Autoplayer.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-} // namespace
+namespace {} // namespace
 
 // No back door: of the autoplayer's files only GameView.cpp looks into the game's own classes,
 // only through the profile's and the stage table's getters; everything it does goes through

@@ -131,9 +131,7 @@ TEST_F(BusyFightPictureTest, TheFastWayDrawsTheSamePicture) {
 // edges of the layers' shapes differ a few steps anywhere: composed and then scaled once, against
 // each layer scaled by itself; a row here and there, never a whole column.)
 TEST_F(BusyFightPictureTest, AScaledWindowKeepsTheFieldsEdgeColumns) {
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    closeCanvas();
     openCanvas(640, 600);
     patch = SDL_Rect{0, 0, 640, 600};
     BattleScene* b = startField(10201);

@@ -32,10 +32,15 @@ protected:
         renderer = std::make_unique<engine::SdlRenderer>(sdl);
         renderer->setPresentOnEndFrame(false);
     }
-    void TearDown() override {
+    void closeCanvas() {
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
+        sdl = nullptr;
+        surface = nullptr;
+    }
+    void TearDown() override {
+        closeCanvas();
         BattleSceneFixture::TearDown();
     }
     // Draws the running scene; returns the sum of the colour of every pixel in `patch`.

@@ -15,6 +15,7 @@
 #include "game/data/TableLoader.h"
 #include "game/foundation/Qeb_Utility.h"
 #include "game/partners/PartnerData.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,6 @@ game::data::Table table(const std::string& name) {
     auto t = game::data::loadEmbeddedTable(name);
     EXPECT_TRUE(t.has_value()) << name;
     return t ? *t : game::data::Table();
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 const char* const kBattleTables[] = {

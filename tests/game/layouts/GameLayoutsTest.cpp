@@ -40,19 +40,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/UIHelper.h"
+#include "support/ReadFile.h"
 
 namespace fs = std::filesystem;
 using engine::Node;
 using engine::ui::UIHelper;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Whether the node is of the engine class the manifest names.
 bool isA(const Node* n, const std::string& type) {
